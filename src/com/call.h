@@ -1,0 +1,61 @@
+// One member call as a handler sees it: the object, the arguments already coerced to their
+// declared types, in/out write-back and the result.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+#include "com/member.h"
+#include "com/variant.h"
+
+namespace k10::com {
+
+class Object;
+
+class Call {
+public:
+    Call(Object& self, const Member& m, LCID lcid) : self_(self), member_(m), lcid_(lcid) {}
+
+    template <class T>
+    T& self() const { return static_cast<T&>(self_); }
+    Object& object() const { return self_; }
+    const Member& member() const { return member_; }
+    LCID lcid() const { return lcid_; }
+
+    size_t size() const { return args_.size(); }
+    const Variant& operator[](size_t i) const { return args_.at(i).value; }
+    // An optional argument without default that the caller left out.
+    bool missing(size_t i) const { return args_.at(i).value.isMissing(); }
+
+    // Typed reads; the value already has the declared type unless it is missing.
+    int16_t i2(size_t i) const;
+    int32_t i4(size_t i) const;
+    double r8(size_t i) const;
+    bool b(size_t i) const;
+    std::wstring_view str(size_t i) const;
+    // The object argument (nullptr for Nothing).
+    IDispatch* obj(size_t i) const;
+
+    // An in/out argument to change: what is stored here reaches the caller's variable.
+    Variant& out(size_t i);
+
+    void ret(Variant v) { result_ = std::move(v); }
+    Variant& result() { return result_; }
+
+    // Used by dispatch.
+    struct Arg {
+        Variant value;
+        VARIANT* target = nullptr;  // the caller's by-reference variable, for write-back
+        bool written = false;
+    };
+    std::vector<Arg>& args() { return args_; }
+
+private:
+    Object& self_;
+    const Member& member_;
+    LCID lcid_;
+    std::vector<Arg> args_;
+    Variant result_;
+};
+
+}  // namespace k10::com

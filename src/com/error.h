@@ -1,0 +1,42 @@
+// The one exception type that members throw; the dispatch boundary turns it into EXCEPINFO.
+#pragma once
+#include <windows.h>
+#include <exception>
+#include <string>
+
+namespace k10::com {
+
+struct Error : std::exception {
+    HRESULT number = E_FAIL;
+    std::wstring source;
+    std::wstring description;
+    std::wstring helpFile;
+    DWORD helpContext = 0;
+
+    Error() = default;
+    Error(HRESULT n, std::wstring src, std::wstring desc, std::wstring file = {}, DWORD ctx = 0)
+        : number(n), source(std::move(src)), description(std::move(desc)), helpFile(std::move(file)), helpContext(ctx) {}
+    const char* what() const noexcept override { return "automation error"; }
+};
+
+// An error taken from a failed call: the thread's error object if the callee set one, else
+// the plain HRESULT.
+Error ErrorFromHresult(HRESULT hr);
+// The same for a DISP_E_EXCEPTION answer of IDispatch::Invoke; frees the EXCEPINFO strings.
+Error ErrorFromExcepInfo(EXCEPINFO& ei);
+
+// Throws ErrorFromHresult(hr) when hr is a failure.
+inline void Check(HRESULT hr) { if (FAILED(hr)) throw ErrorFromHresult(hr); }
+
+// Sets the thread's error object from e (IErrorInfo through CreateErrorInfo).
+void SetThreadError(const Error& e, REFIID iid);
+// Clears the thread's error object.
+void ClearThreadError();
+
+}  // namespace k10::com
+
+namespace k10::com {
+// Raises runtime error n (5, 6, 9, 13, ...) as the product reports it: number 0x800A0000 + n with
+// the standard description in the UI language. Provided by the product's frame.
+[[noreturn]] void ThrowRuntimeError(int n);
+}  // namespace k10::com

@@ -1,0 +1,98 @@
+// Declarative member tables: one per class, read by dispatch, the type library builder and
+// registration.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace k10::com {
+
+class Call;
+
+enum class Kind : uint8_t { Method, Get, Let, Set };
+
+// Declared automation type. vt is VT_EMPTY for "no result". ref names an enumeration (with
+// VT_I4) or a class (with VT_DISPATCH) for the type library; VT_ARRAY | x is an array of x.
+struct Type {
+    VARTYPE vt = VT_EMPTY;
+    const wchar_t* ref = nullptr;
+};
+
+inline constexpr Type tVoid{VT_EMPTY};
+inline constexpr Type tByte{VT_UI1};
+inline constexpr Type tI2{VT_I2};
+inline constexpr Type tI4{VT_I4};
+inline constexpr Type tR4{VT_R4};
+inline constexpr Type tR8{VT_R8};
+inline constexpr Type tCy{VT_CY};
+inline constexpr Type tDate{VT_DATE};
+inline constexpr Type tStr{VT_BSTR};
+inline constexpr Type tBool{VT_BOOL};
+inline constexpr Type tVar{VT_VARIANT};
+inline constexpr Type tDisp{VT_DISPATCH};
+inline constexpr Type tUnk{VT_UNKNOWN};
+inline constexpr Type tPicture{VT_DISPATCH, L"#Picture"};
+inline constexpr Type tByteArray{VT_ARRAY | VT_UI1};
+inline constexpr Type tStrArray{VT_ARRAY | VT_BSTR};
+inline constexpr Type tVarArray{VT_ARRAY | VT_VARIANT};
+constexpr Type tObj(const wchar_t* cls) { return {VT_DISPATCH, cls}; }
+constexpr Type tEnum(const wchar_t* e) { return {VT_I4, e}; }
+
+enum ParamFlag : uint8_t {
+    pIn = 0,
+    pInOut = 1,       // by reference: the caller's variable receives what the member stores
+    pOptional = 2,    // may be omitted; without a default it arrives as a missing argument
+    pParamArray = 4,  // takes all remaining arguments as a 0-based array of Variants
+};
+
+struct Default {
+    enum K : uint8_t { None, Int, Real, Str, Bool } kind = None;
+    int32_t i = 0;
+    double d = 0;
+    const wchar_t* s = nullptr;
+};
+constexpr Default dInt(int32_t v) { return {Default::Int, v, 0, nullptr}; }
+constexpr Default dReal(double v) { return {Default::Real, 0, v, nullptr}; }
+constexpr Default dStr(const wchar_t* v) { return {Default::Str, 0, 0, v}; }
+constexpr Default dBool(bool v) { return {Default::Bool, v ? -1 : 0, 0, nullptr}; }
+
+struct Param {
+    const wchar_t* name;
+    Type type;
+    uint8_t flags = pIn;
+    Default def{};
+};
+
+enum MemberFlag : uint16_t {
+    mHidden = 1,
+    mRestricted = 2,
+    mNoDeletedCheck = 4,  // library form: skips the shut-down check
+    mGlobalOnly = 8,      // library function table: only on the application object
+    mLibraryOnly = 16,    // library function table: only on the library object
+};
+
+using Handler = void (*)(Call&);
+
+// A property get and its let/set are separate entries with the same name and id. For let and
+// set, params lists the index parameters and then the new value as the last one.
+struct Member {
+    const wchar_t* name;
+    DISPID id;
+    Kind kind;
+    Type result;
+    std::vector<Param> params;
+    Handler fn;
+    const wchar_t* help = nullptr;
+    uint16_t flags = 0;
+};
+
+struct EventDesc {
+    const wchar_t* name;
+    DISPID id;
+    std::vector<Param> params;
+    const wchar_t* help = nullptr;
+};
+
+}  // namespace k10::com

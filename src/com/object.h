@@ -1,0 +1,66 @@
+// Base of every automation object: reference counting, IDispatch over the class's member
+// table, ISupportErrorInfo, IProvideClassInfo2 and, for event classes, one connection point.
+#pragma once
+#include <windows.h>
+#include <ocidl.h>
+#include <memory>
+#include <span>
+#include "com/classinfo.h"
+#include "com/ptr.h"
+
+namespace k10::com {
+
+class ConnectionPoint;
+
+class Object : public IDispatch, public ISupportErrorInfo, public IProvideClassInfo2, public IConnectionPointContainer {
+public:
+    explicit Object(const ClassInfo& ci);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** out) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* excep, UINT* argErr) override;
+    // ISupportErrorInfo
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
+    // IProvideClassInfo2
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** out) override;
+    HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* out) override;
+    // IConnectionPointContainer
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** out) override;
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** out) override;
+
+    const ClassInfo& classInfo() const { return ci_; }
+    IDispatch* disp() { return static_cast<IDispatch*>(this); }
+
+    // Raises an event to every connected sink, synchronously. args are in declaration order;
+    // in/out arguments are passed as VT_BYREF and carry the sinks' changes back.
+    void Fire(DISPID id, std::span<VARIANT> args);
+    bool HasSinks() const;
+
+protected:
+    // Runs before every member's handler, after its arguments are bound; may raise.
+    virtual void BeforeCall(const Member&) {}
+
+private:
+    const ClassInfo& ci_;
+    LONG refs_ = 1;
+    std::unique_ptr<ConnectionPoint> cp_;
+};
+
+// Creates an object with one reference, owned by the result.
+template <class T, class... A>
+Ptr<T> New(A&&... a) { return Ptr<T>::adopt(new T(std::forward<A>(a)...)); }
+
+// The class object behind an automation reference if it is one of ours, else nullptr.
+Object* OurObject(IUnknown* p);
+
+}  // namespace k10::com

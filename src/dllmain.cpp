@@ -1,0 +1,18 @@
+// The in-process server's entry points.
+#include <windows.h>
+#include "com/entry.h"
+#include "frame/state.h"
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_THREAD_DETACH || (reason == DLL_PROCESS_DETACH && reserved == nullptr)) k10::ReleaseThreadState();
+    return TRUE;
+}
+
+HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) { return k10::com::GetClassObject(clsid, iid, out); }
+HRESULT __stdcall DllCanUnloadNow() { return k10::com::CanUnloadNow(); }
+HRESULT __stdcall DllRegisterServer() { return k10::com::RegisterServer(); }
+HRESULT __stdcall DllUnregisterServer() { return k10::com::UnregisterServer(); }
+
+}

@@ -1,0 +1,176 @@
+#include "forms/picturebox.h"
+#include <olectl.h>
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include "com/error.h"
+
+namespace k10::forms {
+
+int ScreenDpi(bool vertical) {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, vertical ? LOGPIXELSY : LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+PictureBox::PictureBox() : widthTw_(4680), heightTw_(3195), dpiX_(ScreenDpi(false)), dpiY_(ScreenDpi(true)) {
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(8, dpiY_, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(lf.lfFaceName, L"Arial");
+    font_ = GdiObject<HFONT>(CreateFontIndirectW(&lf));
+    allocate();
+}
+
+PictureBox::PictureBox(const PictureBox& design)
+    : widthTw_(design.widthTw_), heightTw_(design.heightTw_), dpiX_(design.dpiX_), dpiY_(design.dpiY_),
+      fore_(design.fore_), back_(design.back_) {
+    LOGFONTW lf{};
+    GetObjectW(design.font_.get(), sizeof(lf), &lf);
+    font_ = GdiObject<HFONT>(CreateFontIndirectW(&lf));
+    allocate();
+}
+
+PictureBox::~PictureBox() {
+    if (oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
+    if (oldFont_) SelectObject(dc_.get(), oldFont_);
+}
+
+void PictureBox::allocate() {
+    int pw = std::max(1, static_cast<int>(std::lround(widthTw_ * static_cast<float>(dpiX_) / 1440.0f)));
+    int ph = std::max(1, static_cast<int>(std::lround(heightTw_ * static_cast<float>(dpiY_) / 1440.0f)));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = pw;
+    bi.bmiHeader.biHeight = -ph;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    GdiObject<HBITMAP> bmp(CreateDIBSection(dc_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bmp) throw std::bad_alloc();
+    if (oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
+    oldBitmap_ = SelectObject(dc_.get(), bmp.get());
+    bitmap_ = std::move(bmp);
+    if (!oldFont_) oldFont_ = SelectObject(dc_.get(), font_.get());
+    pw_ = pw;
+    ph_ = ph;
+    if (!scaled_) {  // the default scale is twips
+        left_ = top_ = 0;
+        sw_ = widthTw_;
+        sh_ = heightTw_;
+    }
+    clear();
+}
+
+void PictureBox::setSize(float widthTw, float heightTw) {
+    if (!(widthTw > 0) || !(heightTw > 0) || widthTw > 1e7f || heightTw > 1e7f) com::ThrowRuntimeError(380);
+    widthTw_ = widthTw;
+    heightTw_ = heightTw;
+    allocate();
+}
+
+void PictureBox::scale(float x1, float y1, float x2, float y2) {
+    if (x1 == x2 || y1 == y2) com::ThrowRuntimeError(5);
+    left_ = x1;
+    top_ = y1;
+    sw_ = x2 - x1;
+    sh_ = y2 - y1;
+    scaled_ = true;
+}
+
+int PictureBox::toPixelX(float x) const {
+    double p = (static_cast<double>(x) - left_) * pw_ / sw_;
+    if (!(p > -1e8)) return -100000000;
+    if (p > 1e8) return 100000000;
+    return static_cast<int>(std::floor(p + 0.5));
+}
+
+int PictureBox::toPixelY(float y) const {
+    double p = (static_cast<double>(y) - top_) * ph_ / sh_;
+    if (!(p > -1e8)) return -100000000;
+    if (p > 1e8) return 100000000;
+    return static_cast<int>(std::floor(p + 0.5));
+}
+
+void PictureBox::clear() {
+    RECT r{0, 0, pw_, ph_};
+    GdiObject<HBRUSH> brush(CreateSolidBrush(back_));
+    FillRect(dc_.get(), &r, brush.get());
+    cx_ = left_;
+    cy_ = top_;
+}
+
+void PictureBox::line(float x1, float y1, float x2, float y2) { line(x1, y1, x2, y2, fore_); }
+
+void PictureBox::line(float x1, float y1, float x2, float y2, COLORREF c) {
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, c));
+    Selected sel(dc_.get(), pen.get());
+    int px2 = toPixelX(x2), py2 = toPixelY(y2);
+    MoveToEx(dc_.get(), toPixelX(x1), toPixelY(y1), nullptr);
+    LineTo(dc_.get(), px2, py2);
+    SetPixelV(dc_.get(), px2, py2, c);  // the end point belongs to the line
+    cx_ = x2;
+    cy_ = y2;
+}
+
+void PictureBox::point(float x, float y, COLORREF c) {
+    SetPixelV(dc_.get(), toPixelX(x), toPixelY(y), c);
+    cx_ = x;
+    cy_ = y;
+}
+
+void PictureBox::print(std::wstring_view text) {
+    SetBkMode(dc_.get(), TRANSPARENT);
+    SetTextColor(dc_.get(), fore_);
+    TextOutW(dc_.get(), toPixelX(cx_), toPixelY(cy_), text.data(), static_cast<int>(text.size()));
+    cy_ += textHeight(text);
+    cx_ = left_;
+}
+
+float PictureBox::textWidth(std::wstring_view text) const {
+    SIZE s{};
+    GetTextExtentPoint32W(dc_.get(), text.data(), static_cast<int>(text.size()), &s);
+    return pixelsToUserX(static_cast<float>(s.cx));
+}
+
+float PictureBox::textHeight(std::wstring_view text) const {
+    SIZE s{};
+    GetTextExtentPoint32W(dc_.get(), text.empty() ? L"X" : text.data(), text.empty() ? 1 : static_cast<int>(text.size()), &s);
+    return pixelsToUserY(static_cast<float>(s.cy));
+}
+
+COLORREF PictureBox::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pw_ || y >= ph_) return CLR_INVALID;
+    return GetPixel(dc_.get(), x, y);
+}
+
+com::Ptr<IPictureDisp> PictureBox::picture() const {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = pw_;
+    bi.bmiHeader.biHeight = -ph_;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    GdiObject<HBITMAP> copy(CreateDIBSection(dc_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!copy) throw std::bad_alloc();
+    {
+        MemoryDC target;
+        Selected sel(target.get(), copy.get());
+        BitBlt(target.get(), 0, 0, pw_, ph_, dc_.get(), 0, 0, SRCCOPY);
+    }
+    PICTDESC desc{};
+    desc.cbSizeofstruct = sizeof(desc);
+    desc.picType = PICTYPE_BITMAP;
+    desc.bmp.hbitmap = copy.get();
+    com::Ptr<IPictureDisp> pic;
+    com::Check(OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, pic.putVoid()));
+    copy.release();
+    return pic;
+}
+
+}  // namespace k10::forms

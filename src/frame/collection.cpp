@@ -1,0 +1,129 @@
+#include "frame/collection.h"
+#include <algorithm>
+#include "com/call.h"
+#include "com/coerce.h"
+#include "com/enumvariant.h"
+#include "com/latebound.h"
+#include "frame/errors.h"
+#include "frame/guids.h"
+
+namespace k10 {
+
+using com::Variant;
+
+std::wstring FoldKey(std::wstring_view key) {
+    if (key.empty()) return {};
+    int n = LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n <= 0 || LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()), out.data(), n) != n)
+        return std::wstring(key);
+    return out;
+}
+
+namespace {
+bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
+
+const VARIANT& Direct(const VARIANT& v) {
+    const VARIANT* p = &v;
+    while (p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal) p = p->pvarVal;
+    return *p;
+}
+}  // namespace
+
+const com::ClassInfo& Collection::Class() {
+    using namespace com;
+    static const ClassInfo ci{
+        L"Collection", guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
+        {
+            {L"Item", DISPID_VALUE, Kind::Method, tVar, {{L"Index", tVar}},
+             [](Call& c) { c.ret(c.self<Collection>().Item(c[0].raw())); }, L"The item at a position or with a key"},
+            {L"Add", 1, Kind::Method, tVoid,
+             {{L"Item", tVar}, {L"Key", tVar, pOptional}, {L"Before", tVar, pOptional}, {L"After", tVar, pOptional}},
+             [](Call& c) { c.self<Collection>().Add(c[0].raw(), c[1].raw(), c[2].raw(), c[3].raw()); },
+             L"Adds an item"},
+            {L"Count", 2, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Collection>().Count()); }, L"Number of items"},
+            {L"Remove", 3, Kind::Method, tVoid, {{L"Index", tVar}},
+             [](Call& c) { c.self<Collection>().Remove(c[0].raw()); }, L"Removes an item"},
+            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
+             [](Call& c) {
+                 com::Ptr<IEnumVARIANT> e = com::Ptr<IEnumVARIANT>::adopt(com::NewEnumerator(c.self<Collection>().Snapshot()));
+                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
+             },
+             nullptr, mHidden | mRestricted},
+        },
+        {}, L"An ordered collection of items with optional unique keys",
+        [] { return com::New<Collection>().detach()->disp(); }};
+    return ci;
+}
+
+Collection::Collection() : com::Object(Class()) {}
+
+size_t Collection::positionOf(const VARIANT& index) const {
+    const VARIANT& v = Direct(index);
+    if (v.vt == VT_BSTR) {
+        auto it = keys_.find(FoldKey({v.bstrVal, SysStringLen(v.bstrVal)}));
+        if (it == keys_.end()) RaiseRuntime(5);
+        auto pos = std::find_if(items_.begin(), items_.end(), [&](const auto& e) { return e.get() == it->second; });
+        return static_cast<size_t>(pos - items_.begin());
+    }
+    if (v.vt == VT_EMPTY || v.vt == VT_NULL || v.vt == VT_ERROR) RaiseRuntime(v.vt == VT_NULL ? 94 : 5);
+    if (v.vt == VT_DISPATCH) {
+        Variant value = com::Invoke(v.pdispVal, DISPID_VALUE, DISPATCH_PROPERTYGET, {});
+        if (value.vt() == VT_DISPATCH) RaiseRuntime(13);
+        return positionOf(value.raw());
+    }
+    int32_t n = com::Coerce(v, VT_I4).raw().lVal;
+    if (n < 1 || n > Count()) RaiseRuntime(9);
+    return static_cast<size_t>(n - 1);
+}
+
+void Collection::insert(size_t at, Variant item, std::wstring folded) {
+    auto e = std::make_unique<Entry>(Entry{std::move(item), std::move(folded)});
+    Entry* raw = e.get();
+    if (!raw->key.empty() && !keys_.emplace(raw->key, raw).second) RaiseRuntime(457);
+    try {
+        items_.insert(items_.begin() + static_cast<ptrdiff_t>(at), std::move(e));
+    } catch (...) {
+        if (!raw->key.empty()) keys_.erase(raw->key);
+        throw;
+    }
+}
+
+void Collection::Add(const VARIANT& item, const VARIANT& key, const VARIANT& before, const VARIANT& after) {
+    std::wstring folded;
+    if (!IsMissing(key)) {
+        Variant k = com::Coerce(key, VT_BSTR);
+        folded = FoldKey({k.raw().bstrVal, SysStringLen(k.raw().bstrVal)});
+    }
+    if (!folded.empty() && keys_.count(folded)) RaiseRuntime(457);
+    bool hasBefore = !IsMissing(before), hasAfter = !IsMissing(after);
+    if (hasBefore && hasAfter) RaiseRuntime(5);
+    size_t at = items_.size();
+    if (hasBefore) at = positionOf(before);
+    if (hasAfter) at = positionOf(after) + 1;
+    insert(at, Variant(item), std::move(folded));
+}
+
+void Collection::Add(Variant item, std::wstring_view key) {
+    std::wstring folded = FoldKey(key);
+    if (!folded.empty() && keys_.count(folded)) RaiseRuntime(457);
+    insert(items_.size(), std::move(item), std::move(folded));
+}
+
+const Variant& Collection::Item(const VARIANT& index) const { return items_[positionOf(index)]->item; }
+
+void Collection::Remove(const VARIANT& index) {
+    size_t at = positionOf(index);
+    if (!items_[at]->key.empty()) keys_.erase(items_[at]->key);
+    auto gone = std::move(items_[at]);
+    items_.erase(items_.begin() + static_cast<ptrdiff_t>(at));
+}
+
+std::vector<Variant> Collection::Snapshot() const {
+    std::vector<Variant> out;
+    out.reserve(items_.size());
+    for (const auto& e : items_) out.push_back(e->item);
+    return out;
+}
+
+}  // namespace k10

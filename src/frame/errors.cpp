@@ -1,0 +1,67 @@
+#include "frame/errors.h"
+#include "com/coerce.h"
+#include "forms/resources.h"
+
+namespace k10 {
+
+namespace {
+constexpr const wchar_t* kLibName = L"Korvel10";
+// String ids of the runtime errors' descriptions in the message table.
+constexpr UINT kRuntimeBase = 3000;
+}  // namespace
+
+int RuntimeErrorOf(HRESULT hr) {
+    uint32_t u = static_cast<uint32_t>(hr);
+    return (u & 0xFFFF0000u) == 0x800A0000u ? static_cast<int>(u & 0xFFFFu) : 0;
+}
+
+std::wstring GetErrDescription(int32_t number) {
+    int64_t id = static_cast<int64_t>(number) - static_cast<int64_t>(static_cast<int32_t>(0x80040400u)) + 1001;
+    if (id >= INT32_MIN && id <= INT32_MAX && id > 0 && id < 0x10000) {
+        std::wstring text = forms::LoadResString(static_cast<UINT>(id));
+        if (!text.empty()) return text;
+    }
+    com::ClearThreadError();
+    return L"Description for err #" + std::to_wstring(number) + L" not found";
+}
+
+[[noreturn]] static void Raise(HRESULT number, std::wstring_view suffix) {
+    com::ClearThreadError();
+    std::wstring source(kLibName);
+    source += suffix;
+    throw Error(number, std::move(source), GetErrDescription(number));
+}
+
+void RaiseError(HRESULT number) { Raise(number, {}); }
+
+void RaiseError(HRESULT number, const VARIANT& source) {
+    std::wstring suffix;
+    if (!(source.vt == VT_ERROR && source.scode == DISP_E_PARAMNOTFOUND)) {
+        Variant text;
+        try {
+            if (SUCCEEDED(com::TryCoerce(source, VT_BSTR, text))) suffix = L"." + std::wstring(text.raw().bstrVal, SysStringLen(text.raw().bstrVal));
+        } catch (...) {
+        }
+    }
+    Raise(number, suffix);
+}
+
+void RaiseError(HRESULT number, std::wstring_view className) {
+    std::wstring suffix(L".");
+    suffix += className;
+    Raise(number, suffix);
+}
+
+std::wstring RuntimeDescription(int n) { return forms::LoadResString(kRuntimeBase + static_cast<UINT>(n)); }
+
+void RaiseRuntime(int n) {
+    std::wstring desc = RuntimeDescription(n);
+    if (desc.empty()) desc = L"Application-defined or object-defined error";
+    throw Error(RuntimeErrorNumber(n), kLibName, std::move(desc));
+}
+
+}  // namespace k10
+
+namespace k10::com {
+void ThrowRuntimeError(int n) { RaiseRuntime(n); }
+}  // namespace k10::com

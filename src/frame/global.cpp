@@ -1,0 +1,26 @@
+#include "frame/global.h"
+#include "frame/guids.h"
+#include "frame/library.h"
+#include "frame/library_members.h"
+
+namespace k10 {
+
+const com::ClassInfo& Global::Class() {
+    static const com::ClassInfo ci{
+        L"Global", guids::kClsidGlobal, guids::kIidGlobal, GUID_NULL, com::cCreatable | com::cAppObject,
+        LibraryFunctions(com::mLibraryOnly), {},
+        L"The application object: the library functions, callable without qualification",
+        [] { return com::New<Global>().detach()->disp(); }};
+    return ci;
+}
+
+Global::Global() : LibObject(Class()) { CountLibraryUse(false); }
+
+Global::~Global() {
+    try {
+        CountLibraryUse(true);
+    } catch (...) {
+    }
+}
+
+}  // namespace k10

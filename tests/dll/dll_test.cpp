@@ -1,0 +1,99 @@
+// The built DLL as clients load it: entry points, imports, class objects, unloading.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <cwctype>
+#include <set>
+#include <string>
+
+namespace {
+
+std::wstring gPath;
+
+using GetClassObjectFn = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);
+using SimpleFn = HRESULT(__stdcall*)();
+
+struct Dll {
+    HMODULE h = LoadLibraryW(gPath.c_str());
+    ~Dll() { if (h) FreeLibrary(h); }
+    FARPROC get(const char* name) const { return GetProcAddress(h, name); }
+};
+
+std::set<std::string> ImportedDlls(HMODULE h) {
+    auto base = reinterpret_cast<const BYTE*>(h);
+    auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::set<std::string> names;
+    if (!dir.VirtualAddress) return names;
+    for (auto d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
+        std::string n(reinterpret_cast<const char*>(base + d->Name));
+        for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.insert(n);
+    }
+    return names;
+}
+
+CLSID ClsidOf(const wchar_t* progId) {
+    CLSID c{};
+    CLSIDFromProgID(progId, &c);
+    return c;
+}
+
+}  // namespace
+
+TEST(Dll, ExportsTheFourEntryPoints) {
+    Dll dll;
+    ASSERT_NE(dll.h, nullptr);
+    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"})
+        EXPECT_NE(dll.get(name), nullptr) << name;
+}
+
+TEST(Dll, ImportsSystemDllsOnly) {
+    Dll dll;
+    ASSERT_NE(dll.h, nullptr);
+    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll",
+                                          "advapi32.dll", "comdlg32.dll", "shlwapi.dll", "winmm.dll", "msvcrt.dll",
+                                          "shell32.dll", "comctl32.dll"};
+    for (const auto& n : ImportedDlls(dll.h)) {
+        bool ok = system.count(n) || n.rfind("api-ms-win-", 0) == 0;
+        EXPECT_TRUE(ok) << "imports " << n;
+    }
+}
+
+TEST(Dll, CreatesGlobalThroughItsClassObjectAndUnloadsAfterwards) {
+    Dll dll;
+    ASSERT_NE(dll.h, nullptr);
+    auto getClass = reinterpret_cast<GetClassObjectFn>(dll.get("DllGetClassObject"));
+    auto canUnload = reinterpret_cast<SimpleFn>(dll.get("DllCanUnloadNow"));
+    EXPECT_EQ(canUnload(), S_OK);
+    CLSID clsid = ClsidOf(L"Korvel10.Global");
+    IClassFactory* f = nullptr;
+    ASSERT_EQ(getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&f)), S_OK);
+    IDispatch* g = nullptr;
+    ASSERT_EQ(f->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&g)), S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);
+    g->Release();
+    EXPECT_EQ(canUnload(), S_FALSE) << "the class object is still held";
+    f->LockServer(TRUE);
+    f->Release();
+    EXPECT_EQ(canUnload(), S_FALSE) << "the server is locked";
+    getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&f));
+    f->LockServer(FALSE);
+    f->Release();
+    EXPECT_EQ(canUnload(), S_OK);
+    IClassFactory* none = nullptr;
+    EXPECT_EQ(getClass(CLSID_NULL, IID_IClassFactory, reinterpret_cast<void**>(&none)), CLASS_E_CLASSNOTAVAILABLE);
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: dll_test PATH-OF-DLL\n");
+        return 2;
+    }
+    gPath.assign(argv[1], argv[1] + strlen(argv[1]));
+    OleInitialize(nullptr);
+    int rc = RUN_ALL_TESTS();
+    OleUninitialize();
+    return rc;
+}

@@ -1,0 +1,11 @@
+// Test programs run in a single-threaded apartment, as script hosts do.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    OleInitialize(nullptr);
+    int rc = RUN_ALL_TESTS();
+    OleUninitialize();
+    return rc;
+}
