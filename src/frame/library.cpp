@@ -63,6 +63,11 @@ void CountLibraryUse(bool release) {
     }
 }
 
+void UnloadLibrary() {
+    LibraryState& st = State();
+    if (com::Ptr<Library> lib = std::move(st.library)) lib->ShutDown();
+}
+
 Library& LibraryOf(com::Call& c) {
     if (&c.object().classInfo() == &Library::Class()) return c.self<Library>();
     return *GetLibrary();

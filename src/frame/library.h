@@ -51,6 +51,10 @@ com::Ptr<Library> GetLibrary();
 // down when the count falls to 0.
 void CountLibraryUse(bool release);
 
+// Shuts the thread's library down and drops it, as unloading the component does: a library
+// that holds its counted sub-objects otherwise lives as long as the module.
+void UnloadLibrary();
+
 // The library a library function works on: the Library object itself, or, called on Global,
 // the live library object.
 Library& LibraryOf(com::Call& c);

@@ -16,6 +16,8 @@ struct Dll {
     HMODULE h = LoadLibraryW(gPath.c_str());
     ~Dll() { if (h) FreeLibrary(h); }
     FARPROC get(const char* name) const { return GetProcAddress(h, name); }
+    template <class Fn>
+    Fn fn(const char* name) const { return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(get(name))); }
 };
 
 std::set<std::string> ImportedDlls(HMODULE h) {
@@ -63,8 +65,8 @@ TEST(Dll, ImportsSystemDllsOnly) {
 TEST(Dll, CreatesGlobalThroughItsClassObjectAndUnloadsAfterwards) {
     Dll dll;
     ASSERT_NE(dll.h, nullptr);
-    auto getClass = reinterpret_cast<GetClassObjectFn>(dll.get("DllGetClassObject"));
-    auto canUnload = reinterpret_cast<SimpleFn>(dll.get("DllCanUnloadNow"));
+    auto getClass = dll.fn<GetClassObjectFn>("DllGetClassObject");
+    auto canUnload = dll.fn<SimpleFn>("DllCanUnloadNow");
     EXPECT_EQ(canUnload(), S_OK);
     CLSID clsid = ClsidOf(L"Korvel10.Global");
     IClassFactory* f = nullptr;

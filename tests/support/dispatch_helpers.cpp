@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "com/entry.h"
 #include "com/server.h"
+#include "frame/library.h"
 #include "frame/state.h"
 #include "support/dispatch.h"
 #include "com/classinfo.h"
@@ -75,7 +76,9 @@ Ptr<IDispatch> Create(const wchar_t* className) {
         Ptr<IClassFactory> f;
         EXPECT_EQ(com::GetClassObject(ci->clsid, IID_IClassFactory, f.putVoid()), S_OK);
         Ptr<IDispatch> d;
-        if (f) EXPECT_EQ(f->CreateInstance(nullptr, IID_IDispatch, d.putVoid()), S_OK);
+        if (f) {
+            EXPECT_EQ(f->CreateInstance(nullptr, IID_IDispatch, d.putVoid()), S_OK);
+        }
         return d;
     }
     ADD_FAILURE() << "no class";
@@ -106,6 +109,7 @@ namespace {
 class NoLiveObjects : public testing::Environment {
 public:
     void TearDown() override {
+        UnloadLibrary();
         EXPECT_EQ(com::LiveObjects(), 0) << "objects still alive at the end of the suite";
         EXPECT_EQ(com::CanUnloadNow(), S_OK);
     }
