@@ -32,8 +32,7 @@ const Member* Resolve(const ClassInfo& ci, DISPID id, WORD flags) {
     }
     if (flags & DISPATCH_METHOD) {
         if (auto m = ci.find(id, Kind::Method)) return m;
-        if (flags & DISPATCH_PROPERTYGET) return ci.find(id, Kind::Get);
-        return nullptr;
+        return ci.find(id, Kind::Get);  // a property read as a call statement
     }
     if (flags & DISPATCH_PROPERTYGET) {
         if (auto m = ci.find(id, Kind::Get)) return m;
