@@ -51,17 +51,23 @@ const com::ClassInfo& Expression::Class() {
 Expression::Expression() : LibObject(Class()) {}
 
 // Releases the operands without recursion: nodes that only this tree holds hand their own
-// operands to the loop before they go.
+// operands to the loop before they go. Small trees need no allocation here.
 Expression::~Expression() {
-    std::vector<com::Ptr<Expression>> pending;
+    com::Ptr<Expression> local[16];
+    size_t n = 0;
+    std::vector<com::Ptr<Expression>> more;
     auto take = [&](com::Ptr<Expression>& p) {
-        if (p) pending.push_back(std::move(p));
+        if (!p) return;
+        if (n < 16) local[n] = std::move(p);
+        else more.push_back(std::move(p));
+        ++n;
     };
     take(left_);
     take(right_);
-    while (!pending.empty()) {
-        com::Ptr<Expression> p = std::move(pending.back());
-        pending.pop_back();
+    while (n > 0) {
+        --n;
+        com::Ptr<Expression> p = std::move(n < 16 ? local[n] : more.back());
+        if (n >= 16) more.pop_back();
         if (OnlyHolder(p)) {
             take(p->left_);
             take(p->right_);

@@ -48,11 +48,16 @@ Token Number(std::wstring_view s) {
         separators |= !IsDigit(s[run]);
         ++run;
     }
-    // Up to 300 plain digits are always a valid double.
-    if (run > 0 && !separators && run <= 300) return {run, opNumber, prVariable};
+    // Up to 300 plain digits are always a valid double; up to 15 are exact integers.
+    if (run > 0 && !separators && run <= 300) {
+        if (run > 15) return {run, opNumber, prVariable};
+        int64_t v = 0;
+        for (size_t i = 0; i < run; ++i) v = v * 10 + (s[i] - L'0');
+        return {run, opNumber, prVariable, true, static_cast<double>(v)};
+    }
     double d;
     for (size_t n = run; n > 0; --n)
-        if (TextToNumber(s.substr(0, n), d)) return {n, opNumber, prVariable};
+        if (TextToNumber(s.substr(0, n), d)) return {n, opNumber, prVariable, true, d};
     Fail(qelErrBadParam);
 }
 

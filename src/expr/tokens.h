@@ -10,6 +10,8 @@ struct Token {
     size_t len;    // characters of the token, groups with their brackets or dashes
     int32_t op;    // QelMathOperation
     int32_t prio;  // QelMathPriority
+    bool hasValue = false;  // a number whose value the recognition already has
+    double value = 0;
 };
 
 // The token at the start of src. Raises qelErrBadBrackets, qelErrBadValueDashes or
