@@ -97,17 +97,19 @@ void Parser::Prepare(std::wstring& s) {
 // The walk of a prepared term: "*" inserted where two operands meet, and the tokens.
 std::shared_ptr<const Tokenized> Parser::Tokenize(std::wstring s) {
     auto out = std::make_shared<Tokenized>();
-    auto add = [&](const Token& k, std::wstring_view text) {
-        out->toks.push_back({out->text.size(), k.len, k.op, k.prio, k.hasValue, k.value});
-        out->text.append(text);
-    };
+    std::vector<Tok>& toks = out->toks;
+    toks.reserve(s.size() < 64 ? s.size() : 64);
     const std::wstring_view sv(s);
-    out->toks.reserve(s.size() < 64 ? s.size() : 64);
     if (s.size() == 1) {
-        add(Recognize(sv), sv);
+        Token k = Recognize(sv);
+        toks.push_back({0, k.len, k.op, k.prio, k.hasValue, k.value});
+        out->text = std::move(s);
         return out;
     }
-    out->text.reserve(s.size() + s.size() / 2);
+    // Positions count the inserted "*"; the text is rebuilt only when there is one.
+    size_t stars = 0;
+    std::vector<size_t> starAt;
+    auto add = [&](const Token& k, size_t at) { toks.push_back({at + stars, k.len, k.op, k.prio, k.hasValue, k.value}); };
     Token t;
     try {
         t = Recognize(sv);
@@ -116,7 +118,7 @@ std::shared_ptr<const Tokenized> Parser::Tokenize(std::wstring s) {
     }
     size_t pos = 0;
     for (;;) {
-        add(t, sv.substr(pos, t.len));
+        add(t, pos);
         size_t next = pos + t.len;
         if (next >= s.size()) break;
         Token u;
@@ -126,14 +128,29 @@ std::shared_ptr<const Tokenized> Parser::Tokenize(std::wstring s) {
             Fail(qelErrBadCall);
         }
         if (t.prio == prVariable && (u.prio == prVariable || u.prio == prFnc) &&
-            !(t.op == opNumber && u.op == opNumber) && t.op != opParO && u.op != opParC)
-            add({1, opMulti, prDot}, L"*");
+            !(t.op == opNumber && u.op == opNumber) && t.op != opParO && u.op != opParC) {
+            toks.push_back({next + stars, 1, opMulti, prDot, false, 0});
+            starAt.push_back(next);
+            ++stars;
+        }
         if (next == s.size() - 1) {
-            add(u, sv.substr(next, 1));
+            add(u, next);
             break;
         }
         pos = next;
         t = u;
+    }
+    if (starAt.empty()) {
+        out->text = std::move(s);
+    } else {
+        out->text.reserve(s.size() + starAt.size());
+        size_t from = 0;
+        for (size_t at : starAt) {
+            out->text.append(sv.substr(from, at - from));
+            out->text += L'*';
+            from = at;
+        }
+        out->text.append(sv.substr(from));
     }
     return out;
 }
