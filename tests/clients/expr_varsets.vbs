@@ -111,6 +111,11 @@ On Error Resume Next
 Set x = s.Item("r")
 CheckErr "an explicit set refuses a missing name", errItemNotExistant, "Korvel10.VarSet", Empty
 Check "and adds nothing", s.Count, 3
+s.Explicit = False
+Set x = s.Item("rr")
+CheckErr "a missing name of two characters follows the rules of Add", errBadCall, "Korvel10.VarSet", Empty
+Check "and adds nothing either", s.Count, 3
+s.Explicit = True
 s.Remove "r"
 CheckErr "Remove of a missing name", errItemNotExistant, "Korvel10.VarSet", Empty
 s.Explicit = False
