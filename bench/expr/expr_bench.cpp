@@ -217,8 +217,10 @@ void Run() {
                 return k10::com::InvokeByName(js.global(), L"longterm", DISPATCH_METHOD, a).raw().dblVal;
             });
         }
-        std::printf("10,000-character term 1%ls%ls...: parse %8.2f ms, evaluate %8.3f ms, jscript eval %8.3f ms\n",
-                    unit, unit, parse * 1e3, eval * 1e3, jsLong * 1e3);
+        std::printf("10,000-character term 1%ls%ls...: parse %8.2f ms, evaluate %8.3f ms", unit, unit, parse * 1e3,
+                    eval * 1e3);
+        if (jsLong > 0) std::printf(", jscript eval %8.3f ms", jsLong * 1e3);
+        std::printf("\n");
     }
     k10::com::InvokeByName(setV.raw().pdispVal, L"Delete", DISPATCH_METHOD, {});
 }
