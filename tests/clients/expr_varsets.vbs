@@ -125,6 +125,11 @@ On Error GoTo 0
 v.Name = "y"
 Check "renaming a variable keeps its position", s(1) Is v, True
 v.Name = "x"
+seen = ""
+For Each item In s
+  seen = seen & item.Name
+Next
+Check "For Each visits the variables in position order", seen, "xXq"
 
 Group "values"
 v.Value = 3
