@@ -2,10 +2,11 @@
 // at its root token and the operands are parsed as terms of their own, left before right.
 // The work runs on an explicit task list, so a term of any depth parses without recursion.
 //
-// An operand that is a run of its parent's tokens reuses them: recognising a token depends
-// only on the text from its start on, and the parent's implicit multiplication already stands
-// in that text, so walking the operand again would give the same tokens and insert nothing.
-// Only an operand that loses its brackets or is a group's inside is tokenized anew.
+// An operand that is a run of its parent's tokens reuses them: a token's recognition reads no
+// text beyond its own end but the character after a number, and an operand is cut at an
+// operator, so the operand alone gives the same tokens; the parent's implicit multiplication
+// already stands in that text, so walking it again would insert nothing. Only an operand that
+// loses its brackets or is a group's inside is tokenized anew.
 #include <memory>
 #include <vector>
 #include "expr/expression.h"
