@@ -1,5 +1,10 @@
 // Everything the server registers and the type library describes.
 #include "about/icon.h"
+#include "expr/enums.h"
+#include "expr/expression.h"
+#include "expr/variable.h"
+#include "expr/varset.h"
+#include "expr/varsets.h"
 #include "com/classinfo.h"
 #include "frame/collection.h"
 #include "frame/error_enums.h"
@@ -14,6 +19,10 @@ const LibraryInfo& TheLibrary() {
         &Global::Class(),
         &Library::Class(),
         &Collection::Class(),
+        &expr::Expression::Class(),
+        &expr::VarSets::Class(),
+        &expr::VarSet::Class(),
+        &expr::Variable::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -21,6 +30,9 @@ const LibraryInfo& TheLibrary() {
         &QelRtErrors298To746Enum(),
         &QelRtErrors31001To32811Enum(),
         &about::QelIconsEnum(),
+        &expr::QelMathOperationEnum(),
+        &expr::QelMathPriorityEnum(),
+        &expr::QelMathTransModeEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
     return lib;
