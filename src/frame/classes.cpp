@@ -6,6 +6,10 @@
 #include "frame/global.h"
 #include "frame/guids.h"
 #include "frame/library.h"
+#include "msg/debugprintout.h"
+#include "msg/debugprintouts.h"
+#include "msg/message.h"
+#include "msg/messages.h"
 
 namespace k10::com {
 
@@ -14,6 +18,10 @@ const LibraryInfo& TheLibrary() {
         &Global::Class(),
         &Library::Class(),
         &Collection::Class(),
+        &msg::Messages::Class(),
+        &msg::Message::Class(),
+        &msg::DebugPrintOuts::Class(),
+        &msg::DebugPrintOut::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -21,6 +29,7 @@ const LibraryInfo& TheLibrary() {
         &QelRtErrors298To746Enum(),
         &QelRtErrors31001To32811Enum(),
         &about::QelIconsEnum(),
+        &msg::QelDPOCallTypeEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
     return lib;

@@ -25,5 +25,6 @@ std::vector<com::Member> LibraryFunctions(uint16_t exclude);
 // Contributions of the subsystems.
 std::vector<com::Member> FrameFunctions();
 std::vector<com::Member> AboutFunctions();
+std::vector<com::Member> MsgFunctions();
 
 }  // namespace k10
