@@ -95,8 +95,10 @@ HRESULT UnregisterServer() {
     const LibraryInfo& lib = TheLibrary();
     for (const ClassInfo* ci : lib.classes)
         if (ci->flags & cCreatable) UnregisterClass(*ci, lib);
+    BSTR path = nullptr;
+    if (FAILED(QueryPathOfRegTypeLib(lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, &path))) return S_OK;
+    SysFreeString(path);
     HRESULT hr = UnRegisterTypeLib(lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, kSysKind);
-    if (hr == TYPE_E_REGISTRYACCESS || hr == TYPE_E_LIBNOTREGISTERED) hr = S_OK;
     return SUCCEEDED(hr) ? S_OK : hr;
 }
 
