@@ -5,7 +5,9 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
+#include <unordered_map>
 #include <vector>
 #include "com/object.h"
 #include "com/variant.h"
@@ -151,6 +153,21 @@ double Filter(int32_t n, int repeats) {
     return (Seconds() - t0) * 1e9 / (static_cast<double>(n) * repeats);
 }
 
+// The memory peer: nanoseconds per lookup of random keys in a bare hash map of size entries
+// whose values live on the heap, as the queue's records do.
+double MapLookup(int32_t size, int batch) {
+    std::unordered_map<int32_t, std::unique_ptr<double>> m;
+    for (int32_t i = 0; i < size; ++i) m.emplace(i, std::make_unique<double>(i));
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int32_t> any(0, size - 1);
+    std::vector<int32_t> picks(static_cast<size_t>(batch));
+    for (auto& p : picks) p = any(rng);
+    volatile double sum = 0;
+    double t0 = Seconds();
+    for (int32_t p : picks) sum = sum + *m.find(p)->second;
+    return (Seconds() - t0) * 1e9 / batch;
+}
+
 }  // namespace
 
 int main() {
@@ -171,6 +188,7 @@ int main() {
         row("Exists(posting index)", small.exists, large.exists);
         row("Item(posting index)", small.item, large.item);
         row("Remove(posting index)", small.remove, large.remove);
+        row("peer: bare hash map lookup", MapLookup(10000, 100000), MapLookup(1000000, 100000));
         double f10k = Filter(10000, 20), f100k = Filter(100000, 2);
         std::printf("%-34s %10s %10s %12s\n", "", "at 10k", "at 100k", "ratio 10k/100k");
         row("Messages filter, per record", f10k, f100k);

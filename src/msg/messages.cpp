@@ -137,7 +137,7 @@ void Messages::Append(RecordPtr r) {
     const int32_t index = r->index;
     records_.push_back(std::move(r));
     try {
-        byIndex_.emplace(index, std::prev(records_.end()));
+        byIndex_.insert(index, std::prev(records_.end()));
     } catch (...) {
         records_.pop_back();
         throw;
@@ -158,7 +158,7 @@ Messages::List::iterator Messages::At(int32_t position) {
 
 RecordPtr Messages::Find(int32_t index) const {
     auto it = byIndex_.find(index);
-    return it == byIndex_.end() ? nullptr : *it->second;
+    return it ? **it : nullptr;
 }
 
 Ptr<Message> Messages::Snap(const RecordPtr& r) { return com::New<Message>(Ptr<Messages>(this), r); }
@@ -166,8 +166,8 @@ Ptr<Message> Messages::Snap(const RecordPtr& r) { return com::New<Message>(Ptr<M
 Ptr<Message> Messages::Item(int32_t index, bool postingIndex) {
     if (postingIndex) {
         auto it = byIndex_.find(index);
-        if (it == byIndex_.end()) RaiseError(qelErrBadCall, kClass);
-        return Snap(*it->second);
+        if (!it) RaiseError(qelErrBadCall, kClass);
+        return Snap(**it);
     }
     if (index < 1 || index > Count()) RaiseError(qelErrBadCall, kClass);
     return Snap(*At(index));
@@ -188,8 +188,8 @@ void Messages::Remove(int32_t index, bool postingIndex) {
     List::iterator it;
     if (postingIndex) {
         auto f = byIndex_.find(index);
-        if (f == byIndex_.end()) RaiseRuntime(5);
-        it = f->second;
+        if (!f) RaiseRuntime(5);
+        it = *f;
     } else {
         if (index > Count()) RaiseError(qelErrBadCall, kClass);
         if (index < 1) RaiseRuntime(9);

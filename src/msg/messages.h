@@ -1,11 +1,11 @@
 // Messages: a message queue. Records are kept in posting order and found by posting index
-// through a hash map, so posting, Exists, Item and Remove by posting index take constant time.
+// through an index map, so posting, Exists, Item and Remove by posting index take constant time.
 #pragma once
 #include <list>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 #include "frame/libobject.h"
+#include "msg/index_map.h"
 #include "msg/record.h"
 
 namespace k10::msg {
@@ -31,7 +31,7 @@ public:
     // NewMessage; returns the posting index.
     int32_t Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params);
     int32_t Count() const { return static_cast<int32_t>(byIndex_.size()); }
-    bool Exists(int32_t index) const { return byIndex_.count(index) != 0; }
+    bool Exists(int32_t index) const { return byIndex_.contains(index); }
     int32_t LastIndex() const { return next_ - 1; }
     com::Ptr<Message> Item(int32_t index, bool postingIndex);
     com::Ptr<Message> First();
@@ -53,7 +53,7 @@ private:
     com::Ptr<Message> Snap(const RecordPtr& r);
 
     List records_;
-    std::unordered_map<int32_t, List::iterator> byIndex_;
+    IndexMap<List::iterator> byIndex_;
     int32_t next_ = 0;
 };
 
