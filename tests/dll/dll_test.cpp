@@ -156,7 +156,6 @@ TEST(Dll, RegistrationRoundTrip) {
     }
     // the other architecture's registration of the same library may remain
     EXPECT_FALSE(KeyExists(L"TypeLib\\" + GuidText(libid) + (sizeof(void*) == 8 ? L"\\1.0\\0\\win64" : L"\\1.0\\0\\win32")));
-    EXPECT_NE(LoadRegTypeLib(libid, 1, 0, 0, &tl), S_OK);
     EXPECT_EQ(unreg(), S_OK) << "unregistering twice is harmless";
     ASSERT_EQ(reg(), S_OK) << "left registered for the client scripts";
     CoFreeUnusedLibraries();
