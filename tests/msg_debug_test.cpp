@@ -120,6 +120,16 @@ TEST_F(DebugPrintTest, CallsAreLateBoundByNameInEnglish) {
     EXPECT_EQ(Sent(), std::vector<std::wstring>{L"\x00e4\x20ac ??\r\n"});
 }
 
+TEST_F(DebugPrintTest, ObjectsThatNameMembersOnlyThroughIDispatchEx) {
+    auto script = Ptr<ScriptTarget>::adopt(new ScriptTarget);
+    IDispatch* d = static_cast<Target*>(script.get());
+    Call(outs.get(), L"Add", {Variant(d), Variant(L"Text"), Variant(kGetLet)});
+    Print(L"+ a");
+    Print(L"b");
+    EXPECT_EQ(script->text, L"+ a\r\n  b\r\n");
+    EXPECT_EQ(TryCall(outs.get(), L"Add", {Variant(d), Variant(L"Missing"), Variant(kMethod)}).number, qelErrBadCall);
+}
+
 TEST_F(DebugPrintTest, AddMakesTheTestCall) {
     target->text = L"old";
     AddOut(target.get(), L"Text", kGetLet);

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <ocidl.h>
+#include <dispex.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +136,44 @@ private:
         VariantChangeType(v.put(), &dp->rgvarg[0], 0, VT_BSTR);
         return v.vt() == VT_BSTR ? std::wstring(v.raw().bstrVal, SysStringLen(v.raw().bstrVal)) : L"<not a string>";
     }
+};
+
+// A target that, like a script engine's class instance, answers names only through
+// IDispatchEx::GetDispID (GetIDsOfNames is not implemented).
+class ScriptTarget : public Target, public IDispatchEx {
+public:
+    static constexpr GUID kIid = {0xa6ef9860, 0xc720, 0x11d0, {0x93, 0x37, 0x00, 0xa0, 0xc9, 0x0d, 0xca, 0xa9}};
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (IsEqualIID(iid, kIid)) {
+            *out = static_cast<IDispatchEx*>(this);
+            Target::AddRef();
+            return S_OK;
+        }
+        return Target::QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Target::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Target::Release(); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return Target::GetTypeInfoCount(n); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override { return Target::GetTypeInfo(i, l, t); }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result,
+                                     EXCEPINFO* ei, UINT* argErr) override {
+        return Target::Invoke(id, iid, lcid, flags, dp, result, ei, argErr);
+    }
+    HRESULT STDMETHODCALLTYPE GetDispID(BSTR name, DWORD, DISPID* id) override {
+        LPOLESTR n = name;
+        return Target::GetIDsOfNames(IID_NULL, &n, 1, 0, id);
+    }
+    HRESULT STDMETHODCALLTYPE InvokeEx(DISPID id, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result, EXCEPINFO* ei,
+                                       IServiceProvider*) override {
+        return Target::Invoke(id, IID_NULL, lcid, flags, dp, result, ei, nullptr);
+    }
+    HRESULT STDMETHODCALLTYPE DeleteMemberByName(BSTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DeleteMemberByDispID(DISPID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMemberProperties(DISPID, DWORD, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMemberName(DISPID, BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetNextDispID(DWORD, DISPID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetNameSpaceParent(IUnknown**) override { return E_NOTIMPL; }
 };
 
 }  // namespace k10::test
