@@ -67,7 +67,7 @@ const com::ClassInfo& Messages::Class() {
             {L"First", 4, Kind::Get, tObj(L"Message"), {},
              [](Call& c) { c.ret(Variant(c.self<Messages>().First()->disp())); }, L"The message at position 1"},
             {L"GetMessages", 5, Kind::Method, tObj(L"Messages"), CriteriaParams(), [](Call& c) { FilterCall(c, true); },
-             L"Moves the messages that match every given criterion into a new queue"},
+             L"Moves the messages that match every given criterion into a new queue (see Messages)"},
             {L"Item", DISPID_VALUE, Kind::Get, tObj(L"Message"),
              {{L"Index", tI4}, {L"PostingIndex", tBool, pOptional, dBool(true)}},
              [](Call& c) { c.ret(Variant(c.self<Messages>().Item(c.i4(0), c.b(1))->disp())); },
@@ -77,7 +77,10 @@ const com::ClassInfo& Messages::Class() {
             {L"LastIndex", 7, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Messages>().LastIndex()); },
              L"The posting index handed out last; -1 before the first message"},
             {L"Messages", 8, Kind::Get, tObj(L"Messages"), CriteriaParams(), [](Call& c) { FilterCall(c, false); },
-             L"A new queue with copies of the messages that match every given criterion"},
+             L"A new queue with copies of the messages that match every given criterion. Message, Source and "
+             L"Destination match values of the same type name that compare equal (objects: the same object); "
+             L"Params matches a parameter array with the same bounds whose elements compare equal (numbers as "
+             L"numbers, strings exactly, objects by identity); Time matches exactly"},
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  Ptr<IEnumVARIANT> e = Ptr<IEnumVARIANT>::adopt(com::NewEnumerator(c.self<Messages>().Snapshot()));
