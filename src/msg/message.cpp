@@ -30,7 +30,7 @@ const com::ClassInfo& Message::Class() {
              L"The posting index"},
             {L"Message", idMessage, Kind::Get, tVar, {}, [](Call& c) { c.ret(Rec(c).message); },
              L"The posted value"},
-            {L"Parameters", idParameters, Kind::Get, tVarArray, {}, [](Call& c) { c.ret(Rec(c).params); },
+            {L"Parameters", idParameters, Kind::Get, tVarArray, {}, [](Call& c) { c.ret(ParametersOf(Rec(c))); },
              L"The parameter array given at posting"},
             {L"Parent", idParent, Kind::Get, tObj(L"Messages"), {},
              [](Call& c) { c.ret(Variant(c.self<Message>().parent()->disp())); }, L"The queue the message came from"},
@@ -60,7 +60,6 @@ void Message::Delete() {
     cleared->message = Variant::null();
     cleared->source = Variant::null();
     cleared->destination = Variant::null();
-    cleared->params = Variant::array(nullptr, VT_VARIANT);
     record_ = std::move(cleared);
 }
 

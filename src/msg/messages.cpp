@@ -50,6 +50,8 @@ std::vector<com::Param> CriteriaParams() {
 
 }  // namespace
 
+Variant ParametersOf(const Record& r) { return r.params.isEmpty() ? EmptyVariantArray() : r.params; }
+
 const com::ClassInfo& Messages::Class() {
     using namespace com;
     static const ClassInfo ci{
@@ -111,12 +113,9 @@ int32_t Messages::Add(const VARIANT& message, const VARIANT& source, const VARIA
     Variant m(message);
     if (m.isNull() || m.isEmpty() || m.isMissing() || (m.vt() == VT_BSTR && SysStringLen(m.raw().bstrVal) == 0))
         RaiseError(qelErrBadCall, kClass);
-    Variant p;
-    if (params.vt == VT_ERROR && params.scode == DISP_E_PARAMNOTFOUND) {
-        p = EmptyVariantArray();
-    } else if (!ToVariantArray(params, p)) {
+    Variant p;  // stays Empty without params: no array is allocated for them
+    if (!(params.vt == VT_ERROR && params.scode == DISP_E_PARAMNOTFOUND) && !ToVariantArray(params, p))
         RaiseError(qelErrBadCall, kClass);
-    }
     if (next_ == INT32_MAX) RaiseRuntime(6);
     auto r = std::make_shared<Record>();
     r->index = next_;
@@ -207,6 +206,7 @@ Ptr<Messages> Messages::Filter(const Criteria& cr, bool move) {
     if (!cr.message && !cr.source && !cr.destination && !cr.params && !cr.time) RaiseError(qelErrBadCall, kClass);
     Variant params;
     if (cr.params && !ToVariantArray(*cr.params, params)) RaiseError(qelErrBadCall, kClass);
+    const Variant none = cr.params ? EmptyVariantArray() : Variant();
     const std::wstring mType = cr.message ? TypeName(*cr.message) : std::wstring();
     const std::wstring sType = cr.source ? TypeName(*cr.source) : std::wstring();
     const std::wstring dType = cr.destination ? TypeName(*cr.destination) : std::wstring();
@@ -214,7 +214,7 @@ Ptr<Messages> Messages::Filter(const Criteria& cr, bool move) {
         if (cr.message && !CriterionMatches(*cr.message, mType, r.message.raw())) return false;
         if (cr.source && !CriterionMatches(*cr.source, sType, r.source.raw())) return false;
         if (cr.destination && !CriterionMatches(*cr.destination, dType, r.destination.raw())) return false;
-        if (cr.params && !ArraysMatch(params.raw(), r.params.raw())) return false;
+        if (cr.params && !ArraysMatch(params.raw(), (r.params.isEmpty() ? none : r.params).raw())) return false;
         if (cr.time && r.time != *cr.time) return false;
         return true;
     };

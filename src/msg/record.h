@@ -13,8 +13,11 @@ struct Record {
     double time = 0;          // local date and time at posting
     com::Variant source;      // Null when not given
     com::Variant destination; // Null when not given
-    com::Variant params;      // array of Variants; bounds 0 to -1 when not given
+    com::Variant params;      // array of Variants; Empty when not given (handed out as 0 to -1)
 };
+
+// The parameter array as clients see it.
+com::Variant ParametersOf(const Record& r);
 
 using RecordPtr = std::shared_ptr<const Record>;
 
