@@ -11,6 +11,10 @@
 #include "frame/global.h"
 #include "frame/guids.h"
 #include "frame/library.h"
+#include "msg/debugprintout.h"
+#include "msg/debugprintouts.h"
+#include "msg/message.h"
+#include "msg/messages.h"
 
 namespace k10::com {
 
@@ -23,6 +27,10 @@ const LibraryInfo& TheLibrary() {
         &expr::VarSets::Class(),
         &expr::VarSet::Class(),
         &expr::Variable::Class(),
+        &msg::Messages::Class(),
+        &msg::Message::Class(),
+        &msg::DebugPrintOuts::Class(),
+        &msg::DebugPrintOut::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -33,6 +41,7 @@ const LibraryInfo& TheLibrary() {
         &expr::QelMathOperationEnum(),
         &expr::QelMathPriorityEnum(),
         &expr::QelMathTransModeEnum(),
+        &msg::QelDPOCallTypeEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
     return lib;

@@ -26,5 +26,6 @@ std::vector<com::Member> LibraryFunctions(uint16_t exclude);
 std::vector<com::Member> FrameFunctions();
 std::vector<com::Member> AboutFunctions();
 std::vector<com::Member> ExprFunctions();
+std::vector<com::Member> MsgFunctions();
 
 }  // namespace k10
