@@ -5,6 +5,7 @@
 #include <vector>
 #include "com/object.h"
 #include "com/ptr.h"
+#include "frame/values.h"
 
 namespace k10::msg {
 
@@ -12,75 +13,6 @@ using com::Ptr;
 using com::Variant;
 
 namespace {
-
-const VARIANT& Direct(const VARIANT& v) {
-    const VARIANT* p = &v;
-    while (p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal) p = p->pvarVal;
-    return *p;
-}
-
-const wchar_t* ScalarName(VARTYPE vt) {
-    switch (vt) {
-    case VT_EMPTY: return L"Empty";
-    case VT_NULL: return L"Null";
-    case VT_I2: return L"Integer";
-    case VT_I4: return L"Long";
-    case VT_R4: return L"Single";
-    case VT_R8: return L"Double";
-    case VT_CY: return L"Currency";
-    case VT_DATE: return L"Date";
-    case VT_BSTR: return L"String";
-    case VT_DISPATCH: return L"Object";
-    case VT_ERROR: return L"Error";
-    case VT_BOOL: return L"Boolean";
-    case VT_VARIANT: return L"Variant";
-    case VT_UNKNOWN: return L"Unknown";
-    case VT_DECIMAL: return L"Decimal";
-    case VT_I1: return L"SByte";
-    case VT_UI1: return L"Byte";
-    case VT_UI2: return L"UShort";
-    case VT_UI4: return L"ULong";
-    case VT_I8: return L"LongLong";
-    case VT_UI8: return L"ULongLong";
-    case VT_INT: return L"Long";
-    case VT_UINT: return L"ULong";
-    default: return L"Unknown";
-    }
-}
-
-std::wstring NameOfTypeInfo(ITypeInfo* ti) {
-    BSTR name = nullptr;
-    std::wstring out;
-    if (ti && SUCCEEDED(ti->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)) && name) {
-        out.assign(name, SysStringLen(name));
-        SysFreeString(name);
-    }
-    return out;
-}
-
-// An object's class name as the object describes itself.
-std::wstring ObjectName(IDispatch* d) {
-    if (!d) return L"Nothing";
-    if (com::Object* o = com::OurObject(d)) return o->classInfo().name;
-    Ptr<IUnknown> u(d);
-    if (auto pci = u.query<IProvideClassInfo>()) {
-        Ptr<ITypeInfo> ti;
-        if (SUCCEEDED(pci->GetClassInfo(ti.put()))) {
-            std::wstring n = NameOfTypeInfo(ti.get());
-            if (!n.empty()) return n;
-        }
-    }
-    UINT count = 0;
-    if (SUCCEEDED(d->GetTypeInfoCount(&count)) && count > 0) {
-        Ptr<ITypeInfo> ti;
-        if (SUCCEEDED(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, ti.put()))) {
-            std::wstring n = NameOfTypeInfo(ti.get());
-            if (n.size() > 1 && n[0] == L'_') n.erase(0, 1);
-            if (!n.empty()) return n;
-        }
-    }
-    return L"Object";
-}
 
 bool IsNumberLike(VARTYPE vt) {
     switch (vt) {
@@ -91,11 +23,6 @@ bool IsNumberLike(VARTYPE vt) {
     default:
         return false;
     }
-}
-
-SAFEARRAY* ArrayOf(const VARIANT& v) {
-    if (!(v.vt & VT_ARRAY)) return nullptr;
-    return (v.vt & VT_BYREF) ? (v.pparray ? *v.pparray : nullptr) : v.parray;
 }
 
 // Element count of an allocated array (0 for no dimensions).
@@ -118,7 +45,7 @@ struct ArrayAccess {
 
 // The value itself, or a copy read through a by-reference scalar.
 const VARIANT& Plain(const VARIANT& v, Variant& holder) {
-    const VARIANT& d = Direct(v);
+    const VARIANT& d = Deref(v);
     if (!(d.vt & VT_BYREF)) return d;
     holder = Variant(d);
     return holder.raw();
@@ -138,17 +65,7 @@ bool VariantElements(const VARIANT& v, Variant& holder, SAFEARRAY*& out) {
 
 }  // namespace
 
-std::wstring TypeName(const VARIANT& raw) {
-    const VARIANT& v = Direct(raw);
-    VARTYPE vt = v.vt & ~VT_BYREF;
-    if (vt & VT_ARRAY) return std::wstring(ScalarName(vt & VT_TYPEMASK)) + L"()";
-    if (vt == VT_DISPATCH) return ObjectName((v.vt & VT_BYREF) ? (v.ppdispVal ? *v.ppdispVal : nullptr) : v.pdispVal);
-    if (vt == VT_UNKNOWN) {
-        IUnknown* u = (v.vt & VT_BYREF) ? (v.ppunkVal ? *v.ppunkVal : nullptr) : v.punkVal;
-        return u ? L"Unknown" : L"Nothing";
-    }
-    return ScalarName(vt);
-}
+std::wstring TypeName(const VARIANT& v) { return k10::TypeName(v); }
 
 bool SameObject(const VARIANT& ra, const VARIANT& rb) {
     Variant a(ra), b(rb);  // reads through references
@@ -163,8 +80,8 @@ bool SameObject(const VARIANT& ra, const VARIANT& rb) {
 }
 
 bool ValuesMatch(const VARIANT& ra, const VARIANT& rb) {
-    const VARIANT& da = Direct(ra);
-    const VARIANT& db = Direct(rb);
+    const VARIANT& da = Deref(ra);
+    const VARIANT& db = Deref(rb);
     if ((da.vt & VT_ARRAY) || (db.vt & VT_ARRAY)) return (da.vt & VT_ARRAY) && (db.vt & VT_ARRAY) && ArraysMatch(da, db);
     Variant ha, hb;
     const VARIANT& x = Plain(da, ha);
@@ -196,7 +113,7 @@ bool ArraysMatch(const VARIANT& ra, const VARIANT& rb) {
     Variant ha, hb;
     SAFEARRAY* sa = nullptr;
     SAFEARRAY* sb = nullptr;
-    if (!VariantElements(Direct(ra), ha, sa) || !VariantElements(Direct(rb), hb, sb)) return false;
+    if (!VariantElements(Deref(ra), ha, sa) || !VariantElements(Deref(rb), hb, sb)) return false;
     if (!sa || !sb) return !sa && !sb;
     UINT dims = SafeArrayGetDim(sa);
     if (dims != SafeArrayGetDim(sb)) return false;
@@ -221,14 +138,14 @@ bool ArraysMatch(const VARIANT& ra, const VARIANT& rb) {
 
 bool CriterionMatches(const VARIANT& criterion, const std::wstring& criterionType, const VARIANT& value) {
     if (TypeName(value) != criterionType) return false;
-    const VARIANT& c = Direct(criterion);
+    const VARIANT& c = Deref(criterion);
     VARTYPE vt = c.vt & ~VT_BYREF;
     if (vt == VT_DISPATCH || vt == VT_UNKNOWN) return SameObject(c, value);
     return ValuesMatch(c, value);
 }
 
 bool ToVariantArray(const VARIANT& raw, Variant& out) {
-    const VARIANT& v = Direct(raw);
+    const VARIANT& v = Deref(raw);
     if (!(v.vt & VT_ARRAY)) return false;
     VARTYPE elem = v.vt & VT_TYPEMASK;
     SAFEARRAY* src = ArrayOf(v);
