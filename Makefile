@@ -2,8 +2,9 @@
 #   make build   install what is missing, build build/x64 and build/x86, register both DLLs
 #   make test    build, then ctest (x64, x86) and the client tests; stops the wineserver
 #   make demo    build, then run every examples/*.vbs
+#   make bench   build, then run the benchmarks of both architectures
 #   make clean   stop the wineserver, remove build/ (the Wine prefix too)
-.PHONY: all build test demo clean
+.PHONY: all build test demo bench clean
 all: build
 
 build:
@@ -14,6 +15,9 @@ test:
 
 demo: build
 	scripts/demo
+
+bench: build
+	scripts/bench
 
 clean:
 	scripts/wine-stop
