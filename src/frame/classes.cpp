@@ -6,6 +6,8 @@
 #include "frame/global.h"
 #include "frame/guids.h"
 #include "frame/library.h"
+#include "util/list.h"
+#include "util/strings.h"
 
 namespace k10::com {
 
@@ -14,6 +16,7 @@ const LibraryInfo& TheLibrary() {
         &Global::Class(),
         &Library::Class(),
         &Collection::Class(),
+        &util::List::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -21,6 +24,7 @@ const LibraryInfo& TheLibrary() {
         &QelRtErrors298To746Enum(),
         &QelRtErrors31001To32811Enum(),
         &about::QelIconsEnum(),
+        &util::QelStringTypeEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
     return lib;

@@ -25,5 +25,9 @@ std::vector<com::Member> LibraryFunctions(uint16_t exclude);
 // Contributions of the subsystems.
 std::vector<com::Member> FrameFunctions();
 std::vector<com::Member> AboutFunctions();
+std::vector<com::Member> ArrayFunctions();
+std::vector<com::Member> FileFunctions();
+std::vector<com::Member> ListFunctions();
+std::vector<com::Member> StringFunctions();
 
 }  // namespace k10
