@@ -62,6 +62,7 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
         }
         return;
     }
+    arg.given = given;
     if ((p.flags & pInOut) && (given->vt & VT_BYREF)) arg.target = given;
     if (TakenAsIs(p.type)) {
         arg.value = Variant(*given);

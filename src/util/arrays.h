@@ -10,6 +10,7 @@ using com::Variant;
 
 // cls names the raising class for the error source (nullptr: the library functions).
 bool IsArrayEmpty(const VARIANT& a, const wchar_t* cls = nullptr);
+// a: the array as the caller passed it (a copy would not keep its fixed size).
 bool IsArrayStatic(const VARIANT& a, const wchar_t* cls = nullptr);
 // First-dimension bound, or ifEmpty when there is none.
 int32_t QelLBound(const VARIANT& a, int32_t ifEmpty);
