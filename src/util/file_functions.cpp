@@ -20,6 +20,9 @@ void GetFilesCall(com::Call& c) {
         return;
     }
     if (!found.empty()) {
+        // The caller's array must be resizable to take the names.
+        SAFEARRAY* own = ArrayOf(*c.given(2));
+        if (own && ((own->fFeatures & (FADF_FIXEDSIZE | FADF_STATIC | FADF_EMBEDDED)) || own->cLocks)) RaiseRuntime(10);
         SaPtr sa = NewVector(VT_BSTR, 0, static_cast<long long>(found.size()));
         {
             SaData data(sa.get());
