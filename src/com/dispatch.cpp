@@ -32,8 +32,7 @@ const Member* Resolve(const ClassInfo& ci, DISPID id, WORD flags) {
     }
     if (flags & DISPATCH_METHOD) {
         if (auto m = ci.find(id, Kind::Method)) return m;
-        if (flags & DISPATCH_PROPERTYGET) return ci.find(id, Kind::Get);
-        return nullptr;
+        return ci.find(id, Kind::Get);  // a property read as a call statement
     }
     if (flags & DISPATCH_PROPERTYGET) {
         if (auto m = ci.find(id, Kind::Get)) return m;
@@ -139,6 +138,9 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
     if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     if (!params) params = &none;
+    if ((params->cArgs && !params->rgvarg) || params->cNamedArgs > params->cArgs ||
+        (params->cNamedArgs && !params->rgdispidNamedArgs))
+        return E_INVALIDARG;
     if (result) VariantInit(result);
     const Member* m = Resolve(ci_, id, flags);
     if (!m) return DISP_E_MEMBERNOTFOUND;

@@ -1,32 +1,15 @@
 #include "com/enumvariant.h"
 #include <new>
-#include "com/server.h"
+#include "com/unknown.h"
 
 namespace k10::com {
 
 namespace {
 
-class Enumerator : public IEnumVARIANT {
+class Enumerator : public Unknown<IEnumVARIANT> {
 public:
-    Enumerator(std::shared_ptr<const std::vector<Variant>> items, size_t pos) : items_(std::move(items)), pos_(pos) { ObjectCreated(); }
-    virtual ~Enumerator() { ObjectDestroyed(); }
+    Enumerator(std::shared_ptr<const std::vector<Variant>> items, size_t pos) : items_(std::move(items)), pos_(pos) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumVARIANT)) {
-            *out = static_cast<IEnumVARIANT*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG n = --refs_;
-        if (n == 0) delete this;
-        return static_cast<ULONG>(n);
-    }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
         if (!out) return E_POINTER;
         ULONG n = 0;
@@ -59,7 +42,6 @@ public:
 private:
     std::shared_ptr<const std::vector<Variant>> items_;
     size_t pos_;
-    LONG refs_ = 1;
 };
 
 }  // namespace

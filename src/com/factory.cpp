@@ -4,32 +4,16 @@
 #include "com/classinfo.h"
 #include "com/entry.h"
 #include "com/server.h"
+#include "com/unknown.h"
 
 namespace k10::com {
 
 namespace {
 
-class Factory : public IClassFactory {
+class Factory : public Unknown<IClassFactory> {
 public:
-    explicit Factory(const ClassInfo& ci) : ci_(ci) { ObjectCreated(); }
-    virtual ~Factory() { ObjectDestroyed(); }
+    explicit Factory(const ClassInfo& ci) : ci_(ci) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG n = --refs_;
-        if (n == 0) delete this;
-        return static_cast<ULONG>(n);
-    }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
@@ -54,7 +38,6 @@ public:
 
 private:
     const ClassInfo& ci_;
-    LONG refs_ = 1;
 };
 
 }  // namespace

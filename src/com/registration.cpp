@@ -95,8 +95,13 @@ HRESULT UnregisterServer() {
     const LibraryInfo& lib = TheLibrary();
     for (const ClassInfo* ci : lib.classes)
         if (ci->flags & cCreatable) UnregisterClass(*ci, lib);
+    // Only this architecture's registration: the other one may share the library's key.
+    const std::wstring own = L"TypeLib\\" + GuidText(lib.libid) + L"\\" + std::to_wstring(lib.major) + L"." +
+                             std::to_wstring(lib.minor) + L"\\0\\" + (kSysKind == SYS_WIN64 ? L"win64" : L"win32");
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, own.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return S_OK;
+    RegCloseKey(k);
     HRESULT hr = UnRegisterTypeLib(lib.libid, lib.major, lib.minor, LOCALE_NEUTRAL, kSysKind);
-    if (hr == TYPE_E_REGISTRYACCESS || hr == TYPE_E_LIBNOTREGISTERED) hr = S_OK;
     return SUCCEEDED(hr) ? S_OK : hr;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include "com/bstr.h"
@@ -28,6 +29,7 @@ public:
     Variant(bool x) { VariantInit(&v_); v_.vt = VT_BOOL; v_.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE; }
     Variant(std::wstring_view s) { VariantInit(&v_); Bstr b(s); v_.vt = VT_BSTR; v_.bstrVal = b.detach(); }
     Variant(const wchar_t* s) : Variant(std::wstring_view(s ? s : L"")) {}
+    Variant(const std::wstring& s) : Variant(std::wstring_view(s)) {}
     Variant(Bstr&& b) { VariantInit(&v_); v_.vt = VT_BSTR; v_.bstrVal = b.detach(); }
     // Takes a new reference; a null pointer gives an object variant holding Nothing.
     Variant(IDispatch* d) { VariantInit(&v_); v_.vt = VT_DISPATCH; v_.pdispVal = d; if (d) d->AddRef(); }

@@ -7,6 +7,23 @@
 
 namespace k10::forms {
 
+namespace {
+// A top-down 32-bit DIB section of w x h pixels.
+GdiObject<HBITMAP> CreateDib(HDC dc, int w, int h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    GdiObject<HBITMAP> bmp(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bmp) throw std::bad_alloc();
+    return bmp;
+}
+}  // namespace
+
 int ScreenDpi(bool vertical) {
     HDC screen = GetDC(nullptr);
     int dpi = screen ? GetDeviceCaps(screen, vertical ? LOGPIXELSY : LOGPIXELSX) : 96;
@@ -41,16 +58,7 @@ PictureBox::~PictureBox() {
 void PictureBox::allocate() {
     int pw = std::max(1, static_cast<int>(std::lround(widthTw_ * static_cast<float>(dpiX_) / 1440.0f)));
     int ph = std::max(1, static_cast<int>(std::lround(heightTw_ * static_cast<float>(dpiY_) / 1440.0f)));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = pw;
-    bi.bmiHeader.biHeight = -ph;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    GdiObject<HBITMAP> bmp(CreateDIBSection(dc_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bmp) throw std::bad_alloc();
+    GdiObject<HBITMAP> bmp = CreateDib(dc_.get(), pw, ph);
     if (oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
     oldBitmap_ = SelectObject(dc_.get(), bmp.get());
     bitmap_ = std::move(bmp);
@@ -148,16 +156,7 @@ COLORREF PictureBox::pixel(int x, int y) const {
 }
 
 com::Ptr<IPictureDisp> PictureBox::picture() const {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = pw_;
-    bi.bmiHeader.biHeight = -ph_;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    GdiObject<HBITMAP> copy(CreateDIBSection(dc_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!copy) throw std::bad_alloc();
+    GdiObject<HBITMAP> copy = CreateDib(dc_.get(), pw_, ph_);
     {
         MemoryDC target;
         Selected sel(target.get(), copy.get());

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,7 @@ TEST(Dll, CreatesGlobalThroughItsClassObjectAndUnloadsAfterwards) {
     auto getClass = dll.fn<GetClassObjectFn>("DllGetClassObject");
     auto canUnload = dll.fn<SimpleFn>("DllCanUnloadNow");
     EXPECT_EQ(canUnload(), S_OK);
+    ASSERT_EQ(dll.fn<SimpleFn>("DllRegisterServer")(), S_OK);
     CLSID clsid = ClsidOf(L"Korvel10.Global");
     IClassFactory* f = nullptr;
     ASSERT_EQ(getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&f)), S_OK);
@@ -85,6 +87,78 @@ TEST(Dll, CreatesGlobalThroughItsClassObjectAndUnloadsAfterwards) {
     EXPECT_EQ(canUnload(), S_OK);
     IClassFactory* none = nullptr;
     EXPECT_EQ(getClass(CLSID_NULL, IID_IClassFactory, reinterpret_cast<void**>(&none)), CLASS_E_CLASSNOTAVAILABLE);
+}
+
+namespace {
+
+bool KeyExists(const std::wstring& path) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
+}
+
+std::wstring Value(const std::wstring& path, const wchar_t* name) {
+    wchar_t buf[1024] = {};
+    DWORD size = sizeof(buf);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS) return L"<none>";
+    return buf;
+}
+
+std::wstring GuidText(const GUID& g) {
+    wchar_t buf[40];
+    StringFromGUID2(g, buf, 40);
+    return buf;
+}
+
+const wchar_t* const kCreatable[] = {L"Global", L"Collection"};
+
+}  // namespace
+
+TEST(Dll, RegistrationRoundTrip) {
+    Dll dll;
+    ASSERT_NE(dll.h, nullptr);
+    auto reg = dll.fn<SimpleFn>("DllRegisterServer");
+    auto unreg = dll.fn<SimpleFn>("DllUnregisterServer");
+    ASSERT_EQ(reg(), S_OK);
+    wchar_t module[MAX_PATH];
+    GetModuleFileNameW(dll.h, module, MAX_PATH);
+    GUID libid{};
+    for (const wchar_t* cls : kCreatable) {
+        std::wstring prog = std::wstring(L"Korvel10.") + cls;
+        CLSID clsid = ClsidOf(prog.c_str());
+        ASSERT_FALSE(IsEqualCLSID(clsid, CLSID_NULL)) << cls;
+        EXPECT_TRUE(IsEqualCLSID(ClsidOf((prog + L".1").c_str()), clsid));
+        std::wstring key = L"CLSID\\" + GuidText(clsid);
+        EXPECT_EQ(Value(key + L"\\InprocServer32", nullptr), module);
+        EXPECT_EQ(Value(key + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+        EXPECT_EQ(Value(key + L"\\ProgID", nullptr), prog + L".1");
+        EXPECT_EQ(Value(key + L"\\VersionIndependentProgID", nullptr), prog);
+        EXPECT_EQ(Value(prog + L"\\CurVer", nullptr), prog + L".1");
+        CLSIDFromString(Value(key + L"\\TypeLib", nullptr).c_str(), &libid);
+    }
+    ITypeLib* tl = nullptr;
+    ASSERT_EQ(LoadRegTypeLib(libid, 1, 0, 0, &tl), S_OK);
+    tl->Release();
+    // the class is created through the registry as clients create it
+    IDispatch* g = nullptr;
+    ASSERT_EQ(CoCreateInstance(ClsidOf(L"Korvel10.Global"), nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&g)), S_OK);
+    g->Release();
+
+    std::vector<CLSID> clsids;
+    for (const wchar_t* cls : kCreatable) clsids.push_back(ClsidOf((std::wstring(L"Korvel10.") + cls).c_str()));
+    ASSERT_EQ(unreg(), S_OK);
+    for (const CLSID& c : clsids) EXPECT_FALSE(KeyExists(L"CLSID\\" + GuidText(c)));
+    for (const wchar_t* cls : kCreatable) {
+        std::wstring prog = std::wstring(L"Korvel10.") + cls;
+        EXPECT_FALSE(KeyExists(prog)) << cls;
+        EXPECT_FALSE(KeyExists(prog + L".1")) << cls;
+    }
+    // the other architecture's registration of the same library may remain
+    EXPECT_FALSE(KeyExists(L"TypeLib\\" + GuidText(libid) + (sizeof(void*) == 8 ? L"\\1.0\\0\\win64" : L"\\1.0\\0\\win32")));
+    EXPECT_EQ(unreg(), S_OK) << "unregistering twice is harmless";
+    ASSERT_EQ(reg(), S_OK) << "left registered for the client scripts";
+    CoFreeUnusedLibraries();
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,149 @@
+// The embedded type library read back: classes, flags, members, events and enumerations.
+#include <gtest/gtest.h>
+#include <ocidl.h>
+#include <map>
+#include "com/classinfo.h"
+#include "com/server.h"
+#include "frame/guids.h"
+#include "support/dispatch.h"
+
+using namespace k10;
+using namespace k10::test;
+
+namespace {
+
+struct TypeLib : testing::Test {
+    Ptr<ITypeLib> tl;
+    void SetUp() override {
+        ASSERT_EQ(LoadTypeLibEx(com::ThisModulePath().c_str(), REGKIND_NONE, tl.put()), S_OK);
+    }
+    Ptr<ITypeInfo> byName(const wchar_t* name) {
+        for (UINT i = 0; i < tl->GetTypeInfoCount(); ++i) {
+            com::Bstr n;
+            tl->GetDocumentation(static_cast<INT>(i), n.put(), nullptr, nullptr, nullptr);
+            if (n.view() == name) {
+                Ptr<ITypeInfo> ti;
+                tl->GetTypeInfo(i, ti.put());
+                return ti;
+            }
+        }
+        return {};
+    }
+    static WORD Flags(ITypeInfo* ti) {
+        TYPEATTR* a = nullptr;
+        ti->GetTypeAttr(&a);
+        WORD f = a->wTypeFlags;
+        ti->ReleaseTypeAttr(a);
+        return f;
+    }
+    std::map<std::wstring, LONG> constants(const wchar_t* enumName) {
+        std::map<std::wstring, LONG> out;
+        auto ti = byName(enumName);
+        if (!ti) return out;
+        TYPEATTR* a = nullptr;
+        ti->GetTypeAttr(&a);
+        EXPECT_EQ(a->typekind, TKIND_ENUM);
+        for (UINT i = 0; i < a->cVars; ++i) {
+            VARDESC* vd = nullptr;
+            ti->GetVarDesc(i, &vd);
+            com::Bstr n;
+            UINT got = 0;
+            ti->GetNames(vd->memid, n.put(), 1, &got);
+            out[n.str()] = vd->lpvarValue->lVal;
+            ti->ReleaseVarDesc(vd);
+        }
+        ti->ReleaseTypeAttr(a);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(TypeLib, GlobalIsTheCreatableApplicationObjectAndLibraryIsNotCreatable) {
+    TLIBATTR* la = nullptr;
+    ASSERT_EQ(tl->GetLibAttr(&la), S_OK);
+    EXPECT_TRUE(IsEqualGUID(la->guid, guids::kLibId));
+    tl->ReleaseTLibAttr(la);
+    auto global = byName(L"Global");
+    ASSERT_TRUE(global);
+    EXPECT_TRUE(Flags(global.get()) & TYPEFLAG_FAPPOBJECT);
+    EXPECT_TRUE(Flags(global.get()) & TYPEFLAG_FCANCREATE);
+    auto lib = byName(L"Library");
+    ASSERT_TRUE(lib);
+    EXPECT_FALSE(Flags(lib.get()) & TYPEFLAG_FCANCREATE);
+    EXPECT_FALSE(Flags(lib.get()) & TYPEFLAG_FAPPOBJECT);
+}
+
+TEST_F(TypeLib, EveryClassListsEveryMemberOfItsTable) {
+    for (const com::ClassInfo* ci : com::TheLibrary().classes) {
+        SCOPED_TRACE(std::string(ci->name, ci->name + wcslen(ci->name)));
+        Ptr<ITypeInfo> coclass;
+        ASSERT_EQ(tl->GetTypeInfoOfGuid(ci->clsid, coclass.put()), S_OK);
+        EXPECT_EQ(static_cast<bool>(Flags(coclass.get()) & TYPEFLAG_FCANCREATE), static_cast<bool>(ci->flags & com::cCreatable));
+        Ptr<ITypeInfo> iface;
+        ASSERT_EQ(tl->GetTypeInfoOfGuid(ci->iid, iface.put()), S_OK);
+        TYPEATTR* a = nullptr;
+        iface->GetTypeAttr(&a);
+        EXPECT_EQ(a->typekind, TKIND_DISPATCH);
+        // A dispinterface lists the seven inherited IDispatch methods first.
+        const UINT inherited = 7;
+        ASSERT_EQ(a->cFuncs, ci->members.size() + inherited);
+        for (UINT i = inherited; i < a->cFuncs; ++i) {
+            FUNCDESC* fd = nullptr;
+            iface->GetFuncDesc(i, &fd);
+            const com::Member& m = ci->members[i - inherited];
+            EXPECT_EQ(fd->memid, m.id);
+            com::Bstr name;
+            UINT got = 0;
+            iface->GetNames(fd->memid, name.put(), 1, &got);
+            EXPECT_EQ(name.str(), m.name);
+            EXPECT_EQ(static_cast<size_t>(fd->cParams), m.params.size());
+            if (m.id == DISPID_NEWENUM) {
+                EXPECT_TRUE(fd->wFuncFlags & FUNCFLAG_FRESTRICTED);
+            }
+            iface->ReleaseFuncDesc(fd);
+        }
+        iface->ReleaseTypeAttr(a);
+        if (ci->hasEvents()) {
+            Ptr<ITypeInfo> ev;
+            EXPECT_EQ(tl->GetTypeInfoOfGuid(ci->eventIid, ev.put()), S_OK);
+        }
+    }
+}
+
+TEST_F(TypeLib, EnumerationsListEveryConstantAtItsValue) {
+    for (const com::EnumInfo* e : com::TheLibrary().enums) {
+        auto got = constants(e->name);
+        std::map<std::wstring, LONG> want;
+        for (auto& c : e->constants) want[c.name] = c.value;
+        EXPECT_EQ(got, want) << std::string(e->name, e->name + wcslen(e->name));
+    }
+    EXPECT_EQ(constants(L"QelErrors")[L"qelErrBadCall"], -2147220466);
+    EXPECT_EQ(constants(L"QelErrors")[L"qelErrIndexOutOfRange"], -2147220461);
+    EXPECT_EQ(constants(L"QelErrors").size(), 21u);
+    EXPECT_EQ(constants(L"QelRtErrors3To98").size(), 42u);
+    EXPECT_EQ(constants(L"QelRtErrors298To746").size(), 74u);
+    EXPECT_EQ(constants(L"QelRtErrors31001To32811").size(), 8u);
+    EXPECT_EQ(constants(L"QelRtErrors3To98")[L"qelRtErrOutOfMemory"], 7);
+    EXPECT_EQ(constants(L"QelRtErrors31001To32811")[L"qelRtErrOutOfMemory"], 31001);
+    EXPECT_EQ(constants(L"QelRtErrors298To746")[L"qelRtErrVariableIsUndefinec"], 500);
+    EXPECT_EQ((constants(L"QelIcons")), (std::map<std::wstring, LONG>{{L"qelIcoKorvel", 0}, {L"qelIcoWrench", 0}}));
+}
+
+TEST_F(TypeLib, ObjectsHandOutTheirTypeInformation) {
+    auto g = Create(L"Global");
+    UINT n = 0;
+    ASSERT_EQ(g->GetTypeInfoCount(&n), S_OK);
+    EXPECT_EQ(n, 1u);
+    Ptr<ITypeInfo> ti;
+    ASSERT_EQ(g->GetTypeInfo(0, 0, ti.put()), S_OK);
+    MEMBERID id = 0;
+    LPOLESTR name = const_cast<LPOLESTR>(L"LoadQelIcon");
+    EXPECT_EQ(ti->GetIDsOfNames(&name, 1, &id), S_OK);
+    EXPECT_EQ(id, IdOf(g.get(), L"LoadQelIcon"));
+    auto pci = g.query<IProvideClassInfo>();
+    ASSERT_TRUE(pci);
+    Ptr<ITypeInfo> cls;
+    ASSERT_EQ(pci->GetClassInfo(cls.put()), S_OK);
+    EXPECT_TRUE(Flags(cls.get()) & TYPEFLAG_FAPPOBJECT);
+}
