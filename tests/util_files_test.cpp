@@ -62,9 +62,10 @@ struct Files : testing::Test {
     }
     void TearDown() override { RemoveTree(root); }
     bool B(const wchar_t* fn, const std::wstring& p) { return Call(g.get(), fn, {Variant(std::wstring_view(p))}).raw().boolVal != VARIANT_FALSE; }
-    Outcome GetFiles(const std::wstring& path, const wchar_t* spec, Variant& files, bool recursive) {
+    Outcome GetFiles(const std::wstring& path, const std::wstring& spec, Variant& files, bool recursive) {
+        Variant p{std::wstring_view(path)}, s{std::wstring_view(spec)};
         return Try(g.get(), L"GetFiles", DISPATCH_METHOD,
-                   {Variant(std::wstring_view(path)).raw(), Variant(spec).raw(), ByRef(files.ptr()).raw(), Variant(recursive).raw()});
+                   {p.raw(), s.raw(), ByRef(files.ptr()).raw(), Variant(recursive).raw()});
     }
 };
 
@@ -168,6 +169,26 @@ TEST_F(Files, MakeDirCreatesMissingLevels) {
     EXPECT_FALSE(B(L"MakeDir", L"\\k10_root_relative"));
     // A file standing where a directory should be.
     EXPECT_FALSE(B(L"MakeDir", root + L"\\a.txt\\sub"));
+}
+
+TEST_F(Files, NamesWithTheCharacterZeroReachNoOtherFile) {
+    // The system functions would stop at the character 0 and see the directory before it.
+    const std::wstring nul(1, L'\0');
+    const std::wstring cut = root + nul + L"x";
+    EXPECT_FALSE(B(L"IsValidDir", cut));
+    EXPECT_FALSE(B(L"IsValidFile", root + L"\\a.txt" + nul));
+    EXPECT_EQ(Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(cut)), Variant(int16_t{0})})), L"");
+    Variant files;
+    EXPECT_EQ(I4(GetFiles(cut, L"*", files, false).value), -1);
+    EXPECT_EQ(I4(GetFiles(root, L"*" + nul + L".dat", files, false).value), -1) << "not the spec cut at 0";
+    EXPECT_FALSE(B(L"MakeDir", root + L"\\new" + nul + L"\\x"));
+    EXPECT_FALSE(B(L"IsValidDir", root + L"\\new"));
+    const std::wstring ini = root + L"\\z.ini";
+    Variant file{std::wstring_view(ini)}, sec{std::wstring_view(L"S" + nul + L"T")}, key{L"K"}, val{L"v"};
+    EXPECT_EQ(Try(g.get(), L"IniEntry", DISPATCH_PROPERTYPUT, {file.raw(), sec.raw(), key.raw(), val.raw()}).number, qelErrBadParam);
+    EXPECT_FALSE(B(L"IsValidFile", ini)) << "nothing written";
+    Variant nulFile{std::wstring_view(ini + nul)};
+    EXPECT_EQ(Try(g.get(), L"IniEntry", DISPATCH_PROPERTYGET, {nulFile.raw(), key.raw(), key.raw()}).number, qelErrFileNotFound);
 }
 
 TEST_F(Files, IniEntries) {

@@ -17,9 +17,11 @@ using FindHandle = std::unique_ptr<void, FindClose_>;
 std::wstring DirPath(std::wstring_view path) { return FinalizeString(path, L"\\"); }
 
 bool HasWildcard(std::wstring_view p) { return p.find_first_of(L"*?") != std::wstring_view::npos; }
+// The system functions would cut a name at the character 0 and reach another file.
+bool HasNul(std::wstring_view p) { return p.find(L'\0') != std::wstring_view::npos; }
 
 DWORD Attributes(const std::wstring& p) {
-    if (p.empty() || HasWildcard(p)) return INVALID_FILE_ATTRIBUTES;
+    if (p.empty() || HasWildcard(p) || HasNul(p)) return INVALID_FILE_ATTRIBUTES;
     return GetFileAttributesW(p.c_str());
 }
 
@@ -27,7 +29,11 @@ bool IsDots(const wchar_t* n) { return n[0] == L'.' && (n[1] == 0 || (n[1] == L'
 
 // Starts a listing; INVALID_HANDLE_VALUE when it cannot be started (error in *err).
 HANDLE StartListing(const std::wstring& pattern, WIN32_FIND_DATAW& fd, DWORD* err) {
-    HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (HasNul(pattern)) {
+        if (err) *err = ERROR_INVALID_NAME;
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE h = FindFirstFileW(pattern.c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE && err) *err = GetLastError();
     return h;
 }
@@ -132,6 +138,7 @@ bool ListFiles(std::wstring_view path, std::wstring_view spec, bool recursive, s
 }
 
 bool MakeDir(std::wstring_view path) {
+    if (HasNul(path)) return false;
     const std::wstring dir = DirPath(path);
     for (size_t p = dir.find(L'\\'); p != std::wstring::npos; p = dir.find(L'\\', p + 1)) {
         std::wstring prefix = dir.substr(0, p);
@@ -142,6 +149,7 @@ bool MakeDir(std::wstring_view path) {
 }
 
 std::wstring GetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key) {
+    if (HasNul(section) || HasNul(key)) RaiseError(qelErrBadParam);
     char buf[256];
     std::string s = Ansi(section), k = Ansi(key);
     DWORD n;
@@ -159,6 +167,7 @@ std::wstring GetIniEntry(std::wstring_view file, std::wstring_view section, std:
 }
 
 void SetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+    if (HasNul(file) || HasNul(section) || HasNul(key) || HasNul(value)) RaiseError(qelErrBadParam);
     std::string s = Ansi(section), k = Ansi(key), v = Ansi(value);
     if (file.empty()) {
         WriteProfileStringA(s.c_str(), k.c_str(), v.c_str());
