@@ -1,5 +1,6 @@
 // The delimited-list text format: the reader and the writer.
 #pragma once
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,21 @@ void ReadList(std::wstring_view t, const ListFormat& f, Sink&& item) {
     const wchar_t c2 = qe.empty() ? c0 : qe[0];
     const wchar_t* const base = t.data();
     const size_t n = t.size();
+    if (qb.empty() && qe.empty() && d.size() == 1) {
+        // No quoting: every delimiter splits.
+        const wchar_t* p = base;
+        const wchar_t* const end = base + n;
+        if (n == 0) return;
+        for (;;) {
+            const wchar_t* q = std::wmemchr(p, c0, static_cast<size_t>(end - p));
+            if (!q) {
+                item(std::wstring_view(p, static_cast<size_t>(end - p)));
+                return;
+            }
+            item(std::wstring_view(p, static_cast<size_t>(q - p)));
+            p = q + 1;
+        }
+    }
 
     std::wstring pieces;     // the current item when quotes were dropped from it
     bool pieced = false;

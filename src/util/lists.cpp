@@ -24,6 +24,7 @@ std::vector<std::wstring> ReadListItems(std::wstring_view text, const ListFormat
 Variant ListToStringArray(std::wstring_view text, const ListFormat& f) {
     CheckReadable(f);
     std::vector<com::Bstr> items;
+    items.reserve(text.size() / 16);
     ReadList(text, f, [&](std::wstring_view s) { items.emplace_back(s); });
     if (items.empty()) return UnallocatedArray(VT_BSTR);
     SaPtr sa = NewVector(VT_BSTR, 1, static_cast<long long>(items.size()));
