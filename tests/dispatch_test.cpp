@@ -154,6 +154,18 @@ TEST(Dispatch, ArgumentsToAParameterlessObjectPropertyReachItsDefaultMember) {
     EXPECT_EQ(Str(Call(p.get(), L"Label", {Variant(4)})), L"#4");
 }
 
+TEST(Dispatch, ArgumentsToAParameterlessArrayPropertyIndexTheArray) {
+    auto p = NewProbe();
+    Variant second = Call(p.get(), L"Numbers", {Variant(1)});
+    EXPECT_EQ(second.vt(), VT_I4);
+    EXPECT_EQ(I4(second), 20);
+    for (auto bad : {Variant(3), Variant(-1)}) {
+        Outcome o = TryCall(p.get(), L"Numbers", {bad});
+        EXPECT_EQ(o.number, static_cast<HRESULT>(0x800A0009));
+    }
+    EXPECT_EQ(TryCall(p.get(), L"Numbers", {Variant(0), Variant(0)}).number, static_cast<HRESULT>(0x800A0009));
+}
+
 TEST(Dispatch, ErrorsCrossAsExceptionsWithErrorInfo) {
     auto p = NewProbe();
     Outcome o = TryCall(p.get(), L"Fail", {Variant(static_cast<int32_t>(qelErrBadParam))});

@@ -100,6 +100,29 @@ HRESULT InvokeDefault(IDispatch* target, LCID lcid, WORD flags, DISPPARAMS* para
     return target->Invoke(DISPID_VALUE, IID_NULL, lcid, flags, params, result, excep, argErr);
 }
 
+// The element of an array value at the indexes given as arguments (runtime error 9 outside
+// the bounds or for the wrong number of indexes).
+Variant ElementOf(const Variant& array, const DISPPARAMS& params) {
+    SAFEARRAY* sa = array.raw().parray;
+    UINT dims = sa ? SafeArrayGetDim(sa) : 0;
+    if (params.cNamedArgs || params.cArgs != dims) ThrowRuntimeError(9);
+    std::vector<LONG> index(dims);
+    for (UINT d = 0; d < dims; ++d) index[d] = Coerce(params.rgvarg[dims - 1 - d], VT_I4).raw().lVal;
+    VARTYPE vt = array.vt() & ~VT_ARRAY;
+    Variant out;
+    if (vt == VT_VARIANT) {
+        HRESULT hr = SafeArrayGetElement(sa, index.data(), out.ptr());
+        if (FAILED(hr)) ThrowRuntimeError(9);
+        return out;
+    }
+    void* p = nullptr;
+    if (FAILED(SafeArrayPtrOfIndex(sa, index.data(), &p))) ThrowRuntimeError(9);
+    VARIANT ref;
+    ref.vt = static_cast<VARTYPE>(vt | VT_BYREF);
+    ref.byref = p;
+    return Variant(ref);  // copies through the reference
+}
+
 }  // namespace
 
 const Member* ClassInfo::find(DISPID id, Kind kind) const {
@@ -176,14 +199,21 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
             for (UINT k = 0; k < idx; ++k) { given[k] = &params->rgvarg[nArgs - 1 - k]; index[k] = nArgs - 1 - k; }
         } else {
             if (nPos > posSlots && !paramArray) {
-                // A member without parameters called with arguments: they go to the default
-                // member of its result ("obj.Items(1)").
-                if (nDecl == 0 && m->result.vt == VT_DISPATCH) {
-                    Variant obj;
-                    HRESULT hr = Invoke(id, iid, lcid, DISPATCH_PROPERTYGET, &none, obj.ptr(), excep, argErr);
+                // A member without parameters called with arguments: they index the array it
+                // returns ("m.Parameters(0)") or go to the default member of the object it
+                // returns ("obj.Items(1)").
+                if (nDecl == 0 && !put && (m->result.vt == VT_DISPATCH || TakenAsIs(m->result))) {
+                    Variant value;
+                    HRESULT hr = Invoke(id, iid, lcid, DISPATCH_PROPERTYGET, &none, value.ptr(), excep, argErr);
                     if (FAILED(hr)) return hr;
-                    return InvokeDefault(obj.vt() == VT_DISPATCH ? obj.raw().pdispVal : nullptr, lcid,
-                                         DISPATCH_METHOD | DISPATCH_PROPERTYGET, params, result, excep, argErr);
+                    if (value.isArray()) {
+                        Variant element = ElementOf(value, *params);
+                        if (result) element.detachTo(result);
+                        return S_OK;
+                    }
+                    if (value.vt() == VT_DISPATCH)
+                        return InvokeDefault(value.raw().pdispVal, lcid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, params,
+                                             result, excep, argErr);
                 }
                 return DISP_E_BADPARAMCOUNT;
             }

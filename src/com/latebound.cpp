@@ -1,8 +1,28 @@
 #include "com/latebound.h"
+#include <dispex.h>
+#include "com/bstr.h"
 #include "com/error.h"
 #include "com/ptr.h"
 
 namespace k10::com {
+
+namespace {
+// IID_IDispatchEx (the import library does not carry it).
+constexpr GUID kIidDispatchEx = {0xa6ef9860, 0xc720, 0x11d0, {0x93, 0x37, 0x00, 0xa0, 0xc9, 0x0d, 0xca, 0xa9}};
+
+// The member id of name. Objects of script engines may answer names only through
+// IDispatchEx::GetDispID (this platform's VBScript class instances do): fall back to it.
+HRESULT LookUp(IDispatch* obj, const wchar_t* name, LCID lcid, DISPID* id) {
+    LPOLESTR n = const_cast<LPOLESTR>(name);
+    HRESULT hr = obj->GetIDsOfNames(IID_NULL, &n, 1, lcid, id);
+    if (SUCCEEDED(hr)) return hr;
+    Ptr<IDispatchEx> ex;
+    if (FAILED(obj->QueryInterface(kIidDispatchEx, ex.putVoid())) || !ex) return hr;
+    Bstr b(name);
+    HRESULT exHr = ex->GetDispID(b.get(), fdexNameCaseInsensitive, id);
+    return SUCCEEDED(exHr) ? exHr : hr;
+}
+}  // namespace
 
 Variant Invoke(IDispatch* obj, DISPID id, WORD flags, std::span<VARIANT> args, LCID lcid) {
     if (!obj) ThrowRuntimeError(91);
@@ -22,17 +42,14 @@ Variant Invoke(IDispatch* obj, DISPID id, WORD flags, std::span<VARIANT> args, L
 DISPID IdOfName(IDispatch* obj, const wchar_t* name, LCID lcid) {
     if (!obj) return DISPID_UNKNOWN;
     DISPID id = DISPID_UNKNOWN;
-    LPOLESTR n = const_cast<LPOLESTR>(name);
-    if (FAILED(obj->GetIDsOfNames(IID_NULL, &n, 1, lcid, &id))) return DISPID_UNKNOWN;
+    if (FAILED(LookUp(obj, name, lcid, &id))) return DISPID_UNKNOWN;
     return id;
 }
 
 Variant InvokeByName(IDispatch* obj, const wchar_t* name, WORD flags, std::span<VARIANT> args, LCID lcid) {
     if (!obj) ThrowRuntimeError(91);
     DISPID id = DISPID_UNKNOWN;
-    LPOLESTR n = const_cast<LPOLESTR>(name);
-    HRESULT hr = obj->GetIDsOfNames(IID_NULL, &n, 1, lcid, &id);
-    if (FAILED(hr)) ThrowRuntimeError(438);
+    if (FAILED(LookUp(obj, name, lcid, &id))) ThrowRuntimeError(438);
     return Invoke(obj, id, flags, args, lcid);
 }
 

@@ -1,11 +1,20 @@
 // Everything the server registers and the type library describes.
 #include "about/icon.h"
+#include "expr/enums.h"
+#include "expr/expression.h"
+#include "expr/variable.h"
+#include "expr/varset.h"
+#include "expr/varsets.h"
 #include "com/classinfo.h"
 #include "frame/collection.h"
 #include "frame/error_enums.h"
 #include "frame/global.h"
 #include "frame/guids.h"
 #include "frame/library.h"
+#include "msg/debugprintout.h"
+#include "msg/debugprintouts.h"
+#include "msg/message.h"
+#include "msg/messages.h"
 #include "util/list.h"
 #include "util/strings.h"
 
@@ -16,6 +25,14 @@ const LibraryInfo& TheLibrary() {
         &Global::Class(),
         &Library::Class(),
         &Collection::Class(),
+        &expr::Expression::Class(),
+        &expr::VarSets::Class(),
+        &expr::VarSet::Class(),
+        &expr::Variable::Class(),
+        &msg::Messages::Class(),
+        &msg::Message::Class(),
+        &msg::DebugPrintOuts::Class(),
+        &msg::DebugPrintOut::Class(),
         &util::List::Class(),
     };
     static const EnumInfo* const enums[] = {
@@ -24,6 +41,10 @@ const LibraryInfo& TheLibrary() {
         &QelRtErrors298To746Enum(),
         &QelRtErrors31001To32811Enum(),
         &about::QelIconsEnum(),
+        &expr::QelMathOperationEnum(),
+        &expr::QelMathPriorityEnum(),
+        &expr::QelMathTransModeEnum(),
+        &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};

@@ -25,6 +25,8 @@ std::vector<com::Member> LibraryFunctions(uint16_t exclude);
 // Contributions of the subsystems.
 std::vector<com::Member> FrameFunctions();
 std::vector<com::Member> AboutFunctions();
+std::vector<com::Member> ExprFunctions();
+std::vector<com::Member> MsgFunctions();
 std::vector<com::Member> ArrayFunctions();
 std::vector<com::Member> FileFunctions();
 std::vector<com::Member> ListFunctions();

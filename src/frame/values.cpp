@@ -63,6 +63,7 @@ std::wstring ObjectName(IUnknown* u) {
         com::Bstr name;
         if (SUCCEEDED(ti->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr)) && name.size()) {
             std::wstring n = name.str();
+            if (n.size() > 1 && n[0] == L'_') n.erase(0, 1);  // "_Class", the class's interface
             return n;
         }
     }
@@ -75,7 +76,8 @@ std::wstring TypeName(const VARIANT& v) {
     VARTYPE t = d.vt & ~VT_BYREF;
     if (t & VT_ARRAY) return ScalarName(t & ~VT_ARRAY) + L"()";
     if (t == VT_DISPATCH || t == VT_UNKNOWN) {
-        IUnknown* u = (d.vt & VT_BYREF) ? *d.ppunkVal : d.punkVal;
+        IUnknown* u = (d.vt & VT_BYREF) ? (d.ppunkVal ? *d.ppunkVal : nullptr) : d.punkVal;
+        if (t == VT_UNKNOWN && u) return L"Unknown";
         return ObjectName(u);
     }
     return ScalarName(t);
@@ -114,7 +116,7 @@ bool IsNumericValue(const VARIANT& v) {
 SAFEARRAY* ArrayOf(const VARIANT& v) {
     const VARIANT& d = Deref(v);
     if (!(d.vt & VT_ARRAY)) return nullptr;
-    return (d.vt & VT_BYREF) ? *d.pparray : d.parray;
+    return (d.vt & VT_BYREF) ? (d.pparray ? *d.pparray : nullptr) : d.parray;
 }
 
 bool IsAllocated(const VARIANT& v) {

@@ -2,7 +2,6 @@
 #include <climits>
 #include <cstring>
 #include "com/coerce.h"
-#include "com/ptr.h"
 #include "frame/errors.h"
 #include "util/safearray.h"
 
@@ -229,66 +228,6 @@ Variant AddVariants(const VARIANT& what, const VARIANT& byWhat, bool add) {
     if (r.vt() == VT_I8 && a.vt() != VT_I8 && b.vt() != VT_I8 && a.vt() != VT_UI8 && b.vt() != VT_UI8)
         r = com::Coerce(r.raw(), VT_R8);
     return r;
-}
-
-namespace {
-const wchar_t* BaseTypeName(VARTYPE t) {
-    switch (t) {
-    case VT_EMPTY: return L"Empty";
-    case VT_NULL: return L"Null";
-    case VT_I2: return L"Integer";
-    case VT_I4: return L"Long";
-    case VT_R4: return L"Single";
-    case VT_R8: return L"Double";
-    case VT_CY: return L"Currency";
-    case VT_DATE: return L"Date";
-    case VT_BSTR: return L"String";
-    case VT_DISPATCH: return L"Object";
-    case VT_ERROR: return L"Error";
-    case VT_BOOL: return L"Boolean";
-    case VT_VARIANT: return L"Variant";
-    case VT_UNKNOWN: return L"Unknown";
-    case VT_DECIMAL: return L"Decimal";
-    case VT_UI1: return L"Byte";
-    case VT_I1: return L"SByte";
-    case VT_UI2: return L"UInteger";
-    case VT_UI4: return L"ULong";
-    case VT_I8: return L"LongLong";
-    case VT_UI8: return L"ULongLong";
-    case VT_INT: return L"Long";
-    case VT_UINT: return L"ULong";
-    default: return L"Unknown";
-    }
-}
-
-std::wstring ClassNameOf(IUnknown* u) {
-    if (!u) return L"Nothing";
-    com::Ptr<IDispatch> d;
-    if (FAILED(u->QueryInterface(IID_IDispatch, d.putVoid())) || !d) return L"Unknown";
-    com::Ptr<ITypeInfo> ti;
-    UINT n = 0;
-    if (SUCCEEDED(d->GetTypeInfoCount(&n)) && n && SUCCEEDED(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, ti.put())) && ti) {
-        BSTR name = nullptr;
-        if (SUCCEEDED(ti->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)) && name) {
-            com::Bstr owned = com::Bstr::adopt(name);
-            std::wstring s = owned.str();
-            if (!s.empty() && s[0] == L'_') s.erase(0, 1);
-            if (!s.empty()) return s;
-        }
-    }
-    return L"Object";
-}
-}  // namespace
-
-std::wstring TypeName(const VARIANT& value) {
-    const VARIANT& v = Direct(value);
-    VARTYPE t = v.vt & ~VT_BYREF;
-    if (t & VT_ARRAY) return std::wstring(BaseTypeName(t & VT_TYPEMASK)) + L"()";
-    if (t == VT_DISPATCH || t == VT_UNKNOWN) {
-        IUnknown* u = (v.vt & VT_BYREF) ? (v.ppunkVal ? *v.ppunkVal : nullptr) : v.punkVal;
-        return ClassNameOf(u);
-    }
-    return BaseTypeName(t);
 }
 
 }  // namespace k10::util

@@ -29,7 +29,5 @@ bool IsNumeric(const VARIANT& v);
 // What + ByWhat (add) or What - ByWhat by the platform's Variant arithmetic, strings read as
 // numbers; qelErrBadParam for a non-numeric operand.
 Variant AddVariants(const VARIANT& what, const VARIANT& byWhat, bool add);
-// The type name of a value as the runtime reports it ("Integer", "String()", class names).
-std::wstring TypeName(const VARIANT& v);
 
 }  // namespace k10::util

@@ -1,4 +1,3 @@
-' langs: en
 '#include "lib/harness.vbs"
 ' The harness itself: every kind of check, in both outcomes, through the real counters.
 Option Explicit
@@ -27,9 +26,12 @@ Sub Expect(name, passes, fails, messagePart)
   End If
 End Sub
 
+Class Thing
+End Class
+
 Dim o1, o2, a2, b2
-Set o1 = CreateObject("Scripting.Dictionary")
-Set o2 = CreateObject("Scripting.Dictionary")
+Set o1 = New Thing
+Set o2 = New Thing
 ReDim a2(1, 2)
 ReDim b2(1, 2)
 a2(1, 2) = "x"
@@ -43,7 +45,7 @@ Quietly: Check "n", 1, 2:                            Expect "different numbers",
 Quietly: Check "s", "1", 1:                          Expect "string and number", 0, 1, "got ""1"", expected 1"
 Quietly: Check "e", Empty, "":                       Expect "Empty and empty string", 0, 1, "got Empty"
 Quietly: Check "null", Null, Null:                   Expect "Null and Null", 1, 0, ""
-Quietly: Check "b", True, -1:                        Expect "True and -1", 0, 1, "got True"
+Quietly: Check "b", True, -1:                        Expect "True and -1", 0, 1, "got True, expected -1 (Integer)"
 Quietly: Check "case", "a", "A":                     Expect "strings by case", 0, 1, "got ""a"", expected ""A"""
 Quietly: Check "d", #2020-03-04#, DateSerial(2020, 3, 4): Expect "equal dates", 1, 0, ""
 Quietly: Check "arr", Array(1, "a"), Array(1, "a"):  Expect "equal arrays", 1, 0, ""
@@ -55,20 +57,20 @@ Quietly: Check "arr", Array(1), 1:                   Expect "array and number", 
 Quietly: Check "obj", o1, o1:                        Expect "same object", 1, 0, ""
 Quietly: Check "obj", o1, o2:                        Expect "other object", 0, 1, "another object"
 Quietly: Check "nothing", Nothing, Nothing:          Expect "Nothing and Nothing", 1, 0, ""
-Quietly: Check "obj", o1, Nothing:                   Expect "object and Nothing", 0, 1, "expected Nothing"
+Quietly: Check "obj", o1, Nothing:                   Expect "object and Nothing", 0, 1, "expected <Nothing>"
 
 Group "names"
 Quietly: Group "G": Check "n", 1, 2: Group "names":  Expect "group prefix", 0, 1, "FAIL G: n: got"
 
 Group "CheckNear"
 Quietly: CheckNear "near", 0.1 + 0.2, 0.3, 1E-9:     Expect "within tolerance", 1, 0, ""
-Quietly: CheckNear "near", 1, 2, 0.5:                Expect "outside tolerance", 0, 1, "+/- 0.5"
+Quietly: CheckNear "near", 1, 3, 1:                  Expect "outside tolerance", 0, 1, "expected 3 +/- 1"
 Quietly: CheckNear "near", "1", 1, 0.5:              Expect "not a number", 0, 1, "expected a number"
 
 Group "CheckType"
 Quietly: CheckType "t", CLng(1), "Long":             Expect "right type", 1, 0, ""
 Quietly: CheckType "t", "x", "Long":                 Expect "wrong type", 0, 1, "type String, expected Long"
-Quietly: CheckType "t", o1, "Dictionary":            Expect "object type", 1, 0, ""
+Quietly: CheckType "t", Nothing, "Nothing":          Expect "Nothing's type", 1, 0, ""
 
 Group "CheckErr"
 On Error Resume Next

@@ -1,6 +1,7 @@
 #include "support/probe.h"
 #include "com/call.h"
 #include "com/enumvariant.h"
+#include "com/safearray.h"
 #include "frame/collection.h"
 #include "frame/errors.h"
 #include "frame/values.h"
@@ -54,6 +55,15 @@ const com::ClassInfo& Probe::Class() {
                  c.ret(cancel != VARIANT_FALSE);
              }},
             {L"Label", 13, Kind::Get, tStr, {{L"Index", tI4}}, [](Call& c) { c.ret(L"#" + std::to_wstring(c.i4(0))); }},
+            {L"Numbers", 14, Kind::Get, tVarArray, {},
+             [](Call& c) {
+                 com::SafeArray sa = com::SafeArray::vector(VT_I4, 0, 2);
+                 for (LONG i = 0; i <= 2; ++i) {
+                     LONG v = (i + 1) * 10;
+                     SafeArrayPutElement(sa.get(), &i, &v);
+                 }
+                 c.ret(Variant::array(sa.release(), VT_I4));
+             }},
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  auto e = com::Ptr<IEnumVARIANT>::adopt(com::NewEnumerator({Variant(1), Variant(2), Variant(3)}));

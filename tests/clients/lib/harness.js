@@ -26,15 +26,19 @@ function fail(name, message) {
   if (!harness.quiet) WScript.Echo(harness.lastMessage);
 }
 
-function isSafeArray(v) { return typeof v == "unknown"; }
+// typeof fails on a SAFEARRAY here (E_NOTIMPL); VBArray accepts nothing else.
+function isSafeArray(v) {
+  if (v === null || v === undefined) return false;
+  try { new VBArray(v); return true; } catch (e) { return false; }
+}
 
 function toArray(v) { return isSafeArray(v) ? new VBArray(v).toArray() : v; }
 
 function repr(v) {
   if (v === null) return "null";
   if (v === undefined) return "undefined";
-  if (typeof v == "string") return "\"" + v.replace(/"/g, "\\\"") + "\"";
   if (isSafeArray(v)) return "SAFEARRAY[" + reprList(toArray(v)) + "]";
+  if (typeof v == "string") return "\"" + v.replace(/"/g, "\\\"") + "\"";
   if (v instanceof Array) return "[" + reprList(v) + "]";
   if (v instanceof Date) return "Date(" + v.toUTCString() + ")";
   if (typeof v == "object") return "<object>";
@@ -73,7 +77,7 @@ function check(name, actual, expected) {
 }
 
 function checkNear(name, actual, expected, tolerance) {
-  if (typeof actual != "number") fail(name, "got " + repr(actual) + ", expected a number near " + expected);
+  if (isSafeArray(actual) || typeof actual != "number") fail(name, "got " + repr(actual) + ", expected a number near " + expected);
   else if (Math.abs(actual - expected) > tolerance) fail(name, "got " + actual + ", expected " + expected + " +/- " + tolerance);
   else pass(name);
 }

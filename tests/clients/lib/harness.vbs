@@ -96,11 +96,13 @@ Function HarnessRepr(v)
       On Error GoTo 0
       HarnessRepr = "Array(" & s & ")"
     Case "object"
-      If v Is Nothing Then HarnessRepr = "Nothing" Else HarnessRepr = "<" & TypeName(v) & ">"
+      HarnessRepr = "<" & HarnessTypeName(v) & ">"
     Case "Empty", "Null"
       HarnessRepr = k
     Case "string"
       HarnessRepr = """" & Replace(v, """", """""") & """"
+    Case "boolean"
+      If v Then HarnessRepr = "True" Else HarnessRepr = "False"
     Case "date"
       HarnessRepr = "#" & CStr(v) & "#"
     Case "number"
@@ -110,7 +112,7 @@ Function HarnessRepr(v)
       s = CStr(v)
       If Err.Number <> 0 Then s = "?"
       On Error GoTo 0
-      HarnessRepr = s & " (" & TypeName(v) & ")"
+      HarnessRepr = s & " (" & HarnessTypeName(v) & ")"
   End Select
 End Function
 
@@ -203,13 +205,23 @@ Sub CheckNear(name, actual, expected, tolerance)
 End Sub
 
 Sub CheckType(name, value, expectedType)
+  Dim t
   HarnessPendingError name
-  If TypeName(value) = expectedType Then
+  t = HarnessTypeName(value)
+  If t = expectedType Then
     Pass name
   Else
-    Fail name, "got a value of type " & TypeName(value) & ", expected " & expectedType
+    Fail name, "got a value of type " & t & ", expected " & expectedType
   End If
 End Sub
+
+' TypeName, except for Nothing, which crashes this platform's TypeName.
+Function HarnessTypeName(v)
+  If IsObject(v) Then
+    If v Is Nothing Then HarnessTypeName = "Nothing": Exit Function
+  End If
+  HarnessTypeName = TypeName(v)
+End Function
 
 Sub CheckErr(name, number, source, description)
   Dim n, s, d, bad

@@ -1,0 +1,233 @@
+// Value get and EString get: walks of the tree on explicit stacks (right operand before left
+// for values), so that a tree of any depth is evaluated and written without recursion.
+#include <cmath>
+#include <vector>
+#include "expr/expression.h"
+#include "expr/numtext.h"
+#include "expr/stackguard.h"
+#include "expr/tokens.h"
+#include "expr/varset.h"
+#include "frame/errors.h"
+
+namespace k10::expr {
+
+namespace {
+
+double Finite(double r) {
+    if (!std::isfinite(r)) RaiseRuntime(6);
+    return r;
+}
+
+double Binary(int32_t op, double l, double r) {
+    switch (op) {
+    case opAdd: return Finite(l + r);
+    case opSub: return Finite(l - r);
+    case opMulti: return Finite(l * r);
+    case opDivi:
+        if (r == 0) RaiseRuntime(l == 0 ? 6 : 11);
+        return Finite(l / r);
+    default:  // opRaise
+        if (l < 0 && r != std::floor(r)) RaiseRuntime(5);
+        if (l == 0 && r < 0) RaiseRuntime(11);
+        return Finite(std::pow(l, r));
+    }
+}
+
+double Unary(int32_t op, double x) {
+    switch (op) {
+    case opAmount: return std::fabs(x);
+    case opSqr:
+        if (x < 0) RaiseRuntime(5);
+        return std::sqrt(x);
+    case opExp: return Finite(std::exp(x));
+    case opLog:
+        if (x <= 0) RaiseRuntime(5);
+        return std::log(x);
+    case opSin: return std::sin(x);
+    case opCos: return std::cos(x);
+    case opTan: return Finite(std::tan(x));
+    default: return std::atan(x);  // opAtn
+    }
+}
+
+// A stack that lives in the caller's frame while it is small.
+template <class T, size_t N>
+class SmallStack {
+public:
+    void push(const T& v) {
+        if (n_ < N) local_[n_] = v;
+        else more_.push_back(v);
+        ++n_;
+    }
+    T& top() { return n_ <= N ? local_[n_ - 1] : more_.back(); }
+    T pop() {
+        T v = top();
+        if (n_ > N) more_.pop_back();
+        --n_;
+        return v;
+    }
+    bool empty() const { return n_ == 0; }
+
+private:
+    T local_[N];
+    std::vector<T> more_;
+    size_t n_ = 0;
+};
+
+}  // namespace
+
+class Evaluator {
+public:
+    static double Run(const Expression& root);
+};
+
+class TextBuilder {
+public:
+    static std::wstring Run(const Expression& root);
+};
+
+double Evaluator::Run(const Expression& root) {
+    struct Frame {
+        const Expression* node;
+        int stage;
+    };
+    SmallStack<Frame, 24> work;
+    SmallStack<double, 24> values;
+    work.push({&root, 0});
+    while (!work.empty()) {
+        Frame& f = work.top();
+        const Expression* n = f.node;
+        if (!n) {  // an operand that was never built reads as 0
+            work.pop();
+            values.push(0);
+            continue;
+        }
+        switch (n->op_) {
+        case opNumber:
+            work.pop();
+            values.push(n->number_);
+            break;
+        case opGetVar: {
+            work.pop();
+            if (!n->varSet_) RaiseError(qelErrBadCallContext, L"Expression");
+            com::Ptr<VarSet> set = n->varSet_;
+            values.push(set->ValueOf(n->letter_));
+            break;
+        }
+        case opAdd: case opSub: case opMulti: case opDivi: case opRaise:
+            if (f.stage == 0) {
+                f.stage = 1;
+                work.push({n->right_.get(), 0});
+            } else if (f.stage == 1) {
+                f.stage = 2;
+                work.push({n->left_.get(), 0});
+            } else {
+                work.pop();
+                double l = values.pop(), r = values.pop();
+                values.push(Binary(n->op_, l, r));
+            }
+            break;
+        case opAmount: case opSqr: case opExp: case opLog: case opSin: case opCos: case opTan: case opAtn:
+            if (f.stage == 0) {
+                f.stage = 1;
+                work.push({n->left_.get(), 0});
+            } else {
+                work.pop();
+                values.push(Unary(n->op_, values.pop()));
+            }
+            break;
+        default: RaiseError(qelErrUnexpected, L"Expression");
+        }
+    }
+    return values.pop();
+}
+
+std::wstring TextBuilder::Run(const Expression& root) {
+    struct Frame {
+        const Expression* node;
+        int stage;
+    };
+    std::vector<Frame> work{{&root, 0}};
+    std::wstring out;
+    while (!work.empty()) {
+        Frame& f = work.back();
+        const Expression* n = f.node;
+        if (!n) {
+            work.pop_back();
+            out += L'0';
+            continue;
+        }
+        switch (n->op_) {
+        case opNumber:
+            work.pop_back();
+            out += NumberToText(n->number_);
+            break;
+        case opGetVar:
+            work.pop_back();
+            out += n->letter_;
+            break;
+        case opAdd: case opSub: case opMulti: case opDivi: case opRaise:
+            if (f.stage == 0) {
+                f.stage = 1;
+                work.push_back({n->left_.get(), 0});
+            } else if (f.stage == 1) {
+                f.stage = 2;
+                out += TextOf(n->op_);
+                work.push_back({n->right_.get(), 0});
+            } else {
+                work.pop_back();
+            }
+            break;
+        case opAmount:
+            if (f.stage == 0) {
+                f.stage = 1;
+                out += L'|';
+                work.push_back({n->left_.get(), 0});
+            } else {
+                work.pop_back();
+                out += L'|';
+            }
+            break;
+        case opSqr: case opExp: case opLog: case opSin: case opCos: case opTan: case opAtn:
+            if (f.stage == 0) {
+                f.stage = 1;
+                out += TextOf(n->op_);
+                work.push_back({n->left_.get(), 0});
+            } else {
+                work.pop_back();
+            }
+            break;
+        default: RaiseError(qelErrUnexpected, L"Expression");
+        }
+    }
+    return out;
+}
+
+namespace {
+// Failures below a node reach the client with the node's class as their source.
+[[noreturn]] void Resource(Error& e) {
+    e.source = L"Korvel10.Expression";
+    throw;
+}
+}  // namespace
+
+double Expression::Evaluate() const {
+    CheckStack();
+    try {
+        return Evaluator::Run(*this);
+    } catch (Error& e) {
+        Resource(e);
+    }
+}
+
+std::wstring Expression::Term() const {
+    try {
+        return TextBuilder::Run(*this);
+    } catch (Error& e) {
+        Resource(e);
+    }
+}
+
+void Expression::SetValue(double d) { SetTerm(NumberToText(d)); }
+
+}  // namespace k10::expr

@@ -1,0 +1,103 @@
+#include "expr/expression.h"
+#include <vector>
+#include "com/call.h"
+#include "expr/tokens.h"
+#include "expr/varset.h"
+#include "frame/errors.h"
+#include "frame/guids.h"
+
+namespace k10::expr {
+
+namespace {
+bool OnlyHolder(const com::Ptr<Expression>& p) {
+    p->AddRef();
+    return p->Release() == 1;
+}
+}  // namespace
+
+const com::ClassInfo& Expression::Class() {
+    using namespace com;
+    static const ClassInfo ci{
+        L"Expression", guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
+        {
+            {L"Value", DISPID_VALUE, Kind::Get, tR8, {}, [](Call& c) { c.ret(c.self<Expression>().Evaluate()); },
+             L"The value of the term"},
+            {L"Value", DISPID_VALUE, Kind::Let, tVoid, {{L"RHS", tR8}},
+             [](Call& c) { c.self<Expression>().SetValue(c.r8(0)); }, L"Makes the term a number"},
+            {L"Clear", 1, Kind::Method, tVoid, {}, [](Call& c) { c.self<Expression>().Clear(); },
+             L"Drops the term; the value becomes 0"},
+            {L"EString", 2, Kind::Get, tStr, {}, [](Call& c) { c.ret(Variant(c.self<Expression>().Term())); },
+             L"The term, built back from its tree"},
+            {L"EString", 2, Kind::Let, tVoid, {{L"RHS", tStr}},
+             [](Call& c) { c.self<Expression>().SetTerm(c.str(0)); }, L"Parses a term"},
+            {L"Transform", 3, Kind::Method, tVar, {{L"Source", tVar}, {L"TransMode", tEnum(L"QelMathTransMode")}},
+             [](Call& c) { c.ret(Transform(c[0].raw(), c.i4(1))); },
+             L"Classifies the token at the start of a text, or maps an operation to its text or priority"},
+            {L"VarSet", 4, Kind::Get, tObj(L"VarSet"), {},
+             [](Call& c) {
+                 VarSet* s = c.self<Expression>().varSet();
+                 c.ret(Variant(s ? s->disp() : static_cast<IDispatch*>(nullptr)));
+             },
+             L"The variable set that the term's variables are looked up in"},
+            {L"VarSet", 4, Kind::Set, tVoid, {{L"RHS", tObj(L"VarSet")}},
+             [](Call& c) { c.self<Expression>().SetVarSet(VarSet::FromArg(c.obj(0))); },
+             L"The variable set that the term's variables are looked up in"},
+        },
+        {}, L"A function term parsed into a tree of expressions",
+        [] { return com::New<Expression>().detach()->disp(); }};
+    return ci;
+}
+
+Expression::Expression() : LibObject(Class()) {}
+
+// Releases the operands without recursion: nodes that only this tree holds hand their own
+// operands to the loop before they go. Small trees need no allocation here.
+Expression::~Expression() {
+    com::Ptr<Expression> local[16];
+    size_t n = 0;
+    std::vector<com::Ptr<Expression>> more;
+    auto take = [&](com::Ptr<Expression>& p) {
+        if (!p) return;
+        if (n < 16) local[n] = std::move(p);
+        else more.push_back(std::move(p));
+        ++n;
+    };
+    take(left_);
+    take(right_);
+    while (n > 0) {
+        --n;
+        com::Ptr<Expression> p = std::move(n < 16 ? local[n] : more.back());
+        if (n >= 16) more.pop_back();
+        if (OnlyHolder(p)) {
+            take(p->left_);
+            take(p->right_);
+        }
+    }
+}
+
+void Expression::Clear() {
+    com::Ptr<Expression> l = std::move(left_), r = std::move(right_);
+    letter_.clear();
+    op_ = opNumber;
+    number_ = 0;
+}
+
+void Expression::SetVarSet(VarSet* set) {
+    com::Ptr<VarSet> keep(set);
+    std::vector<Expression*> work{this};
+    while (!work.empty()) {
+        Expression* n = work.back();
+        work.pop_back();
+        n->varSet_ = keep;
+        if (n->left_) work.push_back(n->left_.get());
+        if (n->right_) work.push_back(n->right_.get());
+    }
+}
+
+com::Ptr<Expression> Expression::NewSubExpression() const {
+    com::Ptr<Expression> e = com::New<Expression>();
+    e->varSet_ = varSet_;
+    return e;
+}
+
+}  // namespace k10::expr

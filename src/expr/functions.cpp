@@ -1,0 +1,38 @@
+// The expression engine's library functions: Compute and the shared VarSets collection.
+#include "com/call.h"
+#include "expr/expression.h"
+#include "expr/varsets.h"
+#include "frame/errors.h"
+#include "frame/library.h"
+#include "frame/library_members.h"
+
+namespace k10 {
+
+namespace expr {
+double Compute(std::wstring_view term) {
+    com::Ptr<Expression> e = com::New<Expression>();
+    e->SetTerm(term);
+    try {
+        return e->Evaluate();
+    } catch (const Error&) {
+        RaiseError(qelErrBadCharInTerm);
+    }
+}
+}  // namespace expr
+
+std::vector<com::Member> ExprFunctions() {
+    using namespace com;
+    return {
+        {L"Compute", libid::Compute, Kind::Method, tR8, {{L"EString", tStr}},
+         [](Call& c) { c.ret(expr::Compute(c.str(0))); }, L"The value of a term without variables"},
+        {L"VarSets", libid::VarSets, Kind::Get, tObj(L"VarSets"), {},
+         [](Call& c) {
+             IDispatch* sets = LibraryOf(c).shared(Library::Shared::VarSets,
+                                                   [] { return com::Ptr<LibObject>(com::New<expr::VarSets>()); });
+             c.ret(Variant(sets));
+         },
+         L"The library's variable sets"},
+    };
+}
+
+}  // namespace k10

@@ -1,0 +1,39 @@
+// Variable: a one-character name whose value is the value of its own expression.
+#pragma once
+#include "com/ptr.h"
+#include "frame/libobject.h"
+
+namespace k10::expr {
+
+class Expression;
+class VarSet;
+
+class Variable : public LibObject {
+public:
+    static const com::ClassInfo& Class();
+    Variable();
+    ~Variable() override;
+
+    void Delete();
+    Expression* expression() const { return expression_.get(); }
+    void SetExpression(IDispatch* e);
+    const std::wstring& Name() const { return name_; }
+    void SetName(std::wstring_view name);
+    VarSet* Parent() const { return parent_.get(); }
+    double Value() const;
+    void SetValue(double d);
+
+    void SetParent(VarSet* parent);
+    void CheckNotDeleted() const;
+
+protected:
+    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
+
+private:
+    bool deleted_ = false;
+    com::Ptr<Expression> expression_;
+    std::wstring name_;
+    com::Ptr<VarSet> parent_;
+};
+
+}  // namespace k10::expr

@@ -1,0 +1,58 @@
+// VarSet: a named set of variables, which expressions look their variables up in.
+#pragma once
+#include "expr/items.h"
+#include "frame/libobject.h"
+
+namespace k10::expr {
+
+class VarSets;
+class Variable;
+
+class VarSet : public LibObject {
+public:
+    static const com::ClassInfo& Class();
+    VarSet();
+    ~VarSet() override;
+
+    // Our VarSet behind an object argument (null for Nothing); runtime error 13 for others.
+    static VarSet* FromArg(IDispatch* d);
+
+    com::Ptr<Variable> Add(std::wstring_view name);
+    void Clear();
+    int32_t Count() const { return items_.Count(); }
+    void Delete();
+    bool isExplicit() const { return explicit_; }
+    void SetExplicit(bool e) { explicit_ = e; }
+    com::Ptr<Variable> Item(const VARIANT& index);
+    const std::wstring& Name() const;
+    void SetName(std::wstring_view name);
+    bool named() const { return named_; }
+    const std::wstring& rawName() const { return name_; }
+    VarSets* Parent() const { return parent_.get(); }
+    void Remove(const VARIANT& index);
+    IEnumVARIANT* NewEnum() const;
+
+    // What an expression reads for a variable letter: Item(letter).Value.
+    double ValueOf(std::wstring_view letter);
+
+    void SetParent(VarSets* parent);
+    Variable* FindByName(std::wstring_view name) const;
+    void RemoveByTag(const std::wstring& tag);
+    void CheckNotDeleted() const;
+
+protected:
+    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
+
+private:
+    com::Ptr<Variable> ItemByName(std::wstring_view name);
+    void DeleteAll();
+
+    bool deleted_ = false;
+    bool explicit_ = false;
+    bool named_ = false;
+    std::wstring name_;
+    com::Ptr<VarSets> parent_;
+    ItemList<Variable> items_;
+};
+
+}  // namespace k10::expr

@@ -1,0 +1,129 @@
+#include "expr/varsets.h"
+#include "com/call.h"
+#include "com/coerce.h"
+#include "expr/varset.h"
+#include "frame/guids.h"
+#include "frame/library.h"
+
+namespace k10::expr {
+
+const com::ClassInfo& VarSets::Class() {
+    using namespace com;
+    static const ClassInfo ci{
+        L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
+        {
+            {L"Add", 1, Kind::Method, tObj(L"VarSet"), {{L"Name", tVar, pInOut | pOptional}},
+             [](Call& c) { c.ret(Variant(c.self<VarSets>().Add(c[0].raw())->disp())); },
+             L"Adds a variable set, named when a name is given"},
+            {L"Clear", 2, Kind::Method, tVoid, {}, [](Call& c) { c.self<VarSets>().Clear(); },
+             L"Deletes every variable set"},
+            {L"Count", 3, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<VarSets>().Count()); },
+             L"Number of variable sets"},
+            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"VarSet"), {{L"Index", tVar}},
+             [](Call& c) { c.ret(Variant(c.self<VarSets>().Item(c[0].raw())->disp())); },
+             L"The variable set at a position (integer) or with a name (string)"},
+            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
+             [](Call& c) {
+                 auto e = Ptr<IEnumVARIANT>::adopt(c.self<VarSets>().NewEnum());
+                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
+             },
+             nullptr, mHidden | mRestricted},
+            {L"Parent", 4, Kind::Get, tObj(L"Library"), {}, [](Call& c) { c.ret(Variant(GetLibrary()->disp())); },
+             L"The library object"},
+            {L"Remove", 5, Kind::Method, tVoid, {{L"Index", tVar}},
+             [](Call& c) { c.self<VarSets>().Remove(c[0].raw()); },
+             L"Deletes the variable set at a position or with a name"},
+        },
+        {}, L"The library's variable sets", nullptr};
+    return ci;
+}
+
+VarSets::VarSets() : LibObject(Class()) { CountLibraryUse(false); }
+
+VarSets::~VarSets() {
+    try {
+        DeleteAll();
+    } catch (...) {
+    }
+    try {
+        CountLibraryUse(true);
+    } catch (...) {
+    }
+}
+
+void VarSets::CheckNotDeleted() const {
+    if (deleted_) RaiseError(qelErrAwaitTerm, L"VarSets");
+}
+
+com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
+    CheckNotDeleted();
+    const bool named = !(name.vt == VT_ERROR && name.scode == DISP_E_PARAMNOTFOUND);
+    std::wstring text;
+    if (named) {
+        Variant s;
+        if (FAILED(com::TryCoerce(name, VT_BSTR, s))) RaiseError(qelErrBadParam, L"VarSets");
+        text.assign(s.raw().bstrVal, SysStringLen(s.raw().bstrVal));
+    }
+    com::Ptr<VarSet> set = com::New<VarSet>();
+    set->SetParent(this);
+    items_.Append(set);
+    if (named) {
+        if (FindByName(text)) {
+            set->Delete();
+            RaiseError(qelErrItemAlreadyExists, L"VarSets");
+        }
+        set->SetName(text);
+    }
+    return set;
+}
+
+void VarSets::DeleteAll() {
+    for (const com::Ptr<VarSet>& s : std::vector<com::Ptr<VarSet>>(items_.items())) s->Delete();
+}
+
+void VarSets::Clear() {
+    CheckNotDeleted();
+    DeleteAll();
+}
+
+com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
+    CheckNotDeleted();
+    Index i = ReadIndex(index);
+    if (i.kind == Index::Position) return items_.At(i.position);
+    if (i.kind == Index::Bad) RaiseError(qelErrBadParam, L"VarSets");
+    VarSet* s = FindByName(i.name);
+    if (!s) RaiseError(qelErrItemNotExistant, L"VarSets");
+    return com::Ptr<VarSet>(s);
+}
+
+void VarSets::Remove(const VARIANT& index) {
+    CheckNotDeleted();
+    Index i = ReadIndex(index);
+    if (i.kind == Index::Bad) RaiseError(qelErrBadParam, L"VarSets");
+    com::Ptr<VarSet> s;
+    if (i.kind == Index::Position) {
+        s = items_.At(i.position);
+    } else {
+        s = com::Ptr<VarSet>(FindByName(i.name));
+        if (!s) RaiseError(qelErrItemNotExistant, L"VarSets");
+    }
+    s->Delete();
+}
+
+VarSet* VarSets::FindByName(std::wstring_view name) const {
+    for (const auto& s : items_.items())
+        if (s->named() && s->rawName() == name) return s.get();
+    return nullptr;
+}
+
+void VarSets::ShutDown() {
+    deleted_ = true;
+    DeleteAll();
+    items_.TakeAll();
+}
+
+IEnumVARIANT* VarSets::NewEnum() const { return items_.NewEnum(); }
+
+void VarSets::RemoveByTag(const std::wstring& tag) { items_.RemoveByTag(tag); }
+
+}  // namespace k10::expr

@@ -1,0 +1,40 @@
+// VarSets: the library's collection of variable sets.
+#pragma once
+#include "expr/items.h"
+#include "frame/libobject.h"
+
+namespace k10::expr {
+
+class VarSet;
+
+class VarSets : public LibObject {
+public:
+    static const com::ClassInfo& Class();
+    VarSets();
+    ~VarSets() override;
+
+    com::Ptr<VarSet> Add(const VARIANT& name);
+    void Clear();
+    int32_t Count() const { return items_.Count(); }
+    com::Ptr<VarSet> Item(const VARIANT& index) const;
+    void Remove(const VARIANT& index);
+    IEnumVARIANT* NewEnum() const;
+
+    // The first named set with this name, or null.
+    VarSet* FindByName(std::wstring_view name) const;
+    void RemoveByTag(const std::wstring& tag);
+    // Library shutdown: deletes every set and refuses every member from then on.
+    void ShutDown() override;
+    void CheckNotDeleted() const;
+
+protected:
+    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
+
+private:
+    void DeleteAll();
+
+    bool deleted_ = false;
+    ItemList<VarSet> items_;
+};
+
+}  // namespace k10::expr

@@ -1,0 +1,27 @@
+// DebugPrint and the log file: library functions that work on one Library object's state.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace k10 { class Library; }
+
+namespace k10::msg {
+
+// The indentation state of DebugPrint, kept by each library object.
+struct DebugPrintState {
+    int16_t level = 0;      // never below 0
+    bool prevOmit = false;  // the OmitCrLf of the last call that completed
+};
+
+// The log file name, kept by each library object.
+struct LogState {
+    std::wstring file;
+};
+
+// Formats text by its marker and the indentation state and sends it to every output.
+void DebugPrint(Library& lib, std::wstring_view text, bool omitCrLf);
+// Appends one line (date and time, ": ", text; or an empty line) to the log file.
+void LogText(Library& lib, std::wstring_view text);
+
+}  // namespace k10::msg

@@ -1,0 +1,34 @@
+// Message: a snapshot of one queued record, handed out by its queue.
+#pragma once
+#include "frame/libobject.h"
+#include "msg/record.h"
+
+namespace k10::msg {
+
+class Messages;
+
+class Message : public LibObject {
+public:
+    static const com::ClassInfo& Class();
+    Message(com::Ptr<Messages> parent, RecordPtr record);
+    ~Message() override;
+
+    int32_t Index() const { return index_; }
+    // No parent any more, or the parent no longer holds the record.
+    bool Deleted() const;
+    // Removes the record from the parent queue, then drops the parent and the values.
+    void Delete();
+    const Record& record() const { return *record_; }
+    Messages* parent() const { return parent_.get(); }
+
+protected:
+    void BeforeCall(const com::Member& m) override;
+
+private:
+    int32_t index_;
+    double time_;
+    RecordPtr record_;
+    com::Ptr<Messages> parent_;
+};
+
+}  // namespace k10::msg

@@ -1,0 +1,242 @@
+#include "msg/messages.h"
+#include <climits>
+#include "com/call.h"
+#include "com/enumvariant.h"
+#include "frame/errors.h"
+#include "frame/guids.h"
+#include "msg/message.h"
+#include "msg/values.h"
+
+namespace k10::msg {
+
+using com::Ptr;
+using com::Variant;
+
+namespace {
+
+constexpr const wchar_t* kClass = L"Messages";
+constexpr DISPID kNewMessage = 1;
+
+bool Given(const Variant& v) { return !v.isMissing(); }
+
+double Now() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    double d = 0;
+    SystemTimeToVariantTime(&st, &d);
+    return d;
+}
+
+Criteria CriteriaOf(com::Call& c) {
+    Criteria cr;
+    if (Given(c[0])) cr.message = c[0].ptr();
+    if (Given(c[1])) cr.source = c[1].ptr();
+    if (Given(c[2])) cr.destination = c[2].ptr();
+    if (Given(c[3])) cr.params = c[3].ptr();
+    if (Given(c[4])) cr.time = c[4].raw().date;
+    return cr;
+}
+
+void FilterCall(com::Call& c, bool move) {
+    Ptr<Messages> out = c.self<Messages>().Filter(CriteriaOf(c), move);
+    c.ret(Variant(out->disp()));
+}
+
+std::vector<com::Param> CriteriaParams() {
+    using namespace com;
+    return {{L"Message", tVar, pOptional}, {L"Source", tVar, pOptional}, {L"Destination", tVar, pOptional},
+            {L"Params", tVar, pOptional}, {L"Time", tDate, pOptional}};
+}
+
+}  // namespace
+
+Variant ParametersOf(const Record& r) { return r.params.isEmpty() ? EmptyVariantArray() : r.params; }
+
+const com::ClassInfo& Messages::Class() {
+    using namespace com;
+    static const ClassInfo ci{
+        kClass, guids::kClsidMessages, guids::kIidMessages, guids::kEventsMessages, cCreatable,
+        {
+            {L"Add", 1, Kind::Method, tVoid,
+             {{L"Message", tVar}, {L"Source", tVar, pOptional}, {L"Destination", tVar, pOptional}, {L"Params", tVar, pOptional}},
+             [](Call& c) { c.self<Messages>().Add(c[0].raw(), c[1].raw(), c[2].raw(), c[3].raw()); },
+             L"Posts a message and raises NewMessage with its posting index"},
+            {L"Count", 2, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Messages>().Count()); },
+             L"Number of messages in the queue"},
+            {L"Exists", 3, Kind::Method, tBool, {{L"Index", tI4}},
+             [](Call& c) { c.ret(c.self<Messages>().Exists(c.i4(0))); },
+             L"True when a message with this posting index is in the queue"},
+            {L"First", 4, Kind::Get, tObj(L"Message"), {},
+             [](Call& c) { c.ret(Variant(c.self<Messages>().First()->disp())); }, L"The message at position 1"},
+            {L"GetMessages", 5, Kind::Method, tObj(L"Messages"), CriteriaParams(), [](Call& c) { FilterCall(c, true); },
+             L"Moves the messages that match every given criterion into a new queue (see Messages)"},
+            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"Message"),
+             {{L"Index", tI4}, {L"PostingIndex", tBool, pOptional, dBool(true)}},
+             [](Call& c) { c.ret(Variant(c.self<Messages>().Item(c.i4(0), c.b(1))->disp())); },
+             L"The message with a posting index, or at a position when PostingIndex is False"},
+            {L"Last", 6, Kind::Get, tObj(L"Message"), {},
+             [](Call& c) { c.ret(Variant(c.self<Messages>().Last()->disp())); }, L"The message at the last position"},
+            {L"LastIndex", 7, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Messages>().LastIndex()); },
+             L"The posting index handed out last; -1 before the first message"},
+            {L"Messages", 8, Kind::Get, tObj(L"Messages"), CriteriaParams(), [](Call& c) { FilterCall(c, false); },
+             L"A new queue with copies of the messages that match every given criterion. Message, Source and "
+             L"Destination match values of the same type name that compare equal (objects: the same object); "
+             L"Params matches a parameter array with the same bounds whose elements compare equal (numbers as "
+             L"numbers, strings exactly, objects by identity); Time matches exactly"},
+            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
+             [](Call& c) {
+                 Ptr<IEnumVARIANT> e = Ptr<IEnumVARIANT>::adopt(com::NewEnumerator(c.self<Messages>().Snapshot()));
+                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
+             },
+             nullptr, mHidden | mRestricted},
+            {L"Remove", 9, Kind::Method, tVoid, {{L"Index", tI4}, {L"PostingIndex", tBool, pOptional, dBool(true)}},
+             [](Call& c) { c.self<Messages>().Remove(c.i4(0), c.b(1)); },
+             L"Removes the message with a posting index, or at a position when PostingIndex is False"},
+        },
+        {
+            {L"NewMessage", kNewMessage, {{L"PostingIndex", tI4}}, L"A message was posted"},
+        },
+        L"A message queue", [] { return com::New<Messages>().detach()->disp(); }};
+    return ci;
+}
+
+Messages::Messages() : LibObject(Class()) {}
+
+Messages::~Messages() {
+    // Released records may release client objects: keep the queue consistent meanwhile.
+    List gone;
+    gone.swap(records_);
+    byIndex_.clear();
+}
+
+int32_t Messages::Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params) {
+    Variant m(message);
+    if (m.isNull() || m.isEmpty() || m.isMissing() || (m.vt() == VT_BSTR && SysStringLen(m.raw().bstrVal) == 0))
+        RaiseError(qelErrBadCall, kClass);
+    Variant p;  // stays Empty without params: no array is allocated for them
+    if (!(params.vt == VT_ERROR && params.scode == DISP_E_PARAMNOTFOUND) && !ToVariantArray(params, p))
+        RaiseError(qelErrBadCall, kClass);
+    if (next_ == INT32_MAX) RaiseRuntime(6);
+    auto r = std::make_shared<Record>();
+    r->index = next_;
+    r->message = std::move(m);
+    r->time = Now();
+    auto orNull = [](const VARIANT& v) {
+        return (v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND) ? Variant::null() : Variant(v);
+    };
+    r->source = orNull(source);
+    r->destination = orNull(destination);
+    r->params = std::move(p);
+    const int32_t index = r->index;
+    Append(std::move(r));
+    ++next_;
+    Variant arg(index);
+    Fire(kNewMessage, std::span<VARIANT>(arg.ptr(), 1));
+    return index;
+}
+
+void Messages::Append(RecordPtr r) {
+    const int32_t index = r->index;
+    records_.push_back(std::move(r));
+    try {
+        byIndex_.insert(index, std::prev(records_.end()));
+    } catch (...) {
+        records_.pop_back();
+        throw;
+    }
+}
+
+Messages::List::iterator Messages::At(int32_t position) {
+    const int32_t n = Count();
+    if (position <= n / 2) {
+        auto it = records_.begin();
+        for (int32_t i = 1; i < position; ++i) ++it;
+        return it;
+    }
+    auto it = std::prev(records_.end());
+    for (int32_t i = n; i > position; --i) --it;
+    return it;
+}
+
+RecordPtr Messages::Find(int32_t index) const {
+    auto it = byIndex_.find(index);
+    return it ? **it : nullptr;
+}
+
+Ptr<Message> Messages::Snap(const RecordPtr& r) { return com::New<Message>(Ptr<Messages>(this), r); }
+
+Ptr<Message> Messages::Item(int32_t index, bool postingIndex) {
+    if (postingIndex) {
+        auto it = byIndex_.find(index);
+        if (!it) RaiseError(qelErrBadCall, kClass);
+        return Snap(**it);
+    }
+    if (index < 1 || index > Count()) RaiseError(qelErrBadCall, kClass);
+    return Snap(*At(index));
+}
+
+Ptr<Message> Messages::First() {
+    if (records_.empty()) RaiseError(qelErrBadCallContext, kClass);
+    return Snap(records_.front());
+}
+
+Ptr<Message> Messages::Last() {
+    if (records_.empty()) RaiseError(qelErrBadCallContext, kClass);
+    return Snap(records_.back());
+}
+
+void Messages::Remove(int32_t index, bool postingIndex) {
+    if (records_.empty()) RaiseError(qelErrBadCall, kClass);
+    List::iterator it;
+    if (postingIndex) {
+        auto f = byIndex_.find(index);
+        if (!f) RaiseRuntime(5);
+        it = *f;
+    } else {
+        if (index > Count()) RaiseError(qelErrBadCall, kClass);
+        if (index < 1) RaiseRuntime(9);
+        it = At(index);
+    }
+    RecordPtr gone = std::move(*it);  // released after the queue is consistent again
+    byIndex_.erase(gone->index);
+    records_.erase(it);
+}
+
+Ptr<Messages> Messages::Filter(const Criteria& cr, bool move) {
+    if (!cr.message && !cr.source && !cr.destination && !cr.params && !cr.time) RaiseError(qelErrBadCall, kClass);
+    Variant params;
+    if (cr.params && !ToVariantArray(*cr.params, params)) RaiseError(qelErrBadCall, kClass);
+    const Variant none = cr.params ? EmptyVariantArray() : Variant();
+    const std::wstring mType = cr.message ? TypeName(*cr.message) : std::wstring();
+    const std::wstring sType = cr.source ? TypeName(*cr.source) : std::wstring();
+    const std::wstring dType = cr.destination ? TypeName(*cr.destination) : std::wstring();
+    auto matches = [&](const Record& r) {
+        if (cr.message && !CriterionMatches(*cr.message, mType, r.message.raw())) return false;
+        if (cr.source && !CriterionMatches(*cr.source, sType, r.source.raw())) return false;
+        if (cr.destination && !CriterionMatches(*cr.destination, dType, r.destination.raw())) return false;
+        if (cr.params && !ArraysMatch(params.raw(), (r.params.isEmpty() ? none : r.params).raw())) return false;
+        if (cr.time && r.time != *cr.time) return false;
+        return true;
+    };
+
+    Ptr<Messages> out = com::New<Messages>();
+    out->next_ = next_;
+    // Matching may call into client objects (their type names): walk a snapshot.
+    std::vector<RecordPtr> snapshot(records_.begin(), records_.end());
+    for (const RecordPtr& r : snapshot) {
+        if (!matches(*r)) continue;
+        if (move && !Exists(r->index)) continue;
+        out->Append(r);
+        if (move) Remove(r->index, true);
+    }
+    return out;
+}
+
+std::vector<Variant> Messages::Snapshot() {
+    std::vector<Variant> items;
+    items.reserve(records_.size());
+    for (const RecordPtr& r : records_) items.emplace_back(Snap(r)->disp());
+    return items;
+}
+
+}  // namespace k10::msg

@@ -1,0 +1,60 @@
+// Messages: a message queue. Records are kept in posting order and found by posting index
+// through an index map, so posting, Exists, Item and Remove by posting index take constant time.
+#pragma once
+#include <list>
+#include <optional>
+#include <vector>
+#include "frame/libobject.h"
+#include "msg/index_map.h"
+#include "msg/record.h"
+
+namespace k10::msg {
+
+class Message;
+
+// The criteria of Messages and GetMessages; a null pointer is a criterion not given.
+struct Criteria {
+    const VARIANT* message = nullptr;
+    const VARIANT* source = nullptr;
+    const VARIANT* destination = nullptr;
+    const VARIANT* params = nullptr;
+    std::optional<double> time;
+};
+
+class Messages : public LibObject {
+public:
+    static const com::ClassInfo& Class();
+    Messages();
+    ~Messages() override;
+
+    // Posts a message (missing source, destination or params as missing Variants) and raises
+    // NewMessage; returns the posting index.
+    int32_t Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params);
+    int32_t Count() const { return static_cast<int32_t>(byIndex_.size()); }
+    bool Exists(int32_t index) const { return byIndex_.contains(index); }
+    int32_t LastIndex() const { return next_ - 1; }
+    com::Ptr<Message> Item(int32_t index, bool postingIndex);
+    com::Ptr<Message> First();
+    com::Ptr<Message> Last();
+    void Remove(int32_t index, bool postingIndex);
+    // A new queue with the matching records, copied or (move) taken out of this one.
+    com::Ptr<Messages> Filter(const Criteria& criteria, bool move);
+    std::vector<com::Variant> Snapshot();
+
+    // The record with a posting index, or null.
+    RecordPtr Find(int32_t index) const;
+    // Library-internal: the next posting index, for queues that continue another's numbering.
+    void ContinueNumbering(int32_t next) { next_ = next; }
+
+private:
+    using List = std::list<RecordPtr>;
+    List::iterator At(int32_t position);  // 1-based, valid position
+    void Append(RecordPtr r);
+    com::Ptr<Message> Snap(const RecordPtr& r);
+
+    List records_;
+    IndexMap<List::iterator> byIndex_;
+    int32_t next_ = 0;
+};
+
+}  // namespace k10::msg

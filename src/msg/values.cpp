@@ -1,0 +1,200 @@
+#include "msg/values.h"
+#include <ocidl.h>
+#include <cwchar>
+#include <new>
+#include <vector>
+#include "com/object.h"
+#include "com/ptr.h"
+#include "frame/values.h"
+
+namespace k10::msg {
+
+using com::Ptr;
+using com::Variant;
+
+namespace {
+
+bool IsNumberLike(VARTYPE vt) {
+    switch (vt) {
+    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT:
+    case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8: case VT_UINT:
+    case VT_R4: case VT_R8: case VT_CY: case VT_DECIMAL: case VT_BOOL: case VT_DATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Element count of an allocated array (0 for no dimensions).
+ULONG ElementCount(SAFEARRAY* sa) {
+    UINT dims = SafeArrayGetDim(sa);
+    if (dims == 0) return 0;
+    ULONG n = 1;
+    for (UINT d = 0; d < dims; ++d) n *= sa->rgsabound[d].cElements;
+    return n;
+}
+
+struct ArrayAccess {
+    SAFEARRAY* sa;
+    void* data = nullptr;
+    explicit ArrayAccess(SAFEARRAY* a) : sa(a) { if (FAILED(SafeArrayAccessData(sa, &data))) data = nullptr; }
+    ~ArrayAccess() { if (data) SafeArrayUnaccessData(sa); }
+    ArrayAccess(const ArrayAccess&) = delete;
+    ArrayAccess& operator=(const ArrayAccess&) = delete;
+};
+
+// The value itself, or a copy read through a by-reference scalar.
+const VARIANT& Plain(const VARIANT& v, Variant& holder) {
+    const VARIANT& d = Deref(v);
+    if (!(d.vt & VT_BYREF)) return d;
+    holder = Variant(d);
+    return holder.raw();
+}
+
+// The elements of an array as an array of Variants: the array itself when it is one, else a
+// converted copy kept in holder.
+bool VariantElements(const VARIANT& v, Variant& holder, SAFEARRAY*& out) {
+    if ((v.vt & VT_TYPEMASK) == VT_VARIANT && (v.vt & VT_ARRAY)) {
+        out = ArrayOf(v);
+        return true;
+    }
+    if (!ToVariantArray(v, holder)) return false;
+    out = holder.raw().parray;
+    return true;
+}
+
+}  // namespace
+
+std::wstring TypeName(const VARIANT& v) { return k10::TypeName(v); }
+
+bool SameObject(const VARIANT& ra, const VARIANT& rb) {
+    Variant a(ra), b(rb);  // reads through references
+    if (!a.isObject() || !b.isObject()) return false;
+    auto identity = [](const Variant& v) {
+        IUnknown* p = v.vt() == VT_DISPATCH ? static_cast<IUnknown*>(v.raw().pdispVal) : v.raw().punkVal;
+        Ptr<IUnknown> id;
+        if (p) p->QueryInterface(IID_IUnknown, id.putVoid());
+        return id;
+    };
+    return identity(a).get() == identity(b).get();
+}
+
+bool ValuesMatch(const VARIANT& ra, const VARIANT& rb) {
+    const VARIANT& da = Deref(ra);
+    const VARIANT& db = Deref(rb);
+    if ((da.vt & VT_ARRAY) || (db.vt & VT_ARRAY)) return (da.vt & VT_ARRAY) && (db.vt & VT_ARRAY) && ArraysMatch(da, db);
+    Variant ha, hb;
+    const VARIANT& x = Plain(da, ha);
+    const VARIANT& y = Plain(db, hb);
+    VARTYPE vx = x.vt, vy = y.vt;
+    if (vx == VT_DISPATCH || vx == VT_UNKNOWN || vy == VT_DISPATCH || vy == VT_UNKNOWN) return SameObject(x, y);
+    if (vx == VT_NULL || vy == VT_NULL || vx == VT_EMPTY || vy == VT_EMPTY) return vx == vy;
+    if (vx == VT_ERROR || vy == VT_ERROR) return vx == vy && x.scode == y.scode;
+    if (vx == VT_BSTR || vy == VT_BSTR) {
+        if (vx != vy) return false;
+        UINT lx = SysStringLen(x.bstrVal), ly = SysStringLen(y.bstrVal);
+        return lx == ly && (lx == 0 || std::wmemcmp(x.bstrVal, y.bstrVal, lx) == 0);
+    }
+    if (!IsNumberLike(vx) || !IsNumberLike(vy)) return false;
+    if (vx == vy) {
+        switch (vx) {
+        case VT_I2: return x.iVal == y.iVal;
+        case VT_I4: return x.lVal == y.lVal;
+        case VT_R8: return x.dblVal == y.dblVal;
+        case VT_DATE: return x.date == y.date;
+        case VT_BOOL: return x.boolVal == y.boolVal;
+        default: break;
+        }
+    }
+    return VarCmp(const_cast<VARIANT*>(&x), const_cast<VARIANT*>(&y), LOCALE_USER_DEFAULT, 0) == VARCMP_EQ;
+}
+
+bool ArraysMatch(const VARIANT& ra, const VARIANT& rb) {
+    Variant ha, hb;
+    SAFEARRAY* sa = nullptr;
+    SAFEARRAY* sb = nullptr;
+    if (!VariantElements(Deref(ra), ha, sa) || !VariantElements(Deref(rb), hb, sb)) return false;
+    if (!sa || !sb) return !sa && !sb;
+    UINT dims = SafeArrayGetDim(sa);
+    if (dims != SafeArrayGetDim(sb)) return false;
+    for (UINT d = 1; d <= dims; ++d) {
+        LONG la = 0, ua = 0, lb = 0, ub = 0;
+        SafeArrayGetLBound(sa, d, &la);
+        SafeArrayGetUBound(sa, d, &ua);
+        SafeArrayGetLBound(sb, d, &lb);
+        SafeArrayGetUBound(sb, d, &ub);
+        if (la != lb || ua != ub) return false;
+    }
+    ULONG n = ElementCount(sa);
+    if (n == 0) return true;
+    ArrayAccess pa(sa), pb(sb);
+    if (!pa.data || !pb.data) return false;
+    auto* ea = static_cast<VARIANT*>(pa.data);
+    auto* eb = static_cast<VARIANT*>(pb.data);
+    for (ULONG i = 0; i < n; ++i)
+        if (!ValuesMatch(ea[i], eb[i])) return false;
+    return true;
+}
+
+bool CriterionMatches(const VARIANT& criterion, const std::wstring& criterionType, const VARIANT& value) {
+    if (TypeName(value) != criterionType) return false;
+    const VARIANT& c = Deref(criterion);
+    VARTYPE vt = c.vt & ~VT_BYREF;
+    if (vt == VT_DISPATCH || vt == VT_UNKNOWN) return SameObject(c, value);
+    return ValuesMatch(c, value);
+}
+
+bool ToVariantArray(const VARIANT& raw, Variant& out) {
+    const VARIANT& v = Deref(raw);
+    if (!(v.vt & VT_ARRAY)) return false;
+    VARTYPE elem = v.vt & VT_TYPEMASK;
+    SAFEARRAY* src = ArrayOf(v);
+    if (elem == VT_RECORD) return false;
+    if (!src) {
+        out = Variant::array(nullptr, VT_VARIANT);
+        return true;
+    }
+    if (elem == VT_VARIANT) {
+        SAFEARRAY* copy = nullptr;
+        HRESULT hr = SafeArrayCopy(src, &copy);
+        if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
+        if (FAILED(hr)) return false;
+        out = Variant::array(copy, VT_VARIANT);
+        return true;
+    }
+    UINT dims = SafeArrayGetDim(src);
+    std::vector<SAFEARRAYBOUND> bounds(dims);
+    for (UINT d = 1; d <= dims; ++d) {
+        LONG lb = 0, ub = 0;
+        SafeArrayGetLBound(src, d, &lb);
+        SafeArrayGetUBound(src, d, &ub);
+        bounds[d - 1] = {static_cast<ULONG>(static_cast<int64_t>(ub) - lb + 1), lb};
+    }
+    SAFEARRAY* dst = dims ? SafeArrayCreate(VT_VARIANT, dims, bounds.data()) : nullptr;
+    if (dims && !dst) throw std::bad_alloc();
+    Variant result = Variant::array(dst, VT_VARIANT);
+    ULONG n = dst ? ElementCount(src) : 0;
+    if (n) {
+        ArrayAccess ps(src), pd(dst);
+        if (!ps.data || !pd.data) return false;
+        auto* from = static_cast<BYTE*>(ps.data);
+        auto* to = static_cast<VARIANT*>(pd.data);
+        for (ULONG i = 0; i < n; ++i) {
+            VARIANT ref;
+            VariantInit(&ref);
+            ref.vt = VT_BYREF | elem;
+            ref.byref = from + static_cast<size_t>(i) * src->cbElements;
+            if (FAILED(VariantCopyInd(&to[i], &ref))) return false;
+        }
+    }
+    out = std::move(result);
+    return true;
+}
+
+Variant EmptyVariantArray() {
+    SAFEARRAY* sa = SafeArrayCreateVector(VT_VARIANT, 0, 0);
+    if (!sa) throw std::bad_alloc();
+    return Variant::array(sa, VT_VARIANT);
+}
+
+}  // namespace k10::msg

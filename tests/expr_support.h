@@ -1,0 +1,45 @@
+// Small helpers of the expression engine's suites: calls through IDispatch as clients make them.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+#include <string>
+#include "frame/errors.h"
+#include "support/dispatch.h"
+
+namespace k10::test {
+
+inline Outcome SetTerm(IDispatch* e, const std::wstring& term) {
+    Variant t(term);
+    return Try(e, L"EString", DISPATCH_PROPERTYPUT, {t.raw()});
+}
+
+inline Ptr<IDispatch> NewExpr(const std::wstring& term, IDispatch* set = nullptr) {
+    Ptr<IDispatch> e = Create(L"Expression");
+    if (set) Put(e.get(), L"VarSet", Variant(set));
+    Outcome o = SetTerm(e.get(), term);
+    EXPECT_TRUE(o.ok()) << "term " << std::string(term.begin(), term.end());
+    return e;
+}
+
+inline std::wstring Text(IDispatch* e) { return Str(Call(e, L"EString")); }
+
+// The user locale's text of a number, as the library writes it.
+inline std::wstring LocaleText(double d) {
+    BSTR b = nullptr;
+    VarBstrFromR8(d, LOCALE_USER_DEFAULT, 0, &b);
+    std::wstring s(b ? b : L"");
+    SysFreeString(b);
+    return s;
+}
+
+inline std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+
+inline ::testing::AssertionResult Fails(const Outcome& o, HRESULT number, const std::wstring& source) {
+    if (o.hr != DISP_E_EXCEPTION) return ::testing::AssertionFailure() << "hr " << std::hex << o.hr;
+    if (o.number != number || o.source != source)
+        return ::testing::AssertionFailure() << "got " << std::hex << o.number << " " << Narrow(o.source) << ": "
+                                             << Narrow(o.description);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace k10::test
