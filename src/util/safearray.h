@@ -61,16 +61,13 @@ Variant Wrap(SaPtr sa, VARTYPE elem);
 Variant ReadSlot(const BYTE* p, VARTYPE elem);
 // Stores value, already of type elem, into the slot p (replacing its content).
 void WriteSlot(BYTE* p, VARTYPE elem, const VARIANT& value);
-// Copies n elements between two arrays of one element type, from slot si to slot di.
+// Copies n consecutive elements of type elem (cb bytes each) from src to dst.
 void CopySlots(const BYTE* src, BYTE* dst, VARTYPE elem, ULONG cb, long long n);
 
 // Raises qelErrBadCall (with the class's source when given) unless elements of this type can
 // be read and written by the helpers.
 void CheckElementType(VARTYPE elem, const wchar_t* cls = nullptr);
 
-}  // namespace k10::util
-
-namespace k10::util {
 // Copies of the elements in storage order.
 std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem);
 // The elements of an array Variant that the caller owns, moved out where possible (arr is left
@@ -78,4 +75,5 @@ std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem);
 std::vector<Variant> TakeElements(Variant& arr);
 // A one-dimensional array of Variants from lb holding items (moved); no items: bounds 0 to -1.
 Variant VariantVector(LONG lb, std::vector<Variant>&& items);
+
 }  // namespace k10::util
