@@ -36,6 +36,10 @@ public:
     // The object argument (nullptr for Nothing).
     IDispatch* obj(size_t i) const;
 
+    // The argument as the caller passed it (by-reference Variants not read through), or
+    // nullptr when it was omitted; valid during the call. For tests of the caller's own array.
+    const VARIANT* given(size_t i) const { return args_.at(i).given; }
+
     // An in/out argument to change: what is stored here reaches the caller's variable.
     Variant& out(size_t i);
 
@@ -46,6 +50,7 @@ public:
     struct Arg {
         Variant value;
         VARIANT* target = nullptr;  // the caller's by-reference variable, for write-back
+        const VARIANT* given = nullptr;
         bool written = false;
     };
     std::vector<Arg>& args() { return args_; }

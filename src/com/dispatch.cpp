@@ -57,9 +57,11 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
         case Default::Real: arg.value = Coerce(Variant(p.def.d).raw(), TakenAsIs(p.type) ? VARTYPE(VT_R8) : p.type.vt); break;
         case Default::Str: arg.value = Coerce(Variant(p.def.s).raw(), TakenAsIs(p.type) ? VARTYPE(VT_BSTR) : p.type.vt); break;
         case Default::Bool: arg.value = Coerce(Variant(p.def.i != 0).raw(), TakenAsIs(p.type) ? VARTYPE(VT_BOOL) : p.type.vt); break;
+        case Default::Short: arg.value = Coerce(Variant(static_cast<int16_t>(p.def.i)).raw(), TakenAsIs(p.type) ? VARTYPE(VT_I2) : p.type.vt); break;
         }
         return;
     }
+    arg.given = given;
     if ((p.flags & pInOut) && (given->vt & VT_BYREF)) arg.target = given;
     if (TakenAsIs(p.type)) {
         arg.value = Variant(*given);

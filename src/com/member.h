@@ -48,7 +48,7 @@ enum ParamFlag : uint8_t {
 };
 
 struct Default {
-    enum K : uint8_t { None, Int, Real, Str, Bool } kind = None;
+    enum K : uint8_t { None, Int, Real, Str, Bool, Short } kind = None;
     int32_t i = 0;
     double d = 0;
     const wchar_t* s = nullptr;
@@ -57,6 +57,8 @@ constexpr Default dInt(int32_t v) { return {Default::Int, v, 0, nullptr}; }
 constexpr Default dReal(double v) { return {Default::Real, 0, v, nullptr}; }
 constexpr Default dStr(const wchar_t* v) { return {Default::Str, 0, 0, v}; }
 constexpr Default dBool(bool v) { return {Default::Bool, v ? -1 : 0, 0, nullptr}; }
+// A 16-bit integer default (for Variant parameters whose default has that subtype).
+constexpr Default dShort(int16_t v) { return {Default::Short, v, 0, nullptr}; }
 
 struct Param {
     const wchar_t* name;

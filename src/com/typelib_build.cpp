@@ -158,6 +158,7 @@ private:
             case Default::Real: v = Variant(p.def.d); break;
             case Default::Str: v = Variant(p.def.s); break;
             case Default::Bool: v = Variant(p.def.i != 0); break;
+            case Default::Short: v = Variant(static_cast<int16_t>(p.def.i)); break;
             case Default::None: break;
             }
             v.detachTo(&ex.varDefaultValue);

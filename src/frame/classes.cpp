@@ -15,6 +15,8 @@
 #include "msg/debugprintouts.h"
 #include "msg/message.h"
 #include "msg/messages.h"
+#include "util/list.h"
+#include "util/strings.h"
 
 namespace k10::com {
 
@@ -31,6 +33,7 @@ const LibraryInfo& TheLibrary() {
         &msg::Message::Class(),
         &msg::DebugPrintOuts::Class(),
         &msg::DebugPrintOut::Class(),
+        &util::List::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -42,6 +45,7 @@ const LibraryInfo& TheLibrary() {
         &expr::QelMathPriorityEnum(),
         &expr::QelMathTransModeEnum(),
         &msg::QelDPOCallTypeEnum(),
+        &util::QelStringTypeEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
     return lib;

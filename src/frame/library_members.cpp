@@ -15,7 +15,8 @@ std::vector<com::Member> FrameFunctions() {
 
 std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     std::vector<com::Member> all;
-    for (auto part : {FrameFunctions, AboutFunctions, ExprFunctions, MsgFunctions}) {
+    for (auto part : {FrameFunctions, AboutFunctions, ExprFunctions, MsgFunctions, ArrayFunctions, FileFunctions, ListFunctions,
+                      StringFunctions}) {
         for (auto& m : part())
             if (!(m.flags & exclude)) all.push_back(std::move(m));
     }

@@ -27,5 +27,9 @@ std::vector<com::Member> FrameFunctions();
 std::vector<com::Member> AboutFunctions();
 std::vector<com::Member> ExprFunctions();
 std::vector<com::Member> MsgFunctions();
+std::vector<com::Member> ArrayFunctions();
+std::vector<com::Member> FileFunctions();
+std::vector<com::Member> ListFunctions();
+std::vector<com::Member> StringFunctions();
 
 }  // namespace k10

@@ -1,0 +1,233 @@
+#include "util/arrays.h"
+#include <climits>
+#include <cstring>
+#include "com/coerce.h"
+#include "frame/errors.h"
+#include "util/safearray.h"
+
+namespace k10::util {
+
+namespace {
+
+[[noreturn]] void Fail(HRESULT n, const wchar_t* cls) {
+    if (cls) RaiseError(n, cls);
+    RaiseError(n);
+}
+
+// The source array of a helper: an array Variant, one-dimensional when it has elements.
+struct Source {
+    SAFEARRAY* sa;
+    VARTYPE elem;
+    std::optional<Bounds> bounds;
+    bool empty() const { return !bounds || bounds->ub < bounds->lb; }
+};
+
+Source ArrayArg(const VARIANT& v, HRESULT notArray = qelErrBadCall) {
+    if (!IsArrayValue(v)) RaiseError(notArray);
+    Source s{ArrayOf(v), ElementType(v), std::nullopt};
+    s.bounds = FirstBounds(s.sa);
+    if (!s.empty()) {
+        if (s.sa->cDims != 1) RaiseError(qelErrBadCall);
+        CheckElementType(s.elem);
+    }
+    return s;
+}
+
+LONG CheckedEnd(LONG first, long long count) {
+    long long last = static_cast<long long>(first) + count - 1;
+    if (last > LONG_MAX || last < LONG_MIN) RaiseRuntime(6);
+    return static_cast<LONG>(last);
+}
+
+// A copy of count elements of src from index from, as a new array starting at newBase.
+Variant Slice(const Source& s, LONG from, long long count, LONG newBase) {
+    CheckedEnd(newBase, count);
+    SaPtr out = NewVector(s.elem, newBase, count);
+    SaData in(s.sa), dst(out.get());
+    const ULONG cb = s.sa->cbElements;
+    CopySlots(in.base() + static_cast<long long>(from - s.bounds->lb) * cb, dst.base(), s.elem, cb, count);
+    return Wrap(std::move(out), s.elem);
+}
+
+enum class Kind { Empty, Number, String };
+Kind KindOf(const VARIANT& v) {
+    if (v.vt == VT_EMPTY) return Kind::Empty;
+    if (v.vt == VT_BSTR) return Kind::String;
+    return Kind::Number;
+}
+
+std::wstring_view Text(const VARIANT& v) {
+    if (v.vt != VT_BSTR || !v.bstrVal) return {};
+    return {v.bstrVal, SysStringLen(v.bstrVal)};
+}
+
+// -1, 0, 1 by the Variant comparison with the mixed-kind rules of Max and Min.
+int Compare(const VARIANT& a, const VARIANT& b) {
+    Kind ka = KindOf(a), kb = KindOf(b);
+    if (ka == Kind::String || kb == Kind::String) {
+        if (ka == Kind::Number) return -1;
+        if (kb == Kind::Number) return 1;
+        int c = Text(a).compare(Text(b));
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    HRESULT r = VarCmp(const_cast<VARIANT*>(&a), const_cast<VARIANT*>(&b), LOCALE_USER_DEFAULT, 0);
+    if (r == VARCMP_LT) return -1;
+    if (r == VARCMP_GT) return 1;
+    if (r == VARCMP_EQ) return 0;
+    if (r == DISP_E_OVERFLOW) RaiseRuntime(6);
+    RaiseRuntime(13);
+}
+
+}  // namespace
+
+bool IsArrayEmpty(const VARIANT& a, const wchar_t* cls) {
+    if (!IsArrayValue(a)) Fail(qelErrBadCall, cls);
+    return IsEmptyArray(a);
+}
+
+bool IsArrayStatic(const VARIANT& a, const wchar_t* cls) {
+    if (!IsArrayValue(a)) Fail(qelErrBadCall, cls);
+    if (IsEmptyArray(a)) return false;
+    SAFEARRAY* sa = ArrayOf(a);
+    if (sa->fFeatures & (FADF_FIXEDSIZE | FADF_STATIC | FADF_EMBEDDED | FADF_AUTO)) return true;
+    SAFEARRAY* raw = nullptr;
+    if (FAILED(SafeArrayCopy(sa, &raw))) return true;
+    SaPtr copy(raw);
+    SAFEARRAYBOUND last = copy->rgsabound[0];  // the last dimension, as the runtime's resize changes it
+    return FAILED(SafeArrayRedim(copy.get(), &last));
+}
+
+int32_t QelLBound(const VARIANT& a, int32_t ifEmpty) {
+    auto b = FirstBounds(ArrayOf(a));
+    return b ? b->lb : ifEmpty;
+}
+
+int32_t QelUBound(const VARIANT& a, int32_t ifEmpty) {
+    auto b = FirstBounds(ArrayOf(a));
+    return b ? b->ub : ifEmpty;
+}
+
+Variant CutArray(const VARIANT& src, int32_t firstItem, int32_t length) {
+    if (!IsArrayValue(src) || length < 0) RaiseError(qelErrBadCall);
+    Source s = ArrayArg(src);
+    if (s.empty() || length == 0) return UnallocatedArray(s.elem);
+    LONG last = CheckedEnd(firstItem, length);
+    if (firstItem < s.bounds->lb || last > s.bounds->ub) RaiseError(qelErrBadCall);
+    return Slice(s, firstItem, length, firstItem);
+}
+
+Variant TransformArray(const VARIANT& src, int32_t newBase) {
+    Source s = ArrayArg(src);
+    if (s.empty()) return UnallocatedArray(s.elem);
+    return Slice(s, s.bounds->lb, s.bounds->count(), newBase);
+}
+
+Variant MergeArrays(const VARIANT& src1, const VARIANT& src2, int32_t newBase) {
+    if (!IsArrayValue(src1) || !IsArrayValue(src2)) RaiseError(qelErrBadCall);
+    Source a = ArrayArg(src1), b = ArrayArg(src2);
+    if (a.empty() && b.empty()) return Variant(Direct(src1));
+    if (b.empty()) return TransformArray(src1, newBase);
+    if (a.empty()) return VariantVector(newBase, Elements(b.sa, b.elem));
+    const long long na = a.bounds->count(), nb = b.bounds->count();
+    CheckedEnd(newBase, na + nb);
+    SaPtr out = NewVector(a.elem, newBase, na + nb);
+    const ULONG cb = a.sa->cbElements;
+    if (a.elem == b.elem) {
+        SaData ia(a.sa), ib(b.sa), dst(out.get());
+        CopySlots(ia.base(), dst.base(), a.elem, cb, na);
+        CopySlots(ib.base(), dst.base() + na * cb, a.elem, cb, nb);
+    } else {
+        std::vector<Variant> tail = Elements(b.sa, b.elem);
+        std::vector<Variant> converted;
+        converted.reserve(tail.size());
+        for (const Variant& v : tail) converted.push_back(a.elem == VT_VARIANT ? v : com::Coerce(v.raw(), a.elem));
+        SaData ia(a.sa), dst(out.get());
+        CopySlots(ia.base(), dst.base(), a.elem, cb, na);
+        for (size_t i = 0; i < converted.size(); ++i) WriteSlot(dst.base() + (na + static_cast<long long>(i)) * cb, a.elem, converted[i].raw());
+    }
+    return Wrap(std::move(out), a.elem);
+}
+
+Variant TransformPArray(const VARIANT& pArray, bool& found) {
+    if (!IsArrayValue(pArray)) RaiseError(qelErrUnexpected);
+    found = false;
+    SAFEARRAY* sa = ArrayOf(pArray);
+    auto b = FirstBounds(sa);
+    if (!b) RaiseRuntime(9);
+    std::vector<Variant> out;
+    for (Variant& e : Elements(sa, ElementType(pArray))) {
+        if (e.isArray()) {
+            found = true;
+            for (Variant& inner : TakeElements(e)) out.push_back(std::move(inner));
+        } else {
+            out.push_back(std::move(e));
+        }
+    }
+    if (!out.empty()) CheckedEnd(b->lb, static_cast<long long>(out.size()));
+    return VariantVector(b->lb, std::move(out));
+}
+
+bool IsNumeric(const VARIANT& value) {
+    const VARIANT& v = Direct(value);
+    switch (v.vt & ~VT_BYREF) {
+    case VT_EMPTY: case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4:
+    case VT_INT: case VT_UINT: case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_CY:
+    case VT_DECIMAL: case VT_BOOL:
+        return true;
+    case VT_BSTR: {
+        Variant d;
+        HRESULT hr = com::TryCoerce(v, VT_R8, d);
+        return SUCCEEDED(hr) || hr == DISP_E_OVERFLOW;
+    }
+    default:
+        return false;
+    }
+}
+
+Variant Extreme(const VARIANT& params, bool max) {
+    if (!IsArrayValue(params) || !ArrayOf(params)) RaiseError(qelErrBadCall);
+    // Depth-first over nested arrays without recursion.
+    std::vector<std::pair<std::vector<Variant>, size_t>> stack;
+    stack.emplace_back(Elements(ArrayOf(params), ElementType(params)), 0);
+    Variant best;
+    bool any = false;
+    while (!stack.empty()) {
+        auto& [items, pos] = stack.back();
+        if (pos == items.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Variant e = std::move(items[pos++]);
+        if (e.isArray()) {
+            stack.emplace_back(TakeElements(e), 0);
+            continue;
+        }
+        if (!IsNumeric(e.raw())) RaiseError(qelErrBadCall);
+        if (!any) {
+            best = std::move(e);
+            any = true;
+            continue;
+        }
+        int c = Compare(e.raw(), best.raw());
+        if (max ? c > 0 : c < 0) best = std::move(e);
+    }
+    if (!any) RaiseRuntime(9);
+    return best;
+}
+
+Variant AddVariants(const VARIANT& what, const VARIANT& byWhat, bool add) {
+    if (!IsNumeric(what) || !IsNumeric(byWhat)) RaiseError(qelErrBadParam);
+    Variant a(what), b(byWhat);
+    if (a.vt() == VT_BSTR) a = com::Coerce(a.raw(), VT_R8);
+    if (b.vt() == VT_BSTR) b = com::Coerce(b.raw(), VT_R8);
+    Variant r;
+    HRESULT hr = add ? VarAdd(a.ptr(), b.ptr(), r.put()) : VarSub(a.ptr(), b.ptr(), r.put());
+    if (hr == DISP_E_OVERFLOW) RaiseRuntime(6);
+    if (FAILED(hr)) RaiseRuntime(13);
+    // A 32-bit sum that leaves its type widens to Double, as the runtime's arithmetic does.
+    if (r.vt() == VT_I8 && a.vt() != VT_I8 && b.vt() != VT_I8 && a.vt() != VT_UI8 && b.vt() != VT_UI8)
+        r = com::Coerce(r.raw(), VT_R8);
+    return r;
+}
+
+}  // namespace k10::util

@@ -1,0 +1,45 @@
+// List: the items of one delimited list with its delimiter and quote strings.
+#pragma once
+#include <string>
+#include <vector>
+#include "frame/libobject.h"
+
+namespace k10 { class Library; }
+
+namespace k10::util {
+
+class List : public LibObject {
+public:
+    static const com::ClassInfo& Class();
+    List() : LibObject(Class()) {}
+
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    void AddItem(std::wstring_view item, int32_t index);
+    void RemoveItem(int32_t index);
+    const std::wstring& Item(int32_t index) const;
+    void SetItem(int32_t index, std::wstring_view value);
+    void Clear() { items_.clear(); }
+    // Replaces the items with a client collection's string items (Nothing: none).
+    void SetItems(IDispatch* coll);
+    const std::vector<std::wstring>& Items() const { return items_; }
+
+    const std::wstring& Delimiter() const { return delimiter_; }
+    const std::wstring& QuoteBegin() const { return quoteBegin_; }
+    const std::wstring& QuoteEnd() const { return quoteEnd_; }
+    void SetDelimiter(std::wstring_view d);
+    void SetQuoteBegin(std::wstring_view q);
+    void SetQuoteEnd(std::wstring_view q);
+
+    std::wstring ListString() const;
+    void SetListString(std::wstring_view text);
+
+private:
+    std::vector<std::wstring> items_;
+    std::wstring delimiter_ = L" ";
+    std::wstring quoteBegin_, quoteEnd_;
+};
+
+// The library's shared command-line list (quotes '"'), created on first use.
+IDispatch* CommandLineOf(Library& lib);
+
+}  // namespace k10::util

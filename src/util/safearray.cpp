@@ -1,0 +1,208 @@
+#include "util/safearray.h"
+#include <climits>
+#include <cstring>
+#include <new>
+#include "frame/errors.h"
+
+namespace k10::util {
+
+namespace {
+size_t PlainSize(VARTYPE elem) {
+    switch (elem) {
+    case VT_I1: case VT_UI1: return 1;
+    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR: return 4;
+    case VT_I8: case VT_UI8: case VT_R8: case VT_CY: case VT_DATE: return 8;
+    default: return 0;
+    }
+}
+}  // namespace
+
+SaData::SaData(SAFEARRAY* sa) : sa_(sa) {
+    void* p = nullptr;
+    HRESULT hr = SafeArrayAccessData(sa, &p);
+    if (FAILED(hr)) {
+        sa_ = nullptr;
+        RaiseRuntime(10);  // fixed or temporarily locked
+    }
+    base_ = static_cast<BYTE*>(p);
+}
+
+const VARIANT& Direct(const VARIANT& v) {
+    const VARIANT* p = &v;
+    while (p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal) p = p->pvarVal;
+    return *p;
+}
+
+bool IsArrayValue(const VARIANT& v) { return (Direct(v).vt & VT_ARRAY) != 0; }
+
+SAFEARRAY* ArrayOf(const VARIANT& v) {
+    const VARIANT& d = Direct(v);
+    if (!(d.vt & VT_ARRAY)) return nullptr;
+    if (d.vt & VT_BYREF) return d.pparray ? *d.pparray : nullptr;
+    return d.parray;
+}
+
+VARTYPE ElementType(const VARIANT& v) { return Direct(v).vt & VT_TYPEMASK; }
+
+std::optional<Bounds> FirstBounds(SAFEARRAY* sa) {
+    if (!sa || sa->cDims == 0) return std::nullopt;
+    Bounds b{};
+    if (FAILED(SafeArrayGetLBound(sa, 1, &b.lb)) || FAILED(SafeArrayGetUBound(sa, 1, &b.ub))) return std::nullopt;
+    return b;
+}
+
+bool IsEmptyArray(const VARIANT& v) {
+    auto b = FirstBounds(ArrayOf(v));
+    return !b || b->ub < b->lb;
+}
+
+Variant UnallocatedArray(VARTYPE elem) { return Variant::array(nullptr, elem); }
+
+SaPtr NewVector(VARTYPE elem, LONG lb, long long n) {
+    if (n <= 0 || n > LONG_MAX || static_cast<long long>(lb) + n - 1 > LONG_MAX) RaiseRuntime(6);
+    SAFEARRAYBOUND bound{static_cast<ULONG>(n), lb};
+    SaPtr sa(SafeArrayCreate(elem, 1, &bound));
+    if (!sa) throw std::bad_alloc();
+    return sa;
+}
+
+Variant Wrap(SaPtr sa, VARTYPE elem) { return Variant::array(sa.release(), elem); }
+
+void CheckElementType(VARTYPE elem, const wchar_t* cls) {
+    if (PlainSize(elem) || elem == VT_DECIMAL || elem == VT_BSTR || elem == VT_VARIANT || elem == VT_DISPATCH || elem == VT_UNKNOWN)
+        return;
+    if (cls) RaiseError(qelErrBadCall, cls);
+    RaiseError(qelErrBadCall);
+}
+
+Variant ReadSlot(const BYTE* p, VARTYPE elem) {
+    switch (elem) {
+    case VT_VARIANT: return Variant(*reinterpret_cast<const VARIANT*>(p));
+    case VT_BSTR: {
+        BSTR b = *reinterpret_cast<const BSTR*>(p);
+        return Variant(std::wstring_view(b ? b : L"", b ? SysStringLen(b) : 0));
+    }
+    case VT_DISPATCH: return Variant(*reinterpret_cast<IDispatch* const*>(p));
+    case VT_UNKNOWN: return Variant(*reinterpret_cast<IUnknown* const*>(p));
+    case VT_DECIMAL: {
+        Variant r;
+        std::memcpy(&r.raw().decVal, p, sizeof(DECIMAL));
+        r.raw().vt = VT_DECIMAL;
+        return r;
+    }
+    default: {
+        Variant r;
+        size_t n = PlainSize(elem);
+        if (!n) RaiseError(qelErrBadCall);
+        std::memcpy(&r.raw().llVal, p, n);
+        r.raw().vt = elem;
+        return r;
+    }
+    }
+}
+
+void WriteSlot(BYTE* p, VARTYPE elem, const VARIANT& value) {
+    switch (elem) {
+    case VT_VARIANT: {
+        Variant copy(value);
+        VARIANT* slot = reinterpret_cast<VARIANT*>(p);
+        VariantClear(slot);
+        copy.detachTo(slot);
+        return;
+    }
+    case VT_BSTR: {
+        BSTR* slot = reinterpret_cast<BSTR*>(p);
+        com::Bstr b(std::wstring_view(value.bstrVal ? value.bstrVal : L"", value.bstrVal ? SysStringLen(value.bstrVal) : 0));
+        SysFreeString(*slot);
+        *slot = b.detach();
+        return;
+    }
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
+        IUnknown** slot = reinterpret_cast<IUnknown**>(p);
+        IUnknown* n = value.punkVal;
+        if (n) n->AddRef();
+        if (*slot) (*slot)->Release();
+        *slot = n;
+        return;
+    }
+    case VT_DECIMAL: std::memcpy(p, &value.decVal, sizeof(DECIMAL)); return;
+    default: {
+        size_t n = PlainSize(elem);
+        if (!n) RaiseError(qelErrBadCall);
+        std::memcpy(p, &value.llVal, n);
+    }
+    }
+}
+
+void CopySlots(const BYTE* src, BYTE* dst, VARTYPE elem, ULONG cb, long long n) {
+    if (n <= 0) return;
+    if (PlainSize(elem) || elem == VT_DECIMAL) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * cb);
+        return;
+    }
+    for (long long i = 0; i < n; ++i) {
+        Variant v = ReadSlot(src + i * cb, elem);
+        WriteSlot(dst + i * cb, elem, v.raw());
+    }
+}
+
+}  // namespace k10::util
+
+namespace k10::util {
+
+namespace {
+long long ElementCount(SAFEARRAY* sa) {
+    if (!sa || sa->cDims == 0) return 0;
+    long long total = 1;
+    for (USHORT d = 0; d < sa->cDims; ++d) total *= sa->rgsabound[d].cElements;
+    return total;
+}
+}  // namespace
+
+std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem) {
+    std::vector<Variant> items;
+    long long total = ElementCount(sa);
+    if (total == 0) return items;
+    items.reserve(static_cast<size_t>(total));
+    SaData data(sa);
+    const ULONG cb = sa->cbElements;
+    for (long long i = 0; i < total; ++i) items.push_back(ReadSlot(data.base() + i * cb, elem));
+    return items;
+}
+
+std::vector<Variant> TakeElements(Variant& arr) {
+    const VARIANT& raw = arr.raw();
+    SAFEARRAY* sa = ArrayOf(raw);
+    VARTYPE elem = ElementType(raw);
+    if (elem != VT_VARIANT || (raw.vt & VT_BYREF) || raw.vt != (VT_ARRAY | VT_VARIANT)) return Elements(sa, elem);
+    std::vector<Variant> items;
+    long long total = ElementCount(sa);
+    if (total == 0) return items;
+    items.reserve(static_cast<size_t>(total));
+    SaData data(sa);
+    VARIANT* slots = reinterpret_cast<VARIANT*>(data.base());
+    for (long long i = 0; i < total; ++i) {
+        if (slots[i].vt & VT_BYREF) items.emplace_back(slots[i]);
+        else items.push_back(Variant::adopt(slots[i]));
+    }
+    return items;
+}
+
+Variant VariantVector(LONG lb, std::vector<Variant>&& items) {
+    if (items.empty()) {
+        SaPtr sa(SafeArrayCreateVector(VT_VARIANT, 0, 0));
+        if (!sa) throw std::bad_alloc();
+        return Wrap(std::move(sa), VT_VARIANT);
+    }
+    SaPtr sa = NewVector(VT_VARIANT, lb, static_cast<long long>(items.size()));
+    {
+        SaData data(sa.get());
+        VARIANT* slots = reinterpret_cast<VARIANT*>(data.base());
+        for (size_t i = 0; i < items.size(); ++i) items[i].detachTo(&slots[i]);
+    }
+    return Wrap(std::move(sa), VT_VARIANT);
+}
+
+}  // namespace k10::util
