@@ -1,14 +1,10 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' Terms as script clients see them: parse and read back, values, errors with their numbers,
 ' sources and descriptions in both languages, numbers in the user's locale, deep terms.
 Option Explicit
 
-Dim german, g, sets, vs, e, i, t, cases, v
-german = (CStr(1.5) = "1,5")
-
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
+Dim g, sets, vs, e, i, t, cases, v
 
 Const errBadParam = -2147220479, errBadPropValue = -2147220478, errBadCharInTerm = -2147220474
 Const errBadValueDashes = -2147220472, errBadBrackets = -2147220473, errExtractTerm = -2147220471

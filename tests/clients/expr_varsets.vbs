@@ -1,16 +1,12 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' Variable sets and variables through a real client: names, positions, Item and Remove by
 ' index type, Explicit, Delete, For Each, the library's VarSets collection. Failing Items are
 ' called by name: this platform's script engine loses the error of a failing default member
 ' in a Set statement (Collection does the same).
 Option Explicit
 
-Dim german, g, sets, s, s2, s3, v, w, x, e, item, seen, n, name5
-german = (CStr(1.5) = "1,5")
-
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
+Dim g, sets, s, s2, s3, v, w, x, e, item, seen, n, name5
 
 Const errAwaitTerm = -2147220480, errBadParam = -2147220479, errBadPropValue = -2147220478
 Const errItemNotExistant = -2147220476, errItemAlreadyExists = -2147220475

@@ -1,13 +1,9 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' The application object and the library object as script clients see them.
 Option Explicit
 
-Dim german, g, g2, lib, pic
-german = (CStr(1.5) = "1,5")  ' the German locale and UI language go together here
-
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
+Dim g, g2, lib, pic
 
 Group "Global"
 Set g = CreateObject("Korvel10.Global")

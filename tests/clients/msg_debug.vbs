@@ -1,19 +1,9 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' Debug output routed to objects of the script's own classes, by all three call types.
 Option Explicit
 
 Const qelDPOCallTypeGetLet = 0, qelDPOCallTypeLet = 1, qelDPOCallTypeMethod = 2
-Const qelErrAwaitTerm = -2147220480
-Const qelErrBadParam = -2147220479
-Const qelErrUnexpected = -2147220477
-Const qelErrItemNotExistant = -2147220476
-Const qelErrBadCall = -2147220466
-
-Dim german
-german = (CStr(1.5) = "1,5")
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
 
 ' An output with a property to append to, a property to assign and a method to call.
 Class Pane

@@ -1,14 +1,7 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' The log file: lines of the locale's date and time, ": " and the text, in a temporary folder.
 Option Explicit
-
-Const qelErrBadCallContext = -2147220470
-
-Dim german
-german = (CStr(1.5) = "1,5")
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
 
 Dim fso, dir, file, g, lines, f, before, stamp, i, missing
 

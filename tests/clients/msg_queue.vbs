@@ -1,17 +1,8 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' Message queues as script clients see them: posting indexes, lookups, removal, snapshots,
 ' filters with their type-name rules, and the errors.
 Option Explicit
-
-Const qelErrAwaitTerm = -2147220480
-Const qelErrBadCallContext = -2147220470
-Const qelErrBadCall = -2147220466
-
-Dim german
-german = (CStr(1.5) = "1,5")
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
 
 Function Indexes(q)
   Dim s, m

@@ -1,15 +1,9 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' The array helpers as script clients see them: arrays arrive as by-reference Variants.
 Option Explicit
 
-Dim german, g, lib
-german = (CStr(1.5) = "1,5")
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
-Const qelErrBadParam = -2147220479
-Const qelErrUnexpected = -2147220477
-Const qelErrBadCall = -2147220466
+Dim g, lib
 
 Set g = CreateObject("Korvel10.Global")
 Set lib = g.Qel

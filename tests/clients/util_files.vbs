@@ -1,15 +1,10 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' Files, directories and INI entries in a temporary tree, as script clients see them.
 ' Files are made with IniEntry (which creates the file it writes to).
 Option Explicit
 
-Dim german, g, lib
-german = (CStr(1.5) = "1,5")
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
-Const qelErrFileNotFound = -2147220468
-Const qelErrEntryNotExistant = -2147220467
+Dim g, lib
 
 Set g = CreateObject("Korvel10.Global")
 Set lib = g.Qel

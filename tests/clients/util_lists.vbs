@@ -1,18 +1,11 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' Delimited lists, the List class and the shared command line as script clients see them.
 ' This platform's script engines cannot index arrays of strings or bytes; the checks read
 ' them through MergeArrays(Array(), a, 1), which hands out an array of Variants from 1.
 Option Explicit
 
-Dim german, g, lib
-german = (CStr(1.5) = "1,5")
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
-Const qelErrBadParam = -2147220479
-Const qelErrBadPropValue = -2147220478
-Const qelErrBadCall = -2147220466
-Const qelErrIndexOutOfRange = -2147220461
+Dim g, lib
 
 Set g = CreateObject("Korvel10.Global")
 Set lib = g.Qel

@@ -1,15 +1,11 @@
 '#include "lib/harness.vbs"
+'#include "lib/korvel10.vbs"
 ' String conversions, FinalizeString and NewTag as script clients see them, in both languages
 ' (OEM code page 437 in English, 850 in German; ANSI 1252 in both). Byte arrays are read
 ' through MergeArrays(Array(), bytes, 1): this platform's script engines cannot index them.
 Option Explicit
 
-Dim german, g, lib
-german = (CStr(1.5) = "1,5")
-Function Text(en, de)
-  If german Then Text = de Else Text = en
-End Function
-Const qelErrBadCall = -2147220466
+Dim g, lib
 Const qelSTAscii = 0, qelSTAnsi = 1, qelSTUnicode = 2
 
 Set g = CreateObject("Korvel10.Global")
