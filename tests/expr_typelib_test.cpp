@@ -6,56 +6,23 @@
 #include "com/server.h"
 #include "frame/guids.h"
 #include "support/dispatch.h"
+#include "support/typelib_reader.h"
 
 using namespace k10;
 using namespace k10::test;
 
 namespace {
 
-Ptr<ITypeLib> Lib() {
-    Ptr<ITypeLib> tl;
-    EXPECT_EQ(LoadTypeLibEx(com::ThisModulePath().c_str(), REGKIND_NONE, tl.put()), S_OK);
-    return tl;
-}
+Ptr<ITypeLib> Lib() { return OwnTypeLib(); }
 
 // Member name -> (member id, whether hidden), over every function of an interface.
 std::map<std::wstring, std::pair<MEMBERID, bool>> Members(ITypeLib* tl, const GUID& iid) {
     std::map<std::wstring, std::pair<MEMBERID, bool>> out;
-    Ptr<ITypeInfo> ti;
-    if (tl->GetTypeInfoOfGuid(iid, ti.put()) != S_OK) return out;
-    TYPEATTR* a = nullptr;
-    ti->GetTypeAttr(&a);
-    for (UINT i = 7; i < a->cFuncs; ++i) {  // after the seven IDispatch methods
-        FUNCDESC* fd = nullptr;
-        ti->GetFuncDesc(i, &fd);
-        com::Bstr name;
-        UINT got = 0;
-        ti->GetNames(fd->memid, name.put(), 1, &got);
-        out[name.str()] = {fd->memid, (fd->wFuncFlags & FUNCFLAG_FHIDDEN) != 0};
-        ti->ReleaseFuncDesc(fd);
-    }
-    ti->ReleaseTypeAttr(a);
+    for (const FuncInfo& f : OwnFunctions(tl, iid)) out[f.name] = {f.id, (f.flags & FUNCFLAG_FHIDDEN) != 0};
     return out;
 }
 
-std::map<std::wstring, LONG> Constants(ITypeLib* tl, const GUID& guid) {
-    std::map<std::wstring, LONG> out;
-    Ptr<ITypeInfo> ti;
-    if (tl->GetTypeInfoOfGuid(guid, ti.put()) != S_OK) return out;
-    TYPEATTR* a = nullptr;
-    ti->GetTypeAttr(&a);
-    for (UINT i = 0; i < a->cVars; ++i) {
-        VARDESC* vd = nullptr;
-        ti->GetVarDesc(i, &vd);
-        com::Bstr n;
-        UINT got = 0;
-        ti->GetNames(vd->memid, n.put(), 1, &got);
-        out[n.str()] = vd->lpvarValue->lVal;
-        ti->ReleaseVarDesc(vd);
-    }
-    ti->ReleaseTypeAttr(a);
-    return out;
-}
+std::map<std::wstring, LONG> Constants(ITypeLib* tl, const GUID& guid) { return EnumConstants(tl, guid); }
 
 TEST(ExprTypeLib, ClassesListTheirMembersWithDefaultAndEnumerator) {
     Ptr<ITypeLib> tl = Lib();

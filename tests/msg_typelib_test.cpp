@@ -6,6 +6,7 @@
 #include "com/server.h"
 #include "frame/guids.h"
 #include "support/dispatch.h"
+#include "support/typelib_reader.h"
 
 using namespace k10;
 using namespace k10::test;
@@ -23,31 +24,12 @@ struct Func {
 
 class MsgTypeLib : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(LoadTypeLibEx(com::ThisModulePath().c_str(), REGKIND_NONE, tl.put()), S_OK); }
+    void SetUp() override { tl = OwnTypeLib(); ASSERT_TRUE(tl); }
     std::vector<Func> Funcs(const GUID& iid) {
         std::vector<Func> out;
-        Ptr<ITypeInfo> ti;
-        if (FAILED(tl->GetTypeInfoOfGuid(iid, ti.put()))) return out;
-        TYPEATTR* a = nullptr;
-        ti->GetTypeAttr(&a);
-        for (UINT i = 0; i < a->cFuncs; ++i) {
-            FUNCDESC* fd = nullptr;
-            ti->GetFuncDesc(i, &fd);
-            if (fd->memid >= 0x60000000 && fd->memid < 0x60020000) { ti->ReleaseFuncDesc(fd); continue; }  // IDispatch's own
-            BSTR names[16] = {};
-            UINT got = 0;
-            ti->GetNames(fd->memid, names, 16, &got);
-            Func f{names[0], fd->invkind, fd->memid, {}, fd->cParamsOpt, false};
-            for (UINT k = 1; k < got; ++k) f.params.push_back(names[k]);
-            for (UINT k = 0; k < got; ++k) SysFreeString(names[k]);
-            int opt = 0;
-            for (SHORT k = 0; k < fd->cParams; ++k) opt += (fd->lprgelemdescParam[k].paramdesc.wParamFlags & PARAMFLAG_FOPT) ? 1 : 0;
-            f.optional = opt;
-            f.hasDefault = fd->cParams > 0 && (fd->lprgelemdescParam[0].paramdesc.wParamFlags & PARAMFLAG_FHASDEFAULT);
-            out.push_back(f);
-            ti->ReleaseFuncDesc(fd);
-        }
-        ti->ReleaseTypeAttr(a);
+        for (const FuncInfo& f : OwnFunctions(tl.get(), iid))
+            out.push_back({f.name, f.kind, f.id, f.paramNames(), f.optionalCount(),
+                           !f.params.empty() && (f.params[0].flags & PARAMFLAG_FHASDEFAULT)});
         return out;
     }
     std::vector<std::wstring> Names(const GUID& iid) {
@@ -90,21 +72,7 @@ TEST_F(MsgTypeLib, NewMessageEventAndCallTypeEnumeration) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, L"NewMessage");
     EXPECT_EQ(events[0].params, std::vector<std::wstring>{L"PostingIndex"});
-    Ptr<ITypeInfo> ti;
-    ASSERT_EQ(tl->GetTypeInfoOfGuid(guids::kEnumQelDPOCallType, ti.put()), S_OK);
-    TYPEATTR* a = nullptr;
-    ti->GetTypeAttr(&a);
-    std::map<std::wstring, LONG> got;
-    for (UINT i = 0; i < a->cVars; ++i) {
-        VARDESC* vd = nullptr;
-        ti->GetVarDesc(i, &vd);
-        com::Bstr n;
-        UINT cnt = 0;
-        ti->GetNames(vd->memid, n.put(), 1, &cnt);
-        got[n.str()] = vd->lpvarValue->lVal;
-        ti->ReleaseVarDesc(vd);
-    }
-    ti->ReleaseTypeAttr(a);
+    std::map<std::wstring, LONG> got = EnumConstants(tl.get(), guids::kEnumQelDPOCallType);
     EXPECT_EQ(got, (std::map<std::wstring, LONG>{{L"qelDPOCallTypeGetLet", 0}, {L"qelDPOCallTypeLet", 1}, {L"qelDPOCallTypeMethod", 2}}));
 }
 

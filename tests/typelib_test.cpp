@@ -6,6 +6,7 @@
 #include "com/server.h"
 #include "frame/guids.h"
 #include "support/dispatch.h"
+#include "support/typelib_reader.h"
 
 using namespace k10;
 using namespace k10::test;
@@ -15,46 +16,12 @@ namespace {
 struct TypeLib : testing::Test {
     Ptr<ITypeLib> tl;
     void SetUp() override {
-        ASSERT_EQ(LoadTypeLibEx(com::ThisModulePath().c_str(), REGKIND_NONE, tl.put()), S_OK);
+        tl = OwnTypeLib();
+        ASSERT_TRUE(tl);
     }
-    Ptr<ITypeInfo> byName(const wchar_t* name) {
-        for (UINT i = 0; i < tl->GetTypeInfoCount(); ++i) {
-            com::Bstr n;
-            tl->GetDocumentation(static_cast<INT>(i), n.put(), nullptr, nullptr, nullptr);
-            if (n.view() == name) {
-                Ptr<ITypeInfo> ti;
-                tl->GetTypeInfo(i, ti.put());
-                return ti;
-            }
-        }
-        return {};
-    }
-    static WORD Flags(ITypeInfo* ti) {
-        TYPEATTR* a = nullptr;
-        ti->GetTypeAttr(&a);
-        WORD f = a->wTypeFlags;
-        ti->ReleaseTypeAttr(a);
-        return f;
-    }
-    std::map<std::wstring, LONG> constants(const wchar_t* enumName) {
-        std::map<std::wstring, LONG> out;
-        auto ti = byName(enumName);
-        if (!ti) return out;
-        TYPEATTR* a = nullptr;
-        ti->GetTypeAttr(&a);
-        EXPECT_EQ(a->typekind, TKIND_ENUM);
-        for (UINT i = 0; i < a->cVars; ++i) {
-            VARDESC* vd = nullptr;
-            ti->GetVarDesc(i, &vd);
-            com::Bstr n;
-            UINT got = 0;
-            ti->GetNames(vd->memid, n.put(), 1, &got);
-            out[n.str()] = vd->lpvarValue->lVal;
-            ti->ReleaseVarDesc(vd);
-        }
-        ti->ReleaseTypeAttr(a);
-        return out;
-    }
+    Ptr<ITypeInfo> byName(const wchar_t* name) { return TypeInfoNamed(tl.get(), name); }
+    static WORD Flags(ITypeInfo* ti) { return TypeFlags(ti); }
+    std::map<std::wstring, LONG> constants(const wchar_t* enumName) { return EnumConstants(byName(enumName).get()); }
 };
 
 }  // namespace
@@ -85,25 +52,18 @@ TEST_F(TypeLib, EveryClassListsEveryMemberOfItsTable) {
         TYPEATTR* a = nullptr;
         iface->GetTypeAttr(&a);
         EXPECT_EQ(a->typekind, TKIND_DISPATCH);
-        // A dispinterface lists the seven inherited IDispatch methods first.
-        const UINT inherited = 7;
-        ASSERT_EQ(a->cFuncs, ci->members.size() + inherited);
-        for (UINT i = inherited; i < a->cFuncs; ++i) {
-            FUNCDESC* fd = nullptr;
-            iface->GetFuncDesc(i, &fd);
-            const com::Member& m = ci->members[i - inherited];
-            EXPECT_EQ(fd->memid, m.id);
-            com::Bstr name;
-            UINT got = 0;
-            iface->GetNames(fd->memid, name.put(), 1, &got);
-            EXPECT_EQ(name.str(), m.name);
-            EXPECT_EQ(static_cast<size_t>(fd->cParams), m.params.size());
-            if (m.id == DISPID_NEWENUM) {
-                EXPECT_TRUE(fd->wFuncFlags & FUNCFLAG_FRESTRICTED);
-            }
-            iface->ReleaseFuncDesc(fd);
-        }
         iface->ReleaseTypeAttr(a);
+        std::vector<FuncInfo> funcs = OwnFunctions(tl.get(), ci->iid);
+        ASSERT_EQ(funcs.size(), ci->members.size());
+        for (size_t i = 0; i < funcs.size(); ++i) {
+            const com::Member& m = ci->members[i];
+            EXPECT_EQ(funcs[i].id, m.id);
+            EXPECT_EQ(funcs[i].name, m.name);
+            EXPECT_EQ(funcs[i].params.size(), m.params.size());
+            if (m.id == DISPID_NEWENUM) {
+                EXPECT_TRUE(funcs[i].flags & FUNCFLAG_FRESTRICTED);
+            }
+        }
         if (ci->hasEvents()) {
             Ptr<ITypeInfo> ev;
             EXPECT_EQ(tl->GetTypeInfoOfGuid(ci->eventIid, ev.put()), S_OK);

@@ -6,17 +6,14 @@
 #include "com/server.h"
 #include "frame/guids.h"
 #include "support/dispatch.h"
+#include "support/typelib_reader.h"
 
 using namespace k10;
 using namespace k10::test;
 
 namespace {
 
-Ptr<ITypeLib> Lib() {
-    Ptr<ITypeLib> tl;
-    EXPECT_EQ(LoadTypeLibEx(com::ThisModulePath().c_str(), REGKIND_NONE, tl.put()), S_OK);
-    return tl;
-}
+Ptr<ITypeLib> Lib() { return OwnTypeLib(); }
 
 Ptr<ITypeInfo> Info(ITypeLib* tl, const GUID& g) {
     Ptr<ITypeInfo> ti;
@@ -37,28 +34,22 @@ std::multimap<std::wstring, Fn> Functions(ITypeInfo* ti) {
     std::multimap<std::wstring, Fn> out;
     TYPEATTR* a = nullptr;
     ti->GetTypeAttr(&a);
-    for (UINT i = 7; i < a->cFuncs; ++i) {
-        FUNCDESC* fd = nullptr;
-        ti->GetFuncDesc(i, &fd);
-        com::Bstr name;
-        UINT got = 0;
-        ti->GetNames(fd->memid, name.put(), 1, &got);
-        Fn f{fd->memid, fd->invkind, (fd->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, {}, {}};
-        for (SHORT p = 0; p < fd->cParams; ++p) {
-            const ELEMDESC& e = fd->lprgelemdescParam[p];
+    GUID iid = a->guid;
+    ti->ReleaseTypeAttr(a);
+    com::Ptr<ITypeLib> tl;
+    UINT index = 0;
+    ti->GetContainingTypeLib(tl.put(), &index);
+    for (const FuncInfo& f : OwnFunctions(tl.get(), iid)) {
+        Fn fn{f.id, f.kind, (f.flags & FUNCFLAG_FHIDDEN) != 0, {}, {}};
+        for (const ParamInfo& p : f.params) {
             VARIANT d;
             VariantInit(&d);
-            if (e.paramdesc.wParamFlags & PARAMFLAG_FHASDEFAULT) VariantCopy(&d, &e.paramdesc.pparamdescex->varDefaultValue);
-            std::vector<VARTYPE> chain;
-            for (const TYPEDESC* t = &e.tdesc; t; t = (t->vt == VT_PTR || t->vt == VT_SAFEARRAY) ? t->lptdesc : nullptr)
-                chain.push_back(t->vt);
-            f.params.push_back(chain);
-            f.defaults.push_back(d);
+            VariantCopy(&d, const_cast<VARIANT*>(p.defaultValue.ptr()));
+            fn.params.push_back(p.type);
+            fn.defaults.push_back(d);
         }
-        out.emplace(name.str(), f);
-        ti->ReleaseFuncDesc(fd);
+        out.emplace(f.name, fn);
     }
-    ti->ReleaseTypeAttr(a);
     return out;
 }
 
