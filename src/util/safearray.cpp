@@ -28,21 +28,6 @@ SaData::SaData(SAFEARRAY* sa) : sa_(sa) {
     base_ = static_cast<BYTE*>(p);
 }
 
-const VARIANT& Direct(const VARIANT& v) {
-    const VARIANT* p = &v;
-    while (p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal) p = p->pvarVal;
-    return *p;
-}
-
-bool IsArrayValue(const VARIANT& v) { return (Direct(v).vt & VT_ARRAY) != 0; }
-
-SAFEARRAY* ArrayOf(const VARIANT& v) {
-    const VARIANT& d = Direct(v);
-    if (!(d.vt & VT_ARRAY)) return nullptr;
-    if (d.vt & VT_BYREF) return d.pparray ? *d.pparray : nullptr;
-    return d.parray;
-}
-
 VARTYPE ElementType(const VARIANT& v) { return Direct(v).vt & VT_TYPEMASK; }
 
 std::optional<Bounds> FirstBounds(SAFEARRAY* sa) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "com/variant.h"
+#include "frame/values.h"
 
 namespace k10::util {
 
@@ -32,12 +33,12 @@ private:
     BYTE* base_ = nullptr;
 };
 
-// v with by-reference Variants read through.
-const VARIANT& Direct(const VARIANT& v);
-// Whether v (read through) holds an array.
-bool IsArrayValue(const VARIANT& v);
-// The array held by an array Variant (nullptr when unallocated) and its element type.
-SAFEARRAY* ArrayOf(const VARIANT& v);
+// v with by-reference Variants read through; whether it holds an array; the array it holds
+// (nullptr when unallocated): the value model's own.
+inline const VARIANT& Direct(const VARIANT& v) { return k10::Deref(v); }
+using k10::ArrayOf;
+using k10::IsArrayValue;
+// The element type of an array Variant.
 VARTYPE ElementType(const VARIANT& v);
 
 struct Bounds {
