@@ -62,8 +62,8 @@ struct Files : testing::Test {
     }
     void TearDown() override { RemoveTree(root); }
     bool B(const wchar_t* fn, const std::wstring& p) { return Call(g.get(), fn, {Variant(std::wstring_view(p))}).raw().boolVal != VARIANT_FALSE; }
-    Outcome GetFiles(const std::wstring& path, const std::wstring& spec, Variant& files, bool recursive) {
-        Variant p{std::wstring_view(path)}, s{std::wstring_view(spec)};
+    Outcome GetFiles(const std::wstring& path, const std::wstring& pattern, Variant& files, bool recursive) {
+        Variant p{std::wstring_view(path)}, s{std::wstring_view(pattern)};
         return Try(g.get(), L"GetFiles", DISPATCH_METHOD,
                    {p.raw(), s.raw(), ByRef(files.ptr()).raw(), Variant(recursive).raw()});
     }
@@ -180,7 +180,7 @@ TEST_F(Files, NamesWithTheCharacterZeroReachNoOtherFile) {
     EXPECT_EQ(Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(cut)), Variant(int16_t{0})})), L"");
     Variant files;
     EXPECT_EQ(I4(GetFiles(cut, L"*", files, false).value), -1);
-    EXPECT_EQ(I4(GetFiles(root, L"*" + nul + L".dat", files, false).value), -1) << "not the spec cut at 0";
+    EXPECT_EQ(I4(GetFiles(root, L"*" + nul + L".dat", files, false).value), -1) << "not the pattern cut at 0";
     EXPECT_FALSE(B(L"MakeDir", root + L"\\new" + nul + L"\\x"));
     EXPECT_FALSE(B(L"IsValidDir", root + L"\\new"));
     const std::wstring ini = root + L"\\z.ini";

@@ -317,8 +317,8 @@ int wmain(int argc, wchar_t** argv) {
             DISPID id = DISPID_UNKNOWN;
             LPOLESTR nm = const_cast<LPOLESTR>(L"GetFiles");
             g->GetIDsOfNames(IID_NULL, &nm, 1, LOCALE_USER_DEFAULT, &id);
-            Variant path{std::wstring_view(tree)}, spec(L"*"), rec(true);
-            VARIANT args[4] = {rec.raw(), ref, spec.raw(), path.raw()};
+            Variant path{std::wstring_view(tree)}, pattern(L"*"), rec(true);
+            VARIANT args[4] = {rec.raw(), ref, pattern.raw(), path.raw()};
             DISPPARAMS dp{args, nullptr, 4, 0};
             Variant r;
             g->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, r.ptr(), nullptr, nullptr);

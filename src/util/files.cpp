@@ -56,10 +56,10 @@ std::vector<std::wstring> SubDirs(const std::wstring& dir) {
 }
 
 // Appends the files of one directory; false when it cannot be listed.
-bool FilesOf(const std::wstring& dir, std::wstring_view spec, std::vector<std::wstring>& out) {
+bool FilesOf(const std::wstring& dir, std::wstring_view pattern, std::vector<std::wstring>& out) {
     WIN32_FIND_DATAW fd;
     DWORD err = 0;
-    FindHandle h(StartListing(dir + std::wstring(spec), fd, &err));
+    FindHandle h(StartListing(dir + std::wstring(pattern), fd, &err));
     if (h.get() == INVALID_HANDLE_VALUE) {
         // Nothing matching in an existing directory is an empty listing, not a failure.
         return err == ERROR_FILE_NOT_FOUND && IsValidDir(dir);
@@ -120,14 +120,14 @@ std::wstring GetSubDir(std::wstring_view path, int16_t dirInd) {
     return {};
 }
 
-bool ListFiles(std::wstring_view path, std::wstring_view spec, bool recursive, std::vector<std::wstring>& out) {
+bool ListFiles(std::wstring_view path, std::wstring_view pattern, bool recursive, std::vector<std::wstring>& out) {
     // Directories still to visit, depth-first: the next one on top.
     std::vector<std::wstring> pending{DirPath(path)};
     bool first = true;
     while (!pending.empty()) {
         std::wstring dir = std::move(pending.back());
         pending.pop_back();
-        bool listed = FilesOf(dir, spec, out);
+        bool listed = FilesOf(dir, pattern, out);
         if (first && !listed) return false;
         first = false;
         if (!recursive || !listed) continue;

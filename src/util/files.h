@@ -10,9 +10,9 @@ bool IsValidDir(std::wstring_view path);
 bool IsValidFile(std::wstring_view path);
 // The name of the dirInd-th subdirectory (from 0), or "" when there is none.
 std::wstring GetSubDir(std::wstring_view path, int16_t dirInd);
-// Full names of the ordinary files matching spec, depth-first through subdirectories when
+// Full names of the ordinary files matching pattern, depth-first through subdirectories when
 // recursive; false when the directory cannot be listed.
-bool ListFiles(std::wstring_view path, std::wstring_view spec, bool recursive, std::vector<std::wstring>& out);
+bool ListFiles(std::wstring_view path, std::wstring_view pattern, bool recursive, std::vector<std::wstring>& out);
 bool MakeDir(std::wstring_view path);
 // INI entries; an empty file name selects the system's main profile.
 std::wstring GetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key);
