@@ -3,6 +3,15 @@
 ' The application object and the library object as script clients see them.
 Option Explicit
 
+Function CallByNameGet(o, name)
+  Select Case name
+    Case "VarSets": Set CallByNameGet = o.VarSets
+    Case "GlobalMessages": Set CallByNameGet = o.GlobalMessages
+    Case "DebugPrintOuts": Set CallByNameGet = o.DebugPrintOuts
+    Case "CommandLine": Set CallByNameGet = o.CommandLine
+  End Select
+End Function
+
 Dim g, g2, lib, pic
 
 Group "Global"
@@ -46,6 +55,33 @@ Set g2 = Nothing
 Set g = CreateObject("Korvel10.Global")
 Check "a new Global hands out a new library object", g.Qel Is kept, False
 Check "the old library object still loads the icon", kept.LoadQelIcon(0).Type, 3
+On Error Resume Next
+Dim r
+r = kept.Compute("1+1")
+CheckErr "the old library object refuses Compute", qelErrAwaitTerm, "Korvel10.Library", _
+  "Description for err #-2147220480 not found"
+Set r = kept.VarSets
+CheckErr "the old library object refuses VarSets", qelErrAwaitTerm, "Korvel10.Library", Empty
+On Error GoTo 0
+Check "the new library object computes", g.Qel.Compute("1+1"), 2
+
+Group "shared sub-objects"
+Dim name
+For Each name In Array("VarSets", "GlobalMessages", "DebugPrintOuts", "CommandLine")
+  Check name & " is the same object on every call", _
+    CallByNameGet(g, name) Is CallByNameGet(g, name), True
+  Check name & " through Global is the library's", CallByNameGet(g, name) Is CallByNameGet(g.Qel, name), True
+Next
+Check "a fresh CommandLine is empty", g.CommandLine.Count, 0
+
+Group "a library with counted sub-objects outlives its Globals"
+Set lib = g.Qel
+Set r = g.VarSets
+Set r = Nothing
+Set g = Nothing
+Set g = CreateObject("Korvel10.Global")
+Check "the same library object", g.Qel Is lib, True
+Check "it still works", lib.Compute("2*3"), 6
 
 Group "Collection"
 Dim c, item, seen
