@@ -113,6 +113,18 @@ TEST(Dispatch, ByReferenceArgumentsAreReadAndWrittenBack) {
     EXPECT_EQ(Str(y), L"left");
 }
 
+TEST(Dispatch, ArraysReadInPlaceAreNeitherCopiedNorChangeable) {
+    auto p = NewProbe();
+    SAFEARRAY* sa = SafeArrayCreateVector(VT_BSTR, 1, 3);
+    Variant v = Variant::array(sa, VT_BSTR);
+    std::wstring expect = std::to_wstring(reinterpret_cast<uintptr_t>(sa)) + L":locked";
+    EXPECT_EQ(Str(Try(p.get(), L"Lent", DISPATCH_METHOD, {ByRef(v.ptr())}).value), expect) << "by reference";
+    EXPECT_EQ(Str(Try(p.get(), L"Lent", DISPATCH_METHOD, {v.raw()}).value), expect) << "by value";
+    EXPECT_EQ(sa->cLocks, 0u);
+    EXPECT_EQ(sa->rgsabound[0].cElements, 3u);
+    EXPECT_EQ(Str(Call(p.get(), L"Lent", {Variant(5)})), L"0:open") << "a non-array arrives as a copy";
+}
+
 TEST(Dispatch, ParameterArrays) {
     auto p = NewProbe();
     EXPECT_EQ(Str(Call(p.get(), L"Count")), L"none");

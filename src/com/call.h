@@ -15,6 +15,9 @@ class Object;
 class Call {
 public:
     Call(Object& self, const Member& m, LCID lcid) : self_(self), member_(m), lcid_(lcid) {}
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    ~Call();
 
     template <class T>
     T& self() const { return static_cast<T&>(self_); }
@@ -51,6 +54,7 @@ public:
         Variant value;
         VARIANT* target = nullptr;  // the caller's by-reference variable, for write-back
         const VARIANT* given = nullptr;
+        SAFEARRAY* lent = nullptr;  // the caller's array that value aliases (pReadInPlace)
         bool written = false;
     };
     std::vector<Arg>& args() { return args_; }

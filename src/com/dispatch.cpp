@@ -46,6 +46,20 @@ struct Failure {
     UINT argErr;
 };
 
+// Lets arg alias the caller's array, locked until the call ends (Call::~Call undoes both).
+bool LendArray(const VARIANT& given, Call::Arg& arg) {
+    const VARIANT* d = &given;
+    while (d->vt == (VT_BYREF | VT_VARIANT) && d->pvarVal) d = d->pvarVal;
+    if (!(d->vt & VT_ARRAY)) return false;
+    SAFEARRAY* sa = (d->vt & VT_BYREF) ? (d->pparray ? *d->pparray : nullptr) : d->parray;
+    if (!sa || FAILED(SafeArrayLock(sa))) return false;
+    VARIANT& alias = arg.value.raw();
+    alias.vt = static_cast<VARTYPE>(d->vt & ~VT_BYREF);
+    alias.parray = sa;
+    arg.lent = sa;
+    return true;
+}
+
 // Binds one declared parameter to what the caller gave (nullptr: not given).
 void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
     bool absent = !given || (given->vt == VT_ERROR && given->scode == DISP_E_PARAMNOTFOUND);
@@ -64,6 +78,7 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
     arg.given = given;
     if ((p.flags & pInOut) && (given->vt & VT_BYREF)) arg.target = given;
     if (TakenAsIs(p.type)) {
+        if ((p.flags & pReadInPlace) && !(p.flags & pInOut) && LendArray(*given, arg)) return;
         arg.value = Variant(*given);
         return;
     }
@@ -277,6 +292,14 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
         return E_OUTOFMEMORY;
     } catch (...) {
         return E_UNEXPECTED;
+    }
+}
+
+Call::~Call() {
+    for (Arg& a : args_) {
+        if (!a.lent) continue;
+        VariantInit(&a.value.raw());  // the alias owns nothing
+        SafeArrayUnlock(a.lent);
     }
 }
 

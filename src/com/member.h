@@ -45,6 +45,9 @@ enum ParamFlag : uint8_t {
     pInOut = 1,       // by reference: the caller's variable receives what the member stores
     pOptional = 2,    // may be omitted; without a default it arrives as a missing argument
     pParamArray = 4,  // takes all remaining arguments as a 0-based array of Variants
+    // A by-value array argument is read where the caller keeps it, locked for the call, instead
+    // of being copied; the handler only reads it.
+    pReadInPlace = 8,
 };
 
 struct Default {

@@ -30,7 +30,7 @@ std::vector<com::Member> ListFunctions() {
         {L"ListToStringArray", libid::ListToStringArray, Kind::Method, tStrArray, {{L"List", tStr}, delim, qb, qe},
          [](Call& c) { c.ret(ListToStringArray(c.str(0), FormatArgs(c))); },
          L"The items of a list text as an array of strings from 1"},
-        {L"StringArrayToList", libid::StringArrayToList, Kind::Method, tStr, {{L"StringArray", tVar}, delim, qb, qe},
+        {L"StringArrayToList", libid::StringArrayToList, Kind::Method, tStr, {{L"StringArray", tVar, pReadInPlace}, delim, qb, qe},
          [](Call& c) { c.ret(Variant(std::wstring_view(StringArrayToList(c[0].raw(), FormatArgs(c))))); },
          L"The elements 1 to the upper bound of an array of strings as one list text"},
     };

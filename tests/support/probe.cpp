@@ -64,6 +64,13 @@ const com::ClassInfo& Probe::Class() {
                  }
                  c.ret(Variant::array(sa.release(), VT_I4));
              }},
+            {L"Lent", 15, Kind::Method, tStr, {{L"A", tVar, pReadInPlace}},
+             [](Call& c) {
+                 SAFEARRAY* sa = c[0].isArray() ? c[0].raw().parray : nullptr;
+                 SAFEARRAYBOUND b{1, 0};
+                 HRESULT hr = sa ? SafeArrayRedim(sa, &b) : S_OK;
+                 c.ret(std::to_wstring(reinterpret_cast<uintptr_t>(sa)) + (hr == DISP_E_ARRAYISLOCKED ? L":locked" : L":open"));
+             }},
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  auto e = com::Ptr<IEnumVARIANT>::adopt(com::NewEnumerator({Variant(1), Variant(2), Variant(3)}));
