@@ -12,7 +12,7 @@ std::vector<com::Member> ArrayFunctions() {
     using namespace util;
     const Param arrayToTest{L"ArrayToTest", tVar};
     return {
-        {L"CutArray", libid::CutArray, Kind::Method, tVar, {{L"Src", tVar}, {L"FirstItem", tI4}, {L"Length", tI4}},
+        {L"CutArray", libid::CutArray, Kind::Method, tVar, {{L"Src", tVar, pReadInPlace}, {L"FirstItem", tI4}, {L"Length", tI4}},
          [](Call& c) { c.ret(CutArray(c[0].raw(), c.i4(1), c.i4(2))); },
          L"The elements FirstItem to FirstItem + Length - 1, keeping their indexes"},
         {L"Decr", libid::Decr, Kind::Method, tVar, {{L"What", tVar, pInOut}, {L"ByWhat", tVar, pOptional, dShort(1)}},
@@ -39,7 +39,7 @@ std::vector<com::Member> ArrayFunctions() {
          [](Call& c) { c.ret(IsArrayStatic(*c.given(0), L"Library")); }, L"Whether an array has a fixed size", mLibraryOnly},
         {L"Max", libid::Max, Kind::Method, tVar, {{L"Params", tVarArray, pParamArray}},
          [](Call& c) { c.ret(Extreme(c[0].raw(), true)); }, L"The largest of the values, nested arrays included"},
-        {L"MergeArrays", libid::MergeArrays, Kind::Method, tVar, {{L"Src1", tVar}, {L"Src2", tVar}, {L"NewBase", tI4}},
+        {L"MergeArrays", libid::MergeArrays, Kind::Method, tVar, {{L"Src1", tVar, pReadInPlace}, {L"Src2", tVar, pReadInPlace}, {L"NewBase", tI4}},
          [](Call& c) { c.ret(MergeArrays(c[0].raw(), c[1].raw(), c.i4(2))); },
          L"Src1 followed by Src2, re-based to NewBase"},
         {L"Min", libid::Min, Kind::Method, tVar, {{L"Params", tVarArray, pParamArray}},
@@ -52,9 +52,9 @@ std::vector<com::Member> ArrayFunctions() {
              c.out(1) = std::move(a);
          },
          L"Exchanges the contents of two variables of the same type"},
-        {L"TransformArray", libid::TransformArray, Kind::Method, tVar, {{L"SrcArray", tVar}, {L"NewBase", tI4}},
+        {L"TransformArray", libid::TransformArray, Kind::Method, tVar, {{L"SrcArray", tVar, pReadInPlace}, {L"NewBase", tI4}},
          [](Call& c) { c.ret(TransformArray(c[0].raw(), c.i4(1))); }, L"The array re-based to NewBase"},
-        {L"TransformPArray", libid::TransformPArray, Kind::Method, tVar, {{L"PArray", tVar}, {L"Found", tBool, pInOut | pOptional}},
+        {L"TransformPArray", libid::TransformPArray, Kind::Method, tVar, {{L"PArray", tVar, pReadInPlace}, {L"Found", tBool, pInOut | pOptional}},
          [](Call& c) {
              bool found = false;
              Variant r = TransformPArray(c[0].raw(), found);
