@@ -4,6 +4,7 @@
 #include "frame/errors.h"
 #include "frame/library.h"
 #include "support/dispatch.h"
+#include "support/tempdir.h"
 
 using namespace k10;
 using namespace k10::test;
@@ -11,10 +12,7 @@ using namespace k10::test;
 namespace {
 
 std::wstring TempDir() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    std::wstring dir = std::wstring(base) + L"k10msg" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                       std::to_wstring(GetTickCount());
+    std::wstring dir = TempName(L"msg");
     CreateDirectoryW(dir.c_str(), nullptr);
     return dir;
 }
@@ -48,19 +46,7 @@ protected:
     void TearDown() override {
         g.reset();
         UnloadLibrary();
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::wstring n = fd.cFileName;
-                if (n == L"." || n == L"..") continue;
-                std::wstring p = dir + L"\\" + n;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(p.c_str());
-                else DeleteFileW(p.c_str());
-            } while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryW(dir.c_str());
+        RemoveTree(dir);
     }
     std::wstring dir;
     Ptr<IDispatch> g;

@@ -4,6 +4,7 @@
 #include <string>
 #include "frame/errors.h"
 #include "support/dispatch.h"
+#include "support/tempdir.h"
 #include "util_support.h"
 
 using namespace k10;
@@ -11,33 +12,12 @@ using namespace k10::test;
 
 namespace {
 
-std::wstring TempRoot() {
-    wchar_t buf[MAX_PATH];
-    GetTempPathW(MAX_PATH, buf);
-    return std::wstring(buf) + L"k10util_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(GetTickCount());
-}
+std::wstring TempRoot() { return TempName(L"util"); }
 
 void Touch(const std::wstring& path, DWORD attrs = FILE_ATTRIBUTE_NORMAL) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attrs, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
-}
-
-void RemoveTree(const std::wstring& dir) {
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring n = fd.cFileName;
-            if (n == L"." || n == L"..") continue;
-            std::wstring p = dir + L"\\" + n;
-            SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(p);
-            else DeleteFileW(p.c_str());
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryW(dir.c_str());
 }
 
 // root: a.txt b.txt c.dat hidden.txt (hidden) sys.txt (system); a\x.txt; b\y.txt b\deep\z.txt;

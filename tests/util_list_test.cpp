@@ -1,6 +1,7 @@
 // The list format through the library functions and the List class, as clients call them.
 #include <gtest/gtest.h>
 #include "frame/errors.h"
+#include "support/client_dispatch.h"
 #include "support/dispatch.h"
 #include "util_support.h"
 
@@ -186,19 +187,9 @@ TEST_F(ListFormat, CollectionsConvertBothWays) {
 }
 
 // A client's own collection, seen only through IDispatch (Count and Item).
-class ClientCollection : public IDispatch {
+class ClientCollection : public ClientDispatch {
 public:
     explicit ClientCollection(std::vector<Variant> items) : items_(std::move(items)) {}
-    virtual ~ClientCollection() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) { *out = this; AddRef(); return S_OK; }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { ULONG n = --refs_; if (!n) delete this; return n; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
         if (!_wcsicmp(names[0], L"Count")) { *ids = 1; return S_OK; }
         if (!_wcsicmp(names[0], L"Item")) { *ids = 0; return S_OK; }
@@ -217,7 +208,6 @@ public:
 
 private:
     std::vector<Variant> items_;
-    ULONG refs_ = 1;
 };
 
 TEST_F(ListFormat, ClientCollectionsAreReadThroughDispatch) {
