@@ -40,6 +40,18 @@ public:
         if (position < 1 || position > Count()) RaiseRuntime(9);
         return items_[static_cast<size_t>(position - 1)];
     }
+    // The item an Index argument names: by position (runtime error 9 outside 1 to Count) or by
+    // name through find (qelErrItemNotExistant when absent); qelErrBadParam for other types.
+    // cls is the raising class.
+    template <class Find>
+    com::Ptr<T> Locate(const VARIANT& index, Find find, const wchar_t* cls) const {
+        Index i = ReadIndex(index);
+        if (i.kind == Index::Position) return At(i.position);
+        if (i.kind == Index::Bad) RaiseError(qelErrBadParam, cls);
+        T* item = find(i.name);
+        if (!item) RaiseError(qelErrItemNotExistant, cls);
+        return com::Ptr<T>(item);
+    }
     void RemoveByTag(const std::wstring& tag) {
         auto it = std::find_if(items_.begin(), items_.end(), [&](const com::Ptr<T>& p) { return p->tag() == tag; });
         if (it == items_.end()) return;

@@ -139,16 +139,7 @@ void VarSet::SetName(std::wstring_view name) {
 
 void VarSet::Remove(const VARIANT& index) {
     CheckNotDeleted();
-    Index i = ReadIndex(index);
-    if (i.kind == Index::Bad) RaiseError(qelErrBadParam, L"VarSet");
-    com::Ptr<Variable> v;
-    if (i.kind == Index::Position) {
-        v = items_.At(i.position);
-    } else {
-        v = com::Ptr<Variable>(FindByName(i.name));
-        if (!v) RaiseError(qelErrItemNotExistant, L"VarSet");
-    }
-    v->Delete();
+    items_.Locate(index, [this](std::wstring_view name) { return FindByName(name); }, L"VarSet")->Delete();
 }
 
 Variable* VarSet::FindByName(std::wstring_view name) const {

@@ -88,26 +88,11 @@ void VarSets::Clear() {
 
 com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
     CheckNotDeleted();
-    Index i = ReadIndex(index);
-    if (i.kind == Index::Position) return items_.At(i.position);
-    if (i.kind == Index::Bad) RaiseError(qelErrBadParam, L"VarSets");
-    VarSet* s = FindByName(i.name);
-    if (!s) RaiseError(qelErrItemNotExistant, L"VarSets");
-    return com::Ptr<VarSet>(s);
+    return items_.Locate(index, [this](std::wstring_view name) { return FindByName(name); }, L"VarSets");
 }
 
 void VarSets::Remove(const VARIANT& index) {
-    CheckNotDeleted();
-    Index i = ReadIndex(index);
-    if (i.kind == Index::Bad) RaiseError(qelErrBadParam, L"VarSets");
-    com::Ptr<VarSet> s;
-    if (i.kind == Index::Position) {
-        s = items_.At(i.position);
-    } else {
-        s = com::Ptr<VarSet>(FindByName(i.name));
-        if (!s) RaiseError(qelErrItemNotExistant, L"VarSets");
-    }
-    s->Delete();
+    Item(index)->Delete();  // Item runs the deleted check
 }
 
 VarSet* VarSets::FindByName(std::wstring_view name) const {
