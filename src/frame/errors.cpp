@@ -17,7 +17,7 @@ int RuntimeErrorOf(HRESULT hr) {
 
 std::wstring GetErrDescription(int32_t number) {
     int64_t id = static_cast<int64_t>(number) - static_cast<int64_t>(static_cast<int32_t>(0x80040400u)) + 1001;
-    if (id >= INT32_MIN && id <= INT32_MAX && id > 0 && id < 0x10000) {
+    if (id > 0 && id < 0x10000) {  // a string resource id; anything else has no text
         std::wstring text = forms::LoadResString(static_cast<UINT>(id));
         if (!text.empty()) return text;
     }

@@ -1,10 +1,9 @@
 // The Library object: the thread's shared sub-objects and library-wide settings.
 #pragma once
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include "com/call.h"
 #include "frame/libobject.h"
+#include "frame/slots.h"
 
 namespace k10 {
 
@@ -25,11 +24,7 @@ public:
     }
     // A subsystem's state kept by this library object (for example the log file name).
     template <class T>
-    T& part() {
-        auto& p = parts_[std::type_index(typeid(T))];
-        if (!p) p = std::shared_ptr<void>(new T(), [](void* x) { delete static_cast<T*>(x); });
-        return *static_cast<T*>(p.get());
-    }
+    T& part() { return parts_.get<T>(); }
 
     void ShutDown() override;
     bool isShutDown() const { return shutDown_; }
@@ -42,7 +37,7 @@ protected:
 private:
     bool shutDown_ = false;
     com::Ptr<LibObject> shared_[static_cast<size_t>(Shared::Count)];
-    std::unordered_map<std::type_index, std::shared_ptr<void>> parts_;
+    TypedSlots parts_;
 };
 
 // The live library object of the thread, created on first need.

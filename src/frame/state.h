@@ -4,9 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include "com/ptr.h"
+#include "frame/slots.h"
 
 namespace k10 {
 
@@ -22,17 +21,13 @@ struct LibraryState {
 
     // A subsystem's own per-thread state, created on first use.
     template <class T>
-    T& slot() {
-        auto& p = slots_[std::type_index(typeid(T))];
-        if (!p) p = std::shared_ptr<void>(new T(), [](void* x) { delete static_cast<T*>(x); });
-        return *static_cast<T*>(p.get());
-    }
+    T& slot() { return slots_.get<T>(); }
 
     LibraryState();
     ~LibraryState();
 
 private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+    TypedSlots slots_;
 };
 
 // The calling thread's state.
