@@ -70,18 +70,31 @@ struct Costs {
     double fill, add, exists, item, remove;  // nanoseconds per operation
 };
 
+// A sink connected to a queue's NewMessage event for a scope.
+class Subscription {
+public:
+    Subscription(IDispatch* queue, IDispatch* sink) {
+        Ptr<IConnectionPointContainer> cpc;
+        queue->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
+        cpc->FindConnectionPoint(k10::guids::kEventsMessages, cp_.put());
+        cp_->Advise(sink, &cookie_);
+    }
+    ~Subscription() { cp_->Unadvise(cookie_); }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+private:
+    Ptr<IConnectionPoint> cp_;
+    DWORD cookie_ = 0;
+};
+
 // Fills a queue to size with one subscriber, then times batches of lookups and removals at
 // that size (random posting indexes of records in the queue).
 Costs Measure(int32_t size, int batch) {
     Ptr<k10::msg::Messages> q = k10::com::New<k10::msg::Messages>();
     IDispatch* d = q->disp();
     auto sink = Ptr<Sink>::adopt(new Sink);
-    Ptr<IConnectionPointContainer> cpc;
-    d->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
-    Ptr<IConnectionPoint> cp;
-    cpc->FindConnectionPoint(k10::guids::kEventsMessages, cp.put());
-    DWORD cookie = 0;
-    cp->Advise(sink.get(), &cookie);
+    Subscription sub(d, sink.get());
 
     Costs c{};
     Variant msg(L"change"), src(L"source"), dst(int32_t(7));
@@ -110,7 +123,6 @@ Costs Measure(int32_t size, int batch) {
     for (int k = 0; k < batch; ++k) Call(d, idAdd, {msg, src, dst});
     c.add = (Seconds() - t0) * 1e9 / batch;
     if (sink->events != size + batch) { std::fprintf(stderr, "events lost\n"); std::exit(1); }
-    cp->Unadvise(cookie);
     return c;
 }
 
@@ -120,12 +132,7 @@ std::pair<double, double> PostAndRemove(int32_t n) {
     Ptr<k10::msg::Messages> q = k10::com::New<k10::msg::Messages>();
     IDispatch* d = q->disp();
     auto sink = Ptr<Sink>::adopt(new Sink);
-    Ptr<IConnectionPointContainer> cpc;
-    d->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
-    Ptr<IConnectionPoint> cp;
-    cpc->FindConnectionPoint(k10::guids::kEventsMessages, cp.put());
-    DWORD cookie = 0;
-    cp->Advise(sink.get(), &cookie);
+    Subscription sub(d, sink.get());
     Variant msg(L"change");
     double t0 = Seconds();
     for (int32_t i = 0; i < n; ++i) Call(d, idAdd, {msg});
@@ -133,7 +140,6 @@ std::pair<double, double> PostAndRemove(int32_t n) {
     t0 = Seconds();
     for (int32_t i = 0; i < n; ++i) Call(d, idRemove, {Variant(i)});
     double remove = (Seconds() - t0) * 1e9 / n;
-    cp->Unadvise(cookie);
     return {add, remove};
 }
 
