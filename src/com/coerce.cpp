@@ -25,6 +25,18 @@ Variant Coerce(const VARIANT& v, VARTYPE vt) {
     return out;
 }
 
+Variant DefaultValue(const Default& d) {
+    switch (d.kind) {
+    case Default::Int: return Variant(d.i);
+    case Default::Real: return Variant(d.d);
+    case Default::Str: return Variant(d.s);
+    case Default::Bool: return Variant(d.i != 0);
+    case Default::Short: return Variant(static_cast<int16_t>(d.i));
+    case Default::None: break;
+    }
+    return Variant();
+}
+
 HRESULT StoreByRef(VARIANT* target, const VARIANT& value) {
     if (!(target->vt & VT_BYREF)) return E_INVALIDARG;
     VARTYPE type = target->vt & ~VT_BYREF;

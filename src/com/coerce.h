@@ -1,5 +1,6 @@
 // Conversions between automation types by the platform's rules and the user's locale.
 #pragma once
+#include "com/member.h"
 #include "com/variant.h"
 
 namespace k10::com {
@@ -9,6 +10,8 @@ namespace k10::com {
 Variant Coerce(const VARIANT& v, VARTYPE vt);
 // The same, answering the platform's HRESULT instead of raising.
 HRESULT TryCoerce(const VARIANT& v, VARTYPE vt, Variant& out);
+// The value of a declared default (Empty for none), in the subtype the default names.
+Variant DefaultValue(const Default& d);
 // Stores value into the caller's by-reference variable target (VT_BYREF | type), converting it
 // to the variable's type unless that is Variant.
 HRESULT StoreByRef(VARIANT* target, const VARIANT& value);

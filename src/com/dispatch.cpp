@@ -65,13 +65,11 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
     bool absent = !given || (given->vt == VT_ERROR && given->scode == DISP_E_PARAMNOTFOUND);
     if (absent) {
         if (!(p.flags & pOptional)) throw Failure{DISP_E_PARAMNOTFOUND, rgIndex};
-        switch (p.def.kind) {
-        case Default::None: arg.value = Variant::missing(); break;
-        case Default::Int: arg.value = Coerce(Variant(p.def.i).raw(), TakenAsIs(p.type) ? VARTYPE(VT_I4) : p.type.vt); break;
-        case Default::Real: arg.value = Coerce(Variant(p.def.d).raw(), TakenAsIs(p.type) ? VARTYPE(VT_R8) : p.type.vt); break;
-        case Default::Str: arg.value = Coerce(Variant(p.def.s).raw(), TakenAsIs(p.type) ? VARTYPE(VT_BSTR) : p.type.vt); break;
-        case Default::Bool: arg.value = Coerce(Variant(p.def.i != 0).raw(), TakenAsIs(p.type) ? VARTYPE(VT_BOOL) : p.type.vt); break;
-        case Default::Short: arg.value = Coerce(Variant(static_cast<int16_t>(p.def.i)).raw(), TakenAsIs(p.type) ? VARTYPE(VT_I2) : p.type.vt); break;
+        if (p.def.kind == Default::None) {
+            arg.value = Variant::missing();
+        } else {
+            Variant def = DefaultValue(p.def);
+            arg.value = TakenAsIs(p.type) ? std::move(def) : Coerce(def.raw(), p.type.vt);
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "com/classinfo.h"
+#include "com/coerce.h"
 #include "com/ptr.h"
 #include "com/variant.h"
 
@@ -152,15 +153,7 @@ private:
             PARAMDESCEX& ex = defaults.emplace_back();
             ex.cBytes = sizeof(PARAMDESCEX);
             VariantInit(&ex.varDefaultValue);
-            Variant v;
-            switch (p.def.kind) {
-            case Default::Int: v = Variant(p.def.i); break;
-            case Default::Real: v = Variant(p.def.d); break;
-            case Default::Str: v = Variant(p.def.s); break;
-            case Default::Bool: v = Variant(p.def.i != 0); break;
-            case Default::Short: v = Variant(static_cast<int16_t>(p.def.i)); break;
-            case Default::None: break;
-            }
+            Variant v = DefaultValue(p.def);
             v.detachTo(&ex.varDefaultValue);
             e.paramdesc.pparamdescex = &ex;
             flags |= PARAMFLAG_FHASDEFAULT | PARAMFLAG_FOPT;
