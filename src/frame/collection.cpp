@@ -105,9 +105,7 @@ void Collection::Add(const VARIANT& item, const VARIANT& key, const VARIANT& bef
 }
 
 void Collection::Add(Variant item, std::wstring_view key) {
-    std::wstring folded = FoldKey(key);
-    if (!folded.empty() && keys_.count(folded)) RaiseRuntime(457);
-    insert(items_.size(), std::move(item), std::move(folded));
+    insert(items_.size(), std::move(item), FoldKey(key));  // insert refuses a key in use
 }
 
 const Variant& Collection::Item(const VARIANT& index) const { return items_[positionOf(index)]->item; }
