@@ -73,7 +73,7 @@ struct Param {
 enum MemberFlag : uint16_t {
     mHidden = 1,
     mRestricted = 2,
-    mNoDeletedCheck = 4,  // library form: skips the shut-down check
+    mNoDeletedCheck = 4,  // callable on a deleted or shut-down object
     mGlobalOnly = 8,      // library function table: only on the application object
     mLibraryOnly = 16,    // library function table: only on the library object
 };

@@ -120,7 +120,7 @@ com::Ptr<Variable> VarSet::Item(const VARIANT& index) {
     CheckNotDeleted();
     Index i = ReadIndex(index);
     if (i.kind == Index::Position) return items_.At(i.position);
-    if (i.kind == Index::Bad) RaiseError(qelErrBadParam, L"VarSet");
+    if (i.kind != Index::Name) RaiseError(qelErrBadParam, L"VarSet");
     return ItemByName(i.name);
 }
 
@@ -139,7 +139,7 @@ void VarSet::SetName(std::wstring_view name) {
 
 void VarSet::Remove(const VARIANT& index) {
     CheckNotDeleted();
-    items_.Locate(index, [this](std::wstring_view name) { return FindByName(name); }, L"VarSet")->Delete();
+    items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class())->Delete();
 }
 
 Variable* VarSet::FindByName(std::wstring_view name) const {

@@ -1,6 +1,6 @@
 // VarSet: a named set of variables, which expressions look their variables up in.
 #pragma once
-#include "expr/items.h"
+#include "frame/itemlist.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {

@@ -88,7 +88,7 @@ void VarSets::Clear() {
 
 com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
     CheckNotDeleted();
-    return items_.Locate(index, [this](std::wstring_view name) { return FindByName(name); }, L"VarSets");
+    return items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class());
 }
 
 void VarSets::Remove(const VARIANT& index) {

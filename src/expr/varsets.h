@@ -1,6 +1,6 @@
 // VarSets: the library's collection of variable sets.
 #pragma once
-#include "expr/items.h"
+#include "frame/itemlist.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {

@@ -52,6 +52,8 @@ void RaiseError(HRESULT number, std::wstring_view className) {
     Raise(number, suffix);
 }
 
+void RaiseError(HRESULT number, const com::ClassInfo& cls) { RaiseError(number, std::wstring_view(cls.name)); }
+
 std::wstring RuntimeDescription(int n) { return forms::LoadResString(kRuntimeBase + static_cast<UINT>(n)); }
 
 void RaiseRuntime(int n) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "com/classinfo.h"
 #include "com/error.h"
 #include "com/variant.h"
 
@@ -50,6 +51,7 @@ std::wstring GetErrDescription(int32_t number);
 [[noreturn]] void RaiseError(HRESULT number);
 [[noreturn]] void RaiseError(HRESULT number, const VARIANT& source);
 [[noreturn]] void RaiseError(HRESULT number, std::wstring_view className);
+[[noreturn]] void RaiseError(HRESULT number, const com::ClassInfo& cls);
 
 // Raises runtime error n with its standard description in the UI language.
 [[noreturn]] void RaiseRuntime(int n);

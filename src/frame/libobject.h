@@ -1,4 +1,5 @@
-// Base of the library's own classes: every object takes a unique tag when created.
+// Base of the library's own classes: a unique tag per object, the deleted state that refuses
+// further calls, and errors raised with the class's own source.
 #pragma once
 #include <string>
 #include "com/object.h"
@@ -15,8 +16,22 @@ public:
     // Breaks the links to parents and children when the library or a collection shuts down.
     virtual void ShutDown() {}
 
+    bool isDeleted() const { return deleted_; }
+    // Raises qelErrAwaitTerm (Source "Korvel10.<Class>") once the object is deleted.
+    void CheckNotDeleted() const;
+    // Raises a library error with Source "Korvel10.<Class>".
+    [[noreturn]] void Raise(HRESULT number) const;
+
+protected:
+    // From now on every member raises qelErrAwaitTerm, except those flagged mNoDeletedCheck.
+    void MarkDeleted() { deleted_ = true; }
+    void BeforeCall(const com::Member& m) override {
+        if (!(m.flags & com::mNoDeletedCheck)) CheckNotDeleted();
+    }
+
 private:
     std::wstring tag_;
+    bool deleted_ = false;
 };
 
 }  // namespace k10

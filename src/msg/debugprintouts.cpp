@@ -43,9 +43,7 @@ const com::ClassInfo& DebugPrintOuts::Class() {
              L"The output at a position or linked to an object"},
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
-                 std::vector<Variant> items;
-                 for (auto& o : c.self<DebugPrintOuts>().Outputs()) items.emplace_back(o->disp());
-                 Ptr<IEnumVARIANT> e = Ptr<IEnumVARIANT>::adopt(com::NewEnumerator(std::move(items)));
+                 Ptr<IEnumVARIANT> e = Ptr<IEnumVARIANT>::adopt(c.self<DebugPrintOuts>().NewEnum());
                  c.ret(Variant(static_cast<IUnknown*>(e.get())));
              },
              nullptr, mHidden | mRestricted},
@@ -75,7 +73,7 @@ void DebugPrintOuts::BeforeCall(const com::Member&) {
 
 Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, int32_t type) {
     Ptr<DebugPrintOut> o = com::New<DebugPrintOut>();
-    items_.push_back(o);
+    items_.Append(o);
     try {
         o->SetParent(this);
         o->SetLinkedObject(out);
@@ -95,26 +93,18 @@ Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, i
 
 DebugPrintOut& DebugPrintOuts::FindOutput(const VARIANT& index) {
     Variant v(index);  // reads through references
-    if (v.vt() == VT_I2 || v.vt() == VT_I4) {
-        int32_t pos = v.vt() == VT_I2 ? v.raw().iVal : v.raw().lVal;
-        if (pos < 1 || pos > Count()) RaiseRuntime(9);
-        return *items_[static_cast<size_t>(pos - 1)];
-    }
-    if (v.isObject()) {
-        for (auto& o : items_) {
+    auto linkedTo = [this](const VARIANT& obj) -> DebugPrintOut* {
+        for (auto& o : items_.items()) {
             Variant linked(o->LinkedObject());
-            if (o->LinkedObject() && SameObject(linked.raw(), v.raw())) return *o;
+            if (o->LinkedObject() && SameObject(linked.raw(), obj)) return o.get();
         }
-        RaiseError(qelErrItemNotExistant, kClass);
-    }
-    RaiseError(qelErrBadParam, kClass);
+        return nullptr;
+    };
+    return *items_.LocateByObject(v.raw(), linkedTo, Class());
 }
 
 void DebugPrintOuts::RemoveByTag(const std::wstring& tag) {
-    auto it = std::find_if(items_.begin(), items_.end(), [&](const Ptr<DebugPrintOut>& o) { return o->ItemTag() == tag; });
-    if (it == items_.end()) RaiseRuntime(5);
-    Ptr<DebugPrintOut> gone = std::move(*it);  // released after the list is consistent again
-    items_.erase(it);
+    if (!items_.RemoveByTag(tag)) RaiseRuntime(5);
 }
 
 void DebugPrintOuts::DeleteAll() {
@@ -125,7 +115,7 @@ void DebugPrintOuts::ShutDown() {
     if (shutDown_) RaiseError(qelErrUnexpected, kClass);
     shutDown_ = true;
     DeleteAll();
-    items_.clear();
+    items_.TakeAll();
 }
 
 DebugPrintOuts& DebugPrintOutsOf(Library& lib) {

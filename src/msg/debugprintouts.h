@@ -1,13 +1,13 @@
 // DebugPrintOuts: the library's debug outputs, in the order they were added.
 #pragma once
 #include <vector>
+#include "frame/itemlist.h"
 #include "frame/libobject.h"
 #include "msg/debugprintout.h"
 
 namespace k10 { class Library; }
 
 namespace k10::msg {
-
 
 class DebugPrintOuts : public LibObject {
 public:
@@ -18,7 +18,7 @@ public:
     // Adds an output after its test call succeeded (qelErrUnexpected for a bad call type,
     // qelErrBadCall when the test call fails; nothing is kept then).
     com::Ptr<DebugPrintOut> Add(IDispatch* out, std::wstring_view call, int32_t type);
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    int32_t Count() const { return items_.Count(); }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
     // A 16- or 32-bit integer position (1-based) or a linked object.
@@ -27,13 +27,14 @@ public:
     void DeleteAll();
     void ShutDown() override;
     bool IsShutDown() const { return shutDown_; }
-    std::vector<com::Ptr<DebugPrintOut>> Outputs() const { return items_; }
+    std::vector<com::Ptr<DebugPrintOut>> Outputs() const { return items_.items(); }
+    IEnumVARIANT* NewEnum() const { return items_.NewEnum(); }
 
 protected:
     void BeforeCall(const com::Member& m) override;
 
 private:
-    std::vector<com::Ptr<DebugPrintOut>> items_;
+    ItemList<DebugPrintOut> items_;
     bool enabled_ = true;
     bool shutDown_ = false;
 };

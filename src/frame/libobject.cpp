@@ -1,0 +1,12 @@
+#include "frame/libobject.h"
+#include "frame/errors.h"
+
+namespace k10 {
+
+void LibObject::CheckNotDeleted() const {
+    if (deleted_) Raise(qelErrAwaitTerm);
+}
+
+void LibObject::Raise(HRESULT number) const { RaiseError(number, classInfo()); }
+
+}  // namespace k10
