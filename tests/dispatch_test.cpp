@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <optional>
+#include <stdexcept>
+#include "com/adapt.h"
+#include "com/call.h"
 #include "com/object.h"
 #include "frame/errors.h"
 #include "support/dispatch.h"
@@ -285,4 +289,261 @@ TEST(Dispatch, EventsReachEveryConnectedSinkSynchronously) {
     GUID g;
     ASSERT_EQ(pci->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &g), S_OK);
     EXPECT_TRUE(IsEqualGUID(g, kProbeEvents));
+}
+
+namespace {
+
+// A class whose members are all adapted from C++ signatures: one per trait.
+enum class Shade : int32_t { Light = 1, Dark = 2 };
+
+}  // namespace
+
+template <>
+inline constexpr const wchar_t* k10::com::kEnumName<Shade> = L"QelShade";
+
+namespace {
+
+inline constexpr GUID kTypedClsid = {0x5b0e7a31, 0x2c44, 0x4f1d, {0x8e, 0x60, 0x11, 0x4a, 0x3b, 0x0c, 0x9d, 0x21}};
+inline constexpr GUID kTypedIid = {0x5b0e7a31, 0x2c44, 0x4f1d, {0x8e, 0x60, 0x11, 0x4a, 0x3b, 0x0c, 0x9d, 0x22}};
+
+class Typed : public com::Object {
+public:
+    static constexpr const wchar_t* kTypeName = L"Typed";
+    static const com::ClassInfo& Class();
+    Typed() : com::Object(Class()) {}
+
+    int16_t I2(int16_t v) const { return static_cast<int16_t>(v + 1); }
+    int32_t I4(int32_t v) { return v + 1; }
+    uint8_t Byte(uint8_t v) const { return static_cast<uint8_t>(v + 1); }
+    float R4(float v) const { return v * 2; }
+    double R8(double v) const { return v * 2; }
+    bool Not(bool v) const { return !v; }
+    std::wstring_view View(std::wstring_view s) const { return s; }
+    std::wstring Text(std::wstring s) const { return s + L"!"; }
+    int32_t Length(const std::wstring& s) const { return static_cast<int32_t>(s.size()); }
+    int32_t TypeOf(const VARIANT& v) const { return v.vt; }
+    com::Variant Same(com::Variant v) const { return v; }
+    IDispatch* Disp(IDispatch* d) const { return d; }
+    IUnknown* Unk(IUnknown* u) const { return u; }
+    Typed* Mine(Typed* t) const { return t; }
+    Ptr<Typed> MinePtr(Ptr<Typed> t) const { return t; }
+    Shade Darker(Shade s) const { return s == Shade::Light ? Shade::Dark : Shade::Light; }
+    int32_t Maybe(std::optional<int32_t> n) const { return n ? *n : -1; }
+    void Touch() { ++touches_; }
+    int32_t Touches() const { return touches_; }
+    std::wstring Cell(int32_t i) const { return cells_[i & 1]; }
+    void SetCell(int32_t i, std::wstring_view s) { cells_[i & 1] = s; }
+    Ptr<Typed> Peer() const { return peer_; }
+    void SetPeer(Typed* t) { peer_ = Ptr<Typed>(t); }
+
+private:
+    int32_t touches_ = 0;
+    std::wstring cells_[2];
+    Ptr<Typed> peer_;
+};
+
+// A free function that reaches the object it is called on through the call.
+std::wstring Who(com::Call& c, std::wstring_view s) { return std::wstring(c.object().classInfo().name) + L":" + std::wstring(s); }
+int32_t Plain(int32_t a, int32_t b) { return a * b; }
+
+const com::ClassInfo& Typed::Class() {
+    using namespace com;
+    static const ClassInfo ci{
+        L"Typed", kTypedClsid, kTypedIid, GUID_NULL, 0,
+        {
+            Method<&Typed::I2>(L"I2", 1, {{L"V"}}),
+            Method<&Typed::I4>(L"I4", 2, {{L"V"}}),
+            Method<&Typed::Byte>(L"Byte", 3, {{L"V"}}),
+            Method<&Typed::R4>(L"R4", 4, {{L"V"}}),
+            Method<&Typed::R8>(L"R8", 5, {{L"V"}}),
+            Method<&Typed::Not>(L"Not", 6, {{L"V"}}),
+            Method<&Typed::View>(L"View", 7, {{L"V"}}),
+            Method<&Typed::Text>(L"Text", 8, {{L"V"}}),
+            Method<&Typed::Length>(L"Length", 9, {{L"V"}}),
+            Method<&Typed::TypeOf>(L"TypeOf", 10, {{L"V"}}),
+            Method<&Typed::Same>(L"Same", 11, {{L"V"}}),
+            Method<&Typed::Disp>(L"Disp", 12, {{L"V"}}),
+            Method<&Typed::Unk>(L"Unk", 13, {{L"V"}}),
+            Method<&Typed::Mine>(L"Mine", 14, {{L"V"}}),
+            Method<&Typed::MinePtr>(L"MinePtr", 15, {{L"V"}}),
+            Method<&Typed::Darker>(L"Darker", 16, {{L"V"}}),
+            Method<&Typed::Maybe>(L"Maybe", 17, {{L"V"}}),
+            Method<&Typed::Touch>(L"Touch", 18, L"help text", mHidden),
+            Get<&Typed::Touches>(L"Touches", 19),
+            Get<&Typed::Cell>(L"Cell", 20, {{L"Index"}}),
+            Let<&Typed::SetCell>(L"Cell", 20, {{L"Index"}}),
+            Get<&Typed::Peer>(L"Peer", 21),
+            Set<&Typed::SetPeer>(L"Peer", 21),
+            Method<&Who>(L"Who", 22, {{L"V"}}),
+            Method<&Plain>(L"Plain", 23, {{L"A"}, {L"B", pOptional, dInt(3)}}),
+        },
+        {}, L"adapted members", nullptr};
+    return ci;
+}
+
+Ptr<IDispatch> NewTyped() { return Ptr<IDispatch>(com::New<Typed>()->disp()); }
+
+bool SameType(const com::Type& a, const com::Type& b) {
+    return a.vt == b.vt && ((!a.ref && !b.ref) || (a.ref && b.ref && std::wstring_view(a.ref) == b.ref));
+}
+
+}  // namespace
+
+TEST(Adapt, DeclaredTypesFollowTheSignature) {
+    using namespace com;
+    struct Row {
+        const wchar_t* name;
+        Kind kind;
+        Type result;
+        std::vector<Param> params;  // name, type, flags, default kind
+    };
+    const Row rows[] = {
+        {L"I2", Kind::Method, tI2, {{L"V", tI2}}},
+        {L"I4", Kind::Method, tI4, {{L"V", tI4}}},
+        {L"Byte", Kind::Method, tByte, {{L"V", tByte}}},
+        {L"R4", Kind::Method, tR4, {{L"V", tR4}}},
+        {L"R8", Kind::Method, tR8, {{L"V", tR8}}},
+        {L"Not", Kind::Method, tBool, {{L"V", tBool}}},
+        {L"View", Kind::Method, tStr, {{L"V", tStr}}},
+        {L"Text", Kind::Method, tStr, {{L"V", tStr}}},
+        {L"Length", Kind::Method, tI4, {{L"V", tStr}}},
+        {L"TypeOf", Kind::Method, tI4, {{L"V", tVar}}},
+        {L"Same", Kind::Method, tVar, {{L"V", tVar}}},
+        {L"Disp", Kind::Method, tDisp, {{L"V", tDisp}}},
+        {L"Unk", Kind::Method, tUnk, {{L"V", tUnk}}},
+        {L"Mine", Kind::Method, tObj(L"Typed"), {{L"V", tObj(L"Typed")}}},
+        {L"MinePtr", Kind::Method, tObj(L"Typed"), {{L"V", tObj(L"Typed")}}},
+        {L"Darker", Kind::Method, tEnum(L"QelShade"), {{L"V", tEnum(L"QelShade")}}},
+        {L"Maybe", Kind::Method, tI4, {{L"V", tI4, pOptional}}},
+        {L"Touch", Kind::Method, tVoid, {}},
+        {L"Touches", Kind::Get, tI4, {}},
+        {L"Cell", Kind::Get, tStr, {{L"Index", tI4}}},
+        {L"Cell", Kind::Let, tVoid, {{L"Index", tI4}, {L"RHS", tStr}}},
+        {L"Peer", Kind::Get, tObj(L"Typed"), {}},
+        {L"Peer", Kind::Set, tVoid, {{L"RHS", tObj(L"Typed")}}},
+        {L"Who", Kind::Method, tStr, {{L"V", tStr}}},
+        {L"Plain", Kind::Method, tI4, {{L"A", tI4}, {L"B", tI4, pOptional, dInt(3)}}},
+    };
+    const ClassInfo& ci = Typed::Class();
+    for (const Row& r : rows) {
+        const Member* m = ci.find(ci.findName(r.name)->id, r.kind);
+        ASSERT_NE(m, nullptr) << r.name;
+        SCOPED_TRACE(std::wstring(r.name));
+        EXPECT_TRUE(SameType(m->result, r.result));
+        ASSERT_EQ(m->params.size(), r.params.size());
+        for (size_t k = 0; k < r.params.size(); ++k) {
+            EXPECT_EQ(std::wstring_view(m->params[k].name), r.params[k].name);
+            EXPECT_TRUE(SameType(m->params[k].type, r.params[k].type)) << k;
+            EXPECT_EQ(m->params[k].flags, r.params[k].flags) << k;
+            EXPECT_EQ(m->params[k].def.kind, r.params[k].def.kind) << k;
+            EXPECT_EQ(m->params[k].def.i, r.params[k].def.i) << k;
+        }
+    }
+    const Member* touch = ci.find(18, Kind::Method);
+    EXPECT_EQ(std::wstring_view(touch->help), L"help text");
+    EXPECT_EQ(touch->flags, mHidden);
+}
+
+TEST(Adapt, ArgumentsAreReadAndResultsReturnedThroughTheTraits) {
+    struct Row {
+        const wchar_t* name;
+        std::vector<Variant> args;
+        Variant expect;
+    };
+    const Row rows[] = {
+        {L"I2", {Variant(L"7")}, Variant(int16_t{8})},
+        {L"I4", {Variant(41.0)}, Variant(42)},
+        {L"Byte", {Variant(200)}, Variant(uint8_t{201})},
+        {L"R4", {Variant(1.25)}, Variant(2.5f)},
+        {L"R8", {Variant(L"1.5")}, Variant(3.0)},
+        {L"Not", {Variant(0)}, Variant(true)},
+        {L"View", {Variant(12)}, Variant(L"12")},
+        {L"Text", {Variant(L"ab")}, Variant(L"ab!")},
+        {L"Length", {Variant(L"abc")}, Variant(3)},
+        {L"TypeOf", {Variant(int16_t{1})}, Variant(int32_t{VT_I2})},
+        {L"Same", {Variant(2.5)}, Variant(2.5)},
+        {L"Darker", {Variant(1)}, Variant(2)},
+        {L"Maybe", {}, Variant(-1)},
+        {L"Maybe", {Variant::missing()}, Variant(-1)},
+        {L"Maybe", {Variant(L"5")}, Variant(5)},
+        {L"Who", {Variant(L"x")}, Variant(L"Typed:x")},
+        {L"Plain", {Variant(4)}, Variant(12)},
+        {L"Plain", {Variant(4), Variant(5)}, Variant(20)},
+    };
+    auto t = NewTyped();
+    for (const Row& r : rows) {
+        Outcome o = Try(t.get(), r.name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, [&] {
+            std::vector<VARIANT> raw;
+            for (const Variant& a : r.args) raw.push_back(a.raw());
+            return raw;
+        }());
+        SCOPED_TRACE(std::wstring(r.name));
+        ASSERT_TRUE(o.ok()) << std::hex << o.hr;
+        EXPECT_EQ(o.value.vt(), r.expect.vt());
+        EXPECT_EQ(VarCmp(const_cast<VARIANT*>(o.value.ptr()), const_cast<VARIANT*>(r.expect.ptr()), 0, 0), VARCMP_EQ);
+    }
+    EXPECT_EQ(TryCall(t.get(), L"I2", {Variant(L"abc")}).hr, DISP_E_TYPEMISMATCH) << "dispatch coerces first";
+    Call(t.get(), L"Touch");
+    Call(t.get(), L"Touch");
+    EXPECT_EQ(I4(Call(t.get(), L"Touches")), 2);
+    Put(t.get(), L"Cell", Variant(L"odd"), {Variant(1)});
+    EXPECT_EQ(Str(Call(t.get(), L"Cell", {Variant(3)})), L"odd");
+}
+
+TEST(Adapt, ObjectParametersAreOursOfTheClassNothingOrRuntimeError13) {
+    auto t = NewTyped();
+    auto other = NewTyped();
+    auto probe = NewProbe();
+    Sink foreign;
+    Variant nothing(static_cast<IDispatch*>(nullptr));
+    for (const wchar_t* name : {L"Mine", L"MinePtr"}) {
+        SCOPED_TRACE(std::wstring(name));
+        EXPECT_EQ(Obj(Call(t.get(), name, {Variant(other.get())})).get(), other.get()) << "the same object back";
+        Variant none = Call(t.get(), name, {nothing});
+        EXPECT_EQ(none.vt(), VT_DISPATCH);
+        EXPECT_EQ(none.raw().pdispVal, nullptr) << "Nothing in, Nothing out";
+        for (IDispatch* wrong : {probe.get(), static_cast<IDispatch*>(&foreign)}) {
+            Outcome o = TryCall(t.get(), name, {Variant(wrong)});
+            EXPECT_EQ(o.hr, DISP_E_EXCEPTION);
+            EXPECT_EQ(o.number, static_cast<HRESULT>(0x800A000D));
+        }
+        EXPECT_EQ(TryCall(t.get(), name, {Variant(3)}).hr, DISP_E_TYPEMISMATCH) << "not an object at all";
+    }
+    EXPECT_EQ(Obj(Call(t.get(), L"Disp", {Variant(probe.get())})).get(), probe.get());
+    Variant unk = Call(t.get(), L"Unk", {Variant(static_cast<IUnknown*>(probe.get()))});
+    ASSERT_EQ(unk.vt(), VT_UNKNOWN);
+    EXPECT_EQ(unk.raw().punkVal, probe.get());
+
+    Put(t.get(), L"Peer", Variant(other.get()));
+    EXPECT_EQ(Obj(Call(t.get(), L"Peer")).get(), other.get());
+    Outcome o = Try(t.get(), L"Peer", DISPATCH_PROPERTYPUTREF, {Variant(probe.get()).raw()});
+    EXPECT_EQ(o.number, static_cast<HRESULT>(0x800A000D));
+    Put(t.get(), L"Peer", nothing);
+    EXPECT_FALSE(Obj(Call(t.get(), L"Peer")));
+    EXPECT_EQ(foreign.refs, 1);
+
+    EXPECT_EQ(com::As<Typed>(t.get()), static_cast<com::Object*>(com::OurObject(t.get())));
+    EXPECT_EQ(com::As<Typed>(probe.get()), nullptr);
+    EXPECT_EQ(com::As<Probe>(&foreign), nullptr);
+    EXPECT_EQ(com::As<Probe>(nullptr), nullptr);
+}
+
+TEST(Adapt, TheTableMustNameEveryParameterOfTheSignature) {
+    using namespace com;
+    auto message = [](auto build) -> std::string {
+        try {
+            build();
+        } catch (const std::logic_error& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    EXPECT_NE(message([] { Method<&Typed::I4>(L"TooFew", 1); }).find("TooFew"), std::string::npos);
+    EXPECT_NE(message([] { Method<&Plain>(L"TooMany", 1, {{L"A"}, {L"B"}, {L"C"}}); }).find("TooMany"), std::string::npos);
+    EXPECT_NE(message([] { Let<&Typed::SetCell>(L"ValueNamed", 1, {{L"Index"}, {L"RHS"}}); }).find("ValueNamed"),
+              std::string::npos)
+        << "the new value is implied";
+    EXPECT_NE(message([] { Method<&Who>(L"CallDeclared", 1, {{L"Call"}, {L"V"}}); }).find("CallDeclared"), std::string::npos)
+        << "a leading Call& is not a parameter";
+    EXPECT_EQ(message([] { Method<&Who>(L"Right", 1, {{L"V"}}); }), "no error");
 }

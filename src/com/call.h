@@ -33,11 +33,17 @@ public:
     // Typed reads; the value already has the declared type unless it is missing.
     int16_t i2(size_t i) const;
     int32_t i4(size_t i) const;
+    uint8_t u1(size_t i) const;
+    float r4(size_t i) const;
     double r8(size_t i) const;
     bool b(size_t i) const;
+    // The text of the argument; a value of another type is converted once, kept with the
+    // argument for the rest of the call (c[i] still answers the value itself).
     std::wstring_view str(size_t i) const;
     // The object argument (nullptr for Nothing).
     IDispatch* obj(size_t i) const;
+    // The object or unknown argument (nullptr for Nothing).
+    IUnknown* unk(size_t i) const;
 
     // The argument as the caller passed it (by-reference Variants not read through), or
     // nullptr when it was omitted; valid during the call. For tests of the caller's own array.
@@ -56,6 +62,7 @@ public:
         const VARIANT* given = nullptr;
         SAFEARRAY* lent = nullptr;  // the caller's array that value aliases (pReadInPlace)
         bool written = false;
+        mutable Variant text;  // str()'s conversion of a value that is not a string
     };
     std::vector<Arg>& args() { return args_; }
 

@@ -63,4 +63,12 @@ Ptr<T> New(A&&... a) { return Ptr<T>::adopt(new T(std::forward<A>(a)...)); }
 // The class object behind an automation reference if it is one of ours, else nullptr.
 Object* OurObject(IUnknown* p);
 
+// Our object of exactly class T behind an automation reference, else nullptr (also for
+// Nothing and for objects of other classes).
+template <class T>
+T* As(IUnknown* p) {
+    Object* o = OurObject(p);
+    return o && &o->classInfo() == &T::Class() ? static_cast<T*>(o) : nullptr;
+}
+
 }  // namespace k10::com

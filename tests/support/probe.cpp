@@ -1,4 +1,5 @@
 #include "support/probe.h"
+#include "com/adapt.h"
 #include "com/call.h"
 #include "com/enumvariant.h"
 #include "com/safearray.h"
@@ -13,13 +14,12 @@ const com::ClassInfo& Probe::Class() {
     static const ClassInfo ci{
         L"Probe", kProbeClsid, kProbeIid, kProbeEvents, 0,
         {
-            {L"Value", DISPID_VALUE, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Probe>().value); }},
-            {L"Value", DISPID_VALUE, Kind::Let, tVoid, {{L"RHS", tI4}}, [](Call& c) { c.self<Probe>().value = c.i4(0); }},
-            {L"Echo", 1, Kind::Method, tVar, {{L"V", tVar}}, [](Call& c) { c.ret(c[0]); }},
-            {L"Sum", 2, Kind::Method, tI4, {{L"A", tI4}, {L"B", tI4}, {L"C", tI4, pOptional, dInt(10)}},
-             [](Call& c) { c.ret(c.i4(0) + c.i4(1) + c.i4(2)); }},
-            {L"Opt", 3, Kind::Method, tBool, {{L"X", tVar, pOptional}}, [](Call& c) { c.ret(c.missing(0)); }},
-            {L"Twice", 4, Kind::Method, tR8, {{L"X", tR8}}, [](Call& c) { c.ret(2 * c.r8(0)); }},
+            Get<&Probe::Value>(L"Value", DISPID_VALUE),
+            Let<&Probe::SetValue>(L"Value", DISPID_VALUE),
+            Method<&Probe::Echo>(L"Echo", 1, {{L"V"}}),
+            Method<&Probe::Sum>(L"Sum", 2, {{L"A"}, {L"B"}, {L"C", pOptional, dInt(10)}}),
+            Method<&Probe::Opt>(L"Opt", 3, {{L"X"}}),
+            Method<&Probe::Twice>(L"Twice", 4, {{L"X"}}),
             {L"Inc", 5, Kind::Method, tVoid, {{L"N", tI4, pInOut}}, [](Call& c) { c.out(0) = Variant(c.i4(0) + 1); }},
             {L"Swap", 6, Kind::Method, tVoid, {{L"A", tVar, pInOut}, {L"B", tVar, pInOut}},
              [](Call& c) {
@@ -33,8 +33,8 @@ const com::ClassInfo& Probe::Class() {
                  if (!IsAllocated(c[0].raw())) return c.ret(L"none");
                  c.ret(std::to_wstring(LowerBound(c[0].raw())) + L".." + std::to_wstring(UpperBound(c[0].raw())));
              }},
-            {L"Other", 9, Kind::Get, tDisp, {}, [](Call& c) { c.ret(Variant(c.self<Probe>().other.get())); }},
-            {L"Other", 9, Kind::Set, tVoid, {{L"RHS", tDisp}}, [](Call& c) { c.self<Probe>().other = com::Ptr<IDispatch>(c.obj(0)); }},
+            Get<&Probe::Other>(L"Other", 9),
+            Set<&Probe::SetOther>(L"Other", 9),
             {L"Items", 10, Kind::Get, tObj(L"Collection"), {},
              [](Call& c) {
                  auto coll = com::New<Collection>();
@@ -42,19 +42,9 @@ const com::ClassInfo& Probe::Class() {
                  coll->Add(Variant(L"second"), L"b");
                  c.ret(Variant(coll->disp()));
              }},
-            {L"Fail", 11, Kind::Method, tVoid, {{L"N", tI4}}, [](Call& c) { RaiseError(c.i4(0), L"Probe"); }},
-            {L"Ping", 12, Kind::Method, tBool, {{L"X", tI4}},
-             [](Call& c) {
-                 VARIANT_BOOL cancel = VARIANT_FALSE;
-                 VARIANT args[2];
-                 args[0].vt = VT_I4;
-                 args[0].lVal = c.i4(0);
-                 args[1].vt = VT_BOOL | VT_BYREF;
-                 args[1].pboolVal = &cancel;
-                 c.self<Probe>().Fire(1, args);
-                 c.ret(cancel != VARIANT_FALSE);
-             }},
-            {L"Label", 13, Kind::Get, tStr, {{L"Index", tI4}}, [](Call& c) { c.ret(L"#" + std::to_wstring(c.i4(0))); }},
+            Method<&Probe::Fail>(L"Fail", 11, {{L"N"}}),
+            Method<&Probe::Ping>(L"Ping", 12, {{L"X"}}),
+            Get<&Probe::Label>(L"Label", 13, {{L"Index"}}),
             {L"Numbers", 14, Kind::Get, tVarArray, {},
              [](Call& c) {
                  com::SafeArray sa = com::SafeArray::vector(VT_I4, 0, 2);
@@ -84,5 +74,18 @@ const com::ClassInfo& Probe::Class() {
 }
 
 Probe::Probe() : com::Object(Class()) {}
+
+void Probe::Fail(int32_t n) { RaiseError(n, L"Probe"); }
+
+bool Probe::Ping(int32_t x) {
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT args[2];
+    args[0].vt = VT_I4;
+    args[0].lVal = x;
+    args[1].vt = VT_BOOL | VT_BYREF;
+    args[1].pboolVal = &cancel;
+    Fire(1, args);
+    return cancel != VARIANT_FALSE;
+}
 
 }  // namespace k10::test

@@ -1,0 +1,183 @@
+// Member adaptors: a table entry from the C++ signature of a class method or free function.
+// The declared parameter and result types come from com/autotype.h, the handler is generated.
+//
+//   Get<&Variable::Name>(L"Name", 3, L"help"),
+//   Let<&Variable::SetName>(L"Name", 3, L"help"),                 // the new value "RHS" implied
+//   Get<&Probe::Label>(L"Label", 13, {{L"Index"}}, L"help"),       // index parameters
+//   Method<&VarSets::Add>(L"Add", 1, {{L"Name"}, {L"Count", pOptional, dInt(1)}}, L"help"),
+//   Method<&ChartCount>(L"ChartCount", libid::ChartCount, L"help"),  // free function
+//
+// One Spec per parameter of the signature (a leading com::Call& parameter receives the call and
+// is not declared); a different count throws std::logic_error naming the member when the table
+// is built. Members that take parameter arrays, write in/out arguments or look at how an
+// argument was passed keep a handler lambda.
+#pragma once
+#include <array>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include "com/autotype.h"
+
+namespace k10::com {
+
+// A parameter as the table names it; its type follows from the signature.
+struct Spec {
+    const wchar_t* name;
+    uint8_t flags = pIn;
+    Default def{};
+};
+using Specs = std::initializer_list<Spec>;
+
+namespace adapt {
+
+template <class... A>
+struct List {
+    static constexpr size_t size = sizeof...(A);
+};
+
+// Self (void for a free function), Result and the declared parameters of a callable, and
+// whether it takes the call first.
+template <class R, class C, class... A>
+struct SigOf {
+    using Self = C;
+    using Result = R;
+    using Params = List<A...>;
+    static constexpr bool takesCall = false;
+};
+template <class R, class C, class... A>
+struct SigOf<R, C, Call&, A...> : SigOf<R, C, A...> {
+    static constexpr bool takesCall = true;
+};
+
+template <class F>
+struct Sig;
+template <class R, class... A>
+struct Sig<R (*)(A...)> : SigOf<R, void, A...> {};
+template <class R, class... A>
+struct Sig<R (*)(A...) noexcept> : SigOf<R, void, A...> {};
+template <class R, class C, class... A>
+struct Sig<R (C::*)(A...)> : SigOf<R, C, A...> {};
+template <class R, class C, class... A>
+struct Sig<R (C::*)(A...) const> : SigOf<R, C, A...> {};
+template <class R, class C, class... A>
+struct Sig<R (C::*)(A...) noexcept> : SigOf<R, C, A...> {};
+template <class R, class C, class... A>
+struct Sig<R (C::*)(A...) const noexcept> : SigOf<R, C, A...> {};
+
+template <auto F, class... V>
+decltype(auto) Apply(Call& c, V&&... v) {
+    using S = Sig<decltype(F)>;
+    if constexpr (std::is_void_v<typename S::Self>) {
+        if constexpr (S::takesCall) return F(c, std::forward<V>(v)...);
+        else return F(std::forward<V>(v)...);
+    } else {
+        auto& self = c.self<typename S::Self>();
+        if constexpr (S::takesCall) return (self.*F)(c, std::forward<V>(v)...);
+        else return (self.*F)(std::forward<V>(v)...);
+    }
+}
+
+template <auto F, class... A, size_t... I>
+void Run(Call& c, List<A...>, std::index_sequence<I...>) {
+    using R = typename Sig<decltype(F)>::Result;
+    // Braced: the arguments are read left to right.
+    std::tuple<decltype(AutoOf<A>::read(c, I))...> args{AutoOf<A>::read(c, I)...};
+    if constexpr (std::is_void_v<R>) {
+        Apply<F>(c, std::get<I>(std::move(args))...);
+    } else {
+        c.ret(AutoOf<R>::wrap(Apply<F>(c, std::get<I>(std::move(args))...)));
+    }
+}
+
+// The generated handler of an adapted member.
+template <auto F>
+void Thunk(Call& c) {
+    using P = typename Sig<decltype(F)>::Params;
+    Run<F>(c, P{}, std::make_index_sequence<P::size>{});
+}
+
+[[noreturn]] inline void ArityMismatch(const wchar_t* member, size_t specs, size_t params) {
+    std::string name;
+    for (const wchar_t* p = member; *p; ++p) name += static_cast<char>(*p);
+    throw std::logic_error("member " + name + ": " + std::to_string(specs) + " parameter(s) in the table, " +
+                           std::to_string(params) + " in the signature");
+}
+
+template <class... A>
+std::vector<Param> Declare(const wchar_t* member, Specs specs, List<A...>, bool putValue) {
+    const size_t named = sizeof...(A) - (putValue ? 1 : 0);
+    if (specs.size() != named) ArityMismatch(member, specs.size(), named);
+    const std::array<Type, sizeof...(A)> types{AutoOf<A>::type...};
+    const std::array<uint8_t, sizeof...(A)> flags{AutoOf<A>::flags...};
+    std::vector<Param> out;
+    size_t k = 0;
+    for (const Spec& s : specs) {
+        out.push_back({s.name, types[k], static_cast<uint8_t>(s.flags | flags[k]), s.def});
+        ++k;
+    }
+    if (putValue) out.push_back({L"RHS", types[k], flags[k], {}});
+    return out;
+}
+
+template <class R>
+constexpr Type ResultType() {
+    if constexpr (std::is_void_v<R>) return tVoid;
+    else return AutoOf<R>::type;
+}
+
+template <auto F>
+Member Make(Kind kind, const wchar_t* name, DISPID id, Specs specs, const wchar_t* help, uint16_t flags) {
+    using S = Sig<decltype(F)>;
+    const bool put = kind == Kind::Let || kind == Kind::Set;
+    if (put && S::Params::size == 0) ArityMismatch(name, specs.size(), 0);
+    return Member{name, id, kind, ResultType<typename S::Result>(), Declare(name, specs, typename S::Params{}, put),
+                  &Thunk<F>, help, flags};
+}
+
+}  // namespace adapt
+
+// A method; params name the signature's parameters.
+template <auto F>
+Member Method(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return adapt::Make<F>(Kind::Method, name, id, params, help, flags);
+}
+template <auto F>
+Member Method(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return adapt::Make<F>(Kind::Method, name, id, {}, help, flags);
+}
+
+// A property read; params are its index parameters.
+template <auto F>
+Member Get(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return adapt::Make<F>(Kind::Get, name, id, params, help, flags);
+}
+template <auto F>
+Member Get(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return adapt::Make<F>(Kind::Get, name, id, {}, help, flags);
+}
+
+// A property assignment of a value (Let) or an object reference (Set): params are the index
+// parameters, the signature's last parameter is the new value.
+template <auto F>
+Member Let(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    static_assert(std::is_void_v<typename adapt::Sig<decltype(F)>::Result>, "a property assignment returns nothing");
+    return adapt::Make<F>(Kind::Let, name, id, params, help, flags);
+}
+template <auto F>
+Member Let(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return Let<F>(name, id, Specs{}, help, flags);
+}
+template <auto F>
+Member Set(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    static_assert(std::is_void_v<typename adapt::Sig<decltype(F)>::Result>, "a property assignment returns nothing");
+    return adapt::Make<F>(Kind::Set, name, id, params, help, flags);
+}
+template <auto F>
+Member Set(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return Set<F>(name, id, Specs{}, help, flags);
+}
+
+}  // namespace k10::com

@@ -1,0 +1,95 @@
+// Binding the caller's arguments to declared parameters: defaults, coercion to the declared
+// type, arrays read in place, parameter arrays, and the write-back of in/out arguments.
+#include <new>
+#include "com/coerce.h"
+#include "com/invoke_steps.h"
+#include "com/ptr.h"
+
+namespace k10::com::invoke {
+
+namespace {
+
+// Lets arg alias the caller's array, locked until the call ends (Call::~Call undoes both).
+bool LendArray(const VARIANT& given, Call::Arg& arg) {
+    const VARIANT* d = &given;
+    while (d->vt == (VT_BYREF | VT_VARIANT) && d->pvarVal) d = d->pvarVal;
+    if (!(d->vt & VT_ARRAY)) return false;
+    SAFEARRAY* sa = (d->vt & VT_BYREF) ? (d->pparray ? *d->pparray : nullptr) : d->parray;
+    if (!sa || FAILED(SafeArrayLock(sa))) return false;
+    VARIANT& alias = arg.value.raw();
+    alias.vt = static_cast<VARTYPE>(d->vt & ~VT_BYREF);
+    alias.parray = sa;
+    arg.lent = sa;
+    return true;
+}
+
+bool Absent(const VARIANT* given) { return !given || (given->vt == VT_ERROR && given->scode == DISP_E_PARAMNOTFOUND); }
+
+// An omitted optional parameter: its default in the declared type, or a missing argument.
+void BindDefault(const Param& p, UINT rgIndex, Call::Arg& arg) {
+    if (!(p.flags & pOptional)) throw Failure{DISP_E_PARAMNOTFOUND, rgIndex};
+    if (p.def.kind == Default::None) {
+        arg.value = Variant::missing();
+        return;
+    }
+    Variant def = DefaultValue(p.def);
+    arg.value = TakenAsIs(p.type) ? std::move(def) : Coerce(def.raw(), p.type.vt);
+}
+
+// An object parameter: objects and Nothing as VT_DISPATCH, an IUnknown through IDispatch.
+void BindObject(const VARIANT& given, UINT rgIndex, Call::Arg& arg) {
+    Variant v(given);
+    if (v.vt() == VT_DISPATCH) {
+        arg.value = std::move(v);
+        return;
+    }
+    if (v.vt() == VT_UNKNOWN) {
+        Ptr<IDispatch> d;
+        if (!v.raw().punkVal || SUCCEEDED(v.raw().punkVal->QueryInterface(IID_IDispatch, d.putVoid()))) {
+            arg.value = Variant(d.get());
+            return;
+        }
+    }
+    throw Failure{DISP_E_TYPEMISMATCH, rgIndex};
+}
+
+}  // namespace
+
+void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
+    if (Absent(given)) return BindDefault(p, rgIndex, arg);
+    arg.given = given;
+    if ((p.flags & pInOut) && (given->vt & VT_BYREF)) arg.target = given;
+    if (TakenAsIs(p.type)) {
+        if ((p.flags & pReadInPlace) && !(p.flags & pInOut) && LendArray(*given, arg)) return;
+        arg.value = Variant(*given);
+        return;
+    }
+    if (p.type.vt == VT_DISPATCH) return BindObject(*given, rgIndex, arg);
+    HRESULT hr = TryCoerce(*given, p.type.vt, arg.value);
+    if (FAILED(hr)) throw Failure{hr == DISP_E_OVERFLOW ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH, rgIndex};
+}
+
+Variant PackParamArray(const DISPPARAMS& params, size_t posSlots) {
+    const UINT nArgs = params.cArgs;
+    const UINT nPos = nArgs - params.cNamedArgs;
+    const UINT extra = nPos > posSlots ? nPos - static_cast<UINT>(posSlots) : 0;
+    if (extra == 0) return Variant::array(nullptr, VT_VARIANT);
+    SAFEARRAY* sa = SafeArrayCreateVector(VT_VARIANT, 0, extra);
+    if (!sa) throw std::bad_alloc();
+    Variant arr = Variant::array(sa, VT_VARIANT);
+    VARIANT* data = nullptr;
+    SafeArrayAccessData(sa, reinterpret_cast<void**>(&data));
+    for (UINT e = 0; e < extra; ++e) {
+        Variant item(params.rgvarg[nArgs - 1 - posSlots - e]);
+        item.detachTo(&data[e]);
+    }
+    SafeArrayUnaccessData(sa);
+    return arr;
+}
+
+void WriteBack(std::vector<Call::Arg>& args) {
+    for (auto& a : args)
+        if (a.target && a.written) StoreByRef(a.target, a.value.raw());
+}
+
+}  // namespace k10::com::invoke

@@ -1,0 +1,49 @@
+// Member and parameter lookup by DISPID and by name (case-insensitive): ClassInfo::find,
+// ClassInfo::findName and IDispatch::GetIDsOfNames.
+#include <cwctype>
+#include "com/object.h"
+
+namespace k10::com {
+
+namespace {
+
+bool SameName(const wchar_t* a, const wchar_t* b) {
+    for (; *a && *b; ++a, ++b)
+        if (std::towlower(*a) != std::towlower(*b)) return false;
+    return *a == *b;
+}
+
+}  // namespace
+
+const Member* ClassInfo::find(DISPID id, Kind kind) const {
+    for (const Member& m : members)
+        if (m.id == id && m.kind == kind) return &m;
+    return nullptr;
+}
+
+const Member* ClassInfo::findName(const wchar_t* name) const {
+    for (const Member& m : members)
+        if (SameName(m.name, name)) return &m;
+    return nullptr;
+}
+
+HRESULT Object::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    if (!names || !ids || count == 0) return E_INVALIDARG;
+    for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    const Member* m = ci_.findName(names[0]);
+    if (!m) return DISP_E_UNKNOWNNAME;
+    ids[0] = m->id;
+    HRESULT hr = S_OK;
+    for (UINT i = 1; i < count; ++i) {
+        for (const Member& cand : ci_.members) {
+            if (cand.id != m->id) continue;
+            for (size_t k = 0; k < cand.params.size(); ++k)
+                if (SameName(cand.params[k].name, names[i])) ids[i] = static_cast<DISPID>(k);
+            if (ids[i] != DISPID_UNKNOWN) break;
+        }
+        if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+    }
+    return hr;
+}
+
+}  // namespace k10::com
