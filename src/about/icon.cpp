@@ -4,7 +4,7 @@
 #include "forms/resources.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/library_members.h"
+#include "about/functions.h"
 
 namespace k10 {
 

@@ -9,12 +9,21 @@ namespace {
 // every thread.
 std::atomic<long> gLive{0};
 std::atomic<long> gLocks{0};
+// The thread's own objects and its cached type library, which goes with the thread's last object:
+// released on the apartment's own path, never by the loader's thread detach.
+thread_local long tLive = 0;
 thread_local ITypeLib* tTypeLib = nullptr;
 thread_local bool tTypeLibTried = false;
 }  // namespace
 
-void ObjectCreated() { ++gLive; }
-void ObjectDestroyed() { --gLive; }
+void ObjectCreated() {
+    ++gLive;
+    ++tLive;
+}
+void ObjectDestroyed() {
+    --gLive;
+    if (--tLive <= 0) ReleaseThreadTypeLib();
+}
 long LiveObjects() { return gLive.load(); }
 void LockServer(bool lock) { lock ? ++gLocks : --gLocks; }
 long ServerLocks() { return gLocks.load(); }
@@ -44,6 +53,8 @@ ITypeLib* EmbeddedTypeLib() {
     }
     return tTypeLib;
 }
+
+bool ThreadTypeLibLoaded() { return tTypeLib != nullptr; }
 
 void ReleaseThreadTypeLib() {
     if (tTypeLib) tTypeLib->Release();

@@ -18,9 +18,12 @@ long ServerLocks();
 HMODULE ThisModule();
 // The full path of ThisModule().
 std::wstring ThisModulePath();
-// The type library embedded in ThisModule(), loaded once per thread; null when it has none.
+// The type library embedded in ThisModule(), loaded once per thread and kept until the thread's
+// last object (counted by ObjectCreated/ObjectDestroyed) is gone; null when it has none.
 ITypeLib* EmbeddedTypeLib();
-// Drops the thread's cached type library (thread or module shutdown).
+// Whether the thread holds the type library now.
+bool ThreadTypeLibLoaded();
+// Drops the thread's cached type library (done when its last object goes).
 void ReleaseThreadTypeLib();
 
 }  // namespace k10::com

@@ -4,7 +4,7 @@
 #include "expr/varsets.h"
 #include "frame/errors.h"
 #include "frame/library.h"
-#include "frame/library_members.h"
+#include "expr/functions.h"
 
 namespace k10 {
 
@@ -27,9 +27,7 @@ std::vector<com::Member> ExprFunctions() {
          [](Call& c) { c.ret(expr::Compute(c.str(0))); }, L"The value of a term without variables"},
         {L"VarSets", libid::VarSets, Kind::Get, tObj(L"VarSets"), {},
          [](Call& c) {
-             IDispatch* sets = LibraryOf(c).shared(Library::Shared::VarSets,
-                                                   [] { return com::Ptr<LibObject>(com::New<expr::VarSets>()); });
-             c.ret(Variant(sets));
+             c.ret(Variant(LibraryOf(c).shared<expr::VarSets>().disp()));
          },
          L"The library's variable sets"},
     };

@@ -1,5 +1,6 @@
 #include "forms/container.h"
 #include <climits>
+#include <memory>
 #include "com/server.h"
 #include "frame/state.h"
 
@@ -33,19 +34,31 @@ ContainerForm::~ContainerForm() {
 
 namespace k10 {
 
+namespace {
+// The thread's container form and its use count; in use (the thread state stays) while loaded
+// or counted.
+struct ContainerSlot {
+    std::unique_ptr<forms::ContainerForm> form;
+    int32_t uses = 0;
+    bool InUse() const { return form || uses != 0; }
+};
+
+ContainerSlot& Container() { return State().slot<ContainerSlot>(); }
+}  // namespace
+
 forms::ContainerForm& GetContainerForm() {
-    LibraryState& st = State();
-    if (!st.container) st.container = std::make_unique<forms::ContainerForm>();
-    return *st.container;
+    ContainerSlot& st = Container();
+    if (!st.form) st.form = std::make_unique<forms::ContainerForm>();
+    return *st.form;
 }
 
 void CountContainerUse(bool release) {
-    LibraryState& st = State();
-    if (release ? st.containerUses == INT32_MIN : st.containerUses == INT32_MAX) RaiseRuntime(6);
-    st.containerUses += release ? -1 : 1;
-    if (release && st.containerUses == 0) st.container.reset();
+    ContainerSlot& st = Container();
+    if (release ? st.uses == INT32_MIN : st.uses == INT32_MAX) RaiseRuntime(6);
+    st.uses += release ? -1 : 1;
+    if (release && st.uses == 0) st.form.reset();
 }
 
-bool ContainerFormLoaded() { return State().container != nullptr; }
+bool ContainerFormLoaded() { return Container().form != nullptr; }
 
 }  // namespace k10

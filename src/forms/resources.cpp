@@ -15,13 +15,6 @@ constexpr int kResourceNotFound = 326;
 }
 }  // namespace
 
-std::wstring LoadResString(UINT id) {
-    const wchar_t* text = nullptr;
-    int n = LoadStringW(com::ThisModule(), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (n <= 0 || !text) return {};
-    return std::wstring(text, static_cast<size_t>(n));
-}
-
 com::Ptr<IPictureDisp> LoadResIcon(int32_t id) {
     HICON icon = nullptr;
     if (id > 0 && id <= 0xFFFF)

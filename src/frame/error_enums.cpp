@@ -1,32 +1,16 @@
 #include "frame/error_enums.h"
+#include "frame/errors.h"
 #include "frame/guids.h"
 
 namespace k10 {
 
 const com::EnumInfo& QelErrorsEnum() {
-    static const com::EnumInfo e{L"QelErrors", guids::kEnumQelErrors, {
-        {L"qelError", -2147220480},
-        {L"qelErrAwaitTerm", -2147220480},
-        {L"qelErrBadParam", -2147220479},
-        {L"qelErrBadPropValue", -2147220478},
-        {L"qelErrUnexpected", -2147220477},
-        {L"qelErrItemNotExistant", -2147220476},
-        {L"qelErrItemAlreadyExists", -2147220475},
-        {L"qelErrBadCharInTerm", -2147220474},
-        {L"qelErrBadBrackets", -2147220473},
-        {L"qelErrBadValueDashes", -2147220472},
-        {L"qelErrExtractTerm", -2147220471},
-        {L"qelErrBadCallContext", -2147220470},
-        {L"qelErrNotInitDone", -2147220469},
-        {L"qelErrFileNotFound", -2147220468},
-        {L"qelErrEntryNotExistant", -2147220467},
-        {L"qelErrBadCall", -2147220466},
-        {L"qelErrReadOnly", -2147220465},
-        {L"qelErrOpenFile", -2147220464},
-        {L"qelErrCdlCancel", -2147220463},
-        {L"qelErrCallRefused", -2147220462},
-        {L"qelErrIndexOutOfRange", -2147220461},
-    }, L"Error numbers of the library"};
+#define K10_WIDE(text) L##text
+#define K10_QEL_ERROR_ENTRY(name, offset) {K10_WIDE(#name), name},
+    static const com::EnumInfo e{L"QelErrors", guids::kEnumQelErrors, {K10_QEL_ERRORS(K10_QEL_ERROR_ENTRY)},
+                                 L"Error numbers of the library"};
+#undef K10_QEL_ERROR_ENTRY
+#undef K10_WIDE
     return e;
 }
 

@@ -1,6 +1,6 @@
 #include "frame/errors.h"
 #include "com/coerce.h"
-#include "forms/resources.h"
+#include "com/resstrings.h"
 
 namespace k10 {
 
@@ -18,7 +18,7 @@ int RuntimeErrorOf(HRESULT hr) {
 std::wstring GetErrDescription(int32_t number) {
     int64_t id = static_cast<int64_t>(number) - static_cast<int64_t>(static_cast<int32_t>(0x80040400u)) + 1001;
     if (id > 0 && id < 0x10000) {  // a string resource id; anything else has no text
-        std::wstring text = forms::LoadResString(static_cast<UINT>(id));
+        std::wstring text = com::LoadResString(static_cast<UINT>(id));
         if (!text.empty()) return text;
     }
     com::ClearThreadError();
@@ -54,7 +54,7 @@ void RaiseError(HRESULT number, std::wstring_view className) {
 
 void RaiseError(HRESULT number, const com::ClassInfo& cls) { RaiseError(number, std::wstring_view(cls.name)); }
 
-std::wstring RuntimeDescription(int n) { return forms::LoadResString(kRuntimeBase + static_cast<UINT>(n)); }
+std::wstring RuntimeDescription(int n) { return com::LoadResString(kRuntimeBase + static_cast<UINT>(n)); }
 
 void RaiseRuntime(int n) {
     std::wstring desc = RuntimeDescription(n);

@@ -15,27 +15,34 @@ using com::Variant;
 
 constexpr HRESULT QelErr(uint32_t offset) { return static_cast<HRESULT>(0x80040400u + offset); }
 
-inline constexpr HRESULT qelError = QelErr(0);
-inline constexpr HRESULT qelErrAwaitTerm = QelErr(0);
-inline constexpr HRESULT qelErrBadParam = QelErr(1);
-inline constexpr HRESULT qelErrBadPropValue = QelErr(2);
-inline constexpr HRESULT qelErrUnexpected = QelErr(3);
-inline constexpr HRESULT qelErrItemNotExistant = QelErr(4);
-inline constexpr HRESULT qelErrItemAlreadyExists = QelErr(5);
-inline constexpr HRESULT qelErrBadCharInTerm = QelErr(6);
-inline constexpr HRESULT qelErrBadBrackets = QelErr(7);
-inline constexpr HRESULT qelErrBadValueDashes = QelErr(8);
-inline constexpr HRESULT qelErrExtractTerm = QelErr(9);
-inline constexpr HRESULT qelErrBadCallContext = QelErr(10);
-inline constexpr HRESULT qelErrNotInitDone = QelErr(11);
-inline constexpr HRESULT qelErrFileNotFound = QelErr(12);
-inline constexpr HRESULT qelErrEntryNotExistant = QelErr(13);
-inline constexpr HRESULT qelErrBadCall = QelErr(14);
-inline constexpr HRESULT qelErrReadOnly = QelErr(15);
-inline constexpr HRESULT qelErrOpenFile = QelErr(16);
-inline constexpr HRESULT qelErrCdlCancel = QelErr(17);
-inline constexpr HRESULT qelErrCallRefused = QelErr(18);
-inline constexpr HRESULT qelErrIndexOutOfRange = QelErr(19);
+// The library's error numbers: name and offset from QelErr(0), in the order of the published
+// QelErrors enumeration, which is built from this list (frame/error_enums.cpp).
+#define K10_QEL_ERRORS(X) \
+    X(qelError, 0) \
+    X(qelErrAwaitTerm, 0) \
+    X(qelErrBadParam, 1) \
+    X(qelErrBadPropValue, 2) \
+    X(qelErrUnexpected, 3) \
+    X(qelErrItemNotExistant, 4) \
+    X(qelErrItemAlreadyExists, 5) \
+    X(qelErrBadCharInTerm, 6) \
+    X(qelErrBadBrackets, 7) \
+    X(qelErrBadValueDashes, 8) \
+    X(qelErrExtractTerm, 9) \
+    X(qelErrBadCallContext, 10) \
+    X(qelErrNotInitDone, 11) \
+    X(qelErrFileNotFound, 12) \
+    X(qelErrEntryNotExistant, 13) \
+    X(qelErrBadCall, 14) \
+    X(qelErrReadOnly, 15) \
+    X(qelErrOpenFile, 16) \
+    X(qelErrCdlCancel, 17) \
+    X(qelErrCallRefused, 18) \
+    X(qelErrIndexOutOfRange, 19)
+
+#define K10_QEL_ERROR_CONSTANT(name, offset) inline constexpr HRESULT name = QelErr(offset);
+K10_QEL_ERRORS(K10_QEL_ERROR_CONSTANT)
+#undef K10_QEL_ERROR_CONSTANT
 
 // Runtime error numbers as they cross the boundary (0x800A0000 + n).
 constexpr HRESULT RuntimeErrorNumber(int n) { return static_cast<HRESULT>(0x800A0000u + static_cast<uint32_t>(n)); }

@@ -1,19 +1,12 @@
 #include "frame/library.h"
+#include <algorithm>
 #include <climits>
 #include "frame/errors.h"
-#include "frame/guids.h"
-#include "frame/library_members.h"
 #include "frame/state.h"
 
 namespace k10 {
 
-const com::ClassInfo& Library::Class() {
-    static const com::ClassInfo ci{
-        L"Library", guids::kClsidLibrary, guids::kIidLibrary, GUID_NULL, 0,
-        LibraryFunctions(com::mGlobalOnly), {},
-        L"The library object: shared sub-objects and the library functions", nullptr};
-    return ci;
-}
+const com::ClassInfo& Library::Class() { return LibraryClass(); }
 
 Library::Library() : LibObject(Class()) {}
 
@@ -21,21 +14,18 @@ Library::~Library() { ShutDown(); }
 
 void Library::ShutDown() {
     shutDown_ = true;
-    auto drop = [this](Shared s, bool shutDown) {
-        auto& p = shared_[static_cast<size_t>(s)];
-        if (!p) return;
+    // One at a time, the first in shut-down order each time: an object shutting down may make
+    // another one, which is then shut down in its turn.
+    while (!shared_.empty()) {
+        auto first = std::min_element(shared_.begin(), shared_.end(),
+                                      [](const SharedEntry& a, const SharedEntry& b) { return a.rank < b.rank; });
+        com::Ptr<LibObject> p = std::move(first->object);
+        shared_.erase(first);
         try {
-            if (shutDown) p->ShutDown();
+            p->ShutDown();
         } catch (...) {
         }
-        p.reset();
-    };
-    drop(Shared::CommandLine, false);
-    drop(Shared::GlobalMessages, false);
-    drop(Shared::Keyboard, false);
-    drop(Shared::Charts, true);
-    drop(Shared::VarSets, true);
-    drop(Shared::DebugPrintOuts, true);
+    }
     com::ClearThreadError();
 }
 

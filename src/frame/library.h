@@ -1,26 +1,38 @@
 // The Library object: the thread's shared sub-objects and library-wide settings.
 #pragma once
 #include <memory>
+#include <typeindex>
+#include <vector>
 #include "com/call.h"
 #include "frame/libobject.h"
 #include "frame/slots.h"
 
 namespace k10 {
 
+// The Library class with its member table, the library functions: provided by the composition
+// root (src/library/), which knows every subsystem.
+const com::ClassInfo& LibraryClass();
+
 class Library : public LibObject {
 public:
-    static const com::ClassInfo& Class();
+    static const com::ClassInfo& Class();  // LibraryClass()
     Library();
     ~Library() override;
 
-    enum class Shared { CommandLine, GlobalMessages, Keyboard, Charts, VarSets, DebugPrintOuts, Count };
-
-    // The shared sub-object s, made by make() on the first call, the same object afterwards.
-    template <class Make>
-    IDispatch* shared(Shared s, Make make) {
-        auto& p = shared_[static_cast<size_t>(s)];
-        if (!p) p = make();
-        return p->disp();
+    // The library's shared sub-object of type T (a LibObject), made on the first call by make()
+    // (returning com::Ptr<T>), the same object afterwards, kept until the library shuts down.
+    template <class T, class Make>
+    T& shared(Make make) {
+        for (auto& e : shared_)
+            if (e.type == std::type_index(typeid(T))) return static_cast<T&>(*e.object);
+        com::Ptr<T> p = make();
+        T& object = *p;
+        shared_.push_back({std::type_index(typeid(T)), ShutDownRankOf<T>(), com::Ptr<LibObject>(p.get())});
+        return object;
+    }
+    template <class T>
+    T& shared() {
+        return shared<T>([] { return com::New<T>(); });
     }
     // A subsystem's state kept by this library object (for example the log file name).
     template <class T>
@@ -35,8 +47,22 @@ protected:
     void BeforeCall(const com::Member& m) override;
 
 private:
+    // Shut-down order of the shared objects: ascending rank, then the order they were made. A
+    // type goes later with `static constexpr int kShutDownRank = n;` (default 0), as the debug
+    // outputs do, which the others may still write to while they shut down.
+    template <class T>
+    static constexpr int ShutDownRankOf() {
+        if constexpr (requires { T::kShutDownRank; }) return T::kShutDownRank;
+        else return 0;
+    }
+    struct SharedEntry {
+        std::type_index type;
+        int rank;
+        com::Ptr<LibObject> object;
+    };
+
     bool shutDown_ = false;
-    com::Ptr<LibObject> shared_[static_cast<size_t>(Shared::Count)];
+    std::vector<SharedEntry> shared_;
     TypedSlots parts_;
 };
 

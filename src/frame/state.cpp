@@ -1,6 +1,4 @@
 #include "frame/state.h"
-#include "com/server.h"
-#include "forms/container.h"
 #include "frame/library.h"
 
 namespace k10 {
@@ -12,17 +10,18 @@ thread_local LibraryState* tState = nullptr;
 LibraryState::LibraryState() = default;
 LibraryState::~LibraryState() = default;
 
+bool LibraryState::inUse() const { return library || slots_.anyInUse(); }
+
 LibraryState& State() {
     if (!tState) tState = new LibraryState();
     return *tState;
 }
 
-void ReleaseThreadState() {
-    if (tState && !tState->library && tState->containerUses == 0) {
+void FreeThreadState() {
+    if (tState && !tState->inUse()) {
         delete tState;
         tState = nullptr;
     }
-    com::ReleaseThreadTypeLib();
 }
 
 }  // namespace k10

@@ -119,8 +119,7 @@ void DebugPrintOuts::ShutDown() {
 }
 
 DebugPrintOuts& DebugPrintOutsOf(Library& lib) {
-    IDispatch* d = lib.shared(Library::Shared::DebugPrintOuts, [] { return Ptr<LibObject>(com::New<DebugPrintOuts>()); });
-    return *static_cast<DebugPrintOuts*>(com::OurObject(d));
+    return lib.shared<DebugPrintOuts>();
 }
 
 }  // namespace k10::msg

@@ -13,6 +13,7 @@ class DebugPrintOuts : public LibObject {
 public:
     static const com::ClassInfo& Class();
     DebugPrintOuts();  // counts as a holder of the library
+    static constexpr int kShutDownRank = 1;  // the library's last shared object to shut down
     ~DebugPrintOuts() override;
 
     // Adds an output after its test call succeeded (qelErrUnexpected for a bad call type,

@@ -1,7 +1,7 @@
 // The library functions of messages and diagnostics.
 #include "com/call.h"
 #include "frame/library.h"
-#include "frame/library_members.h"
+#include "msg/functions.h"
 #include "msg/debugprint.h"
 #include "msg/debugprintouts.h"
 #include "msg/messages.h"
@@ -29,9 +29,7 @@ std::vector<com::Member> MsgFunctions() {
          L"The library's debug outputs"},
         {L"GlobalMessages", libid::GlobalMessages, Kind::Get, tObj(L"Messages"), {},
          [](Call& c) {
-             IDispatch* q = LibraryOf(c).shared(Library::Shared::GlobalMessages,
-                                                [] { return Ptr<LibObject>(New<msg::Messages>()); });
-             c.ret(Variant(q));
+             c.ret(Variant(LibraryOf(c).shared<msg::Messages>().disp()));
          },
          L"The library's shared message queue"},
         {L"LogFile", libid::LogFile, Kind::Get, tStr, {},

@@ -1,7 +1,7 @@
 // The array helpers as library functions.
 #include "com/call.h"
 #include "frame/errors.h"
-#include "frame/library_members.h"
+#include "util/functions.h"
 #include "frame/values.h"
 #include "util/arrays.h"
 

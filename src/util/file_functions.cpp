@@ -1,7 +1,7 @@
 // Files, directories and INI entries as library functions.
 #include "com/call.h"
 #include "frame/errors.h"
-#include "frame/library_members.h"
+#include "util/functions.h"
 #include "util/files.h"
 #include "util/safearray.h"
 

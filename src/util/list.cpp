@@ -132,12 +132,12 @@ const com::ClassInfo& List::Class() {
 }
 
 IDispatch* CommandLineOf(Library& lib) {
-    return lib.shared(Library::Shared::CommandLine, [] {
+    return lib.shared<List>([] {
         auto l = com::New<List>();
         l->SetQuoteBegin(L"\"");
         l->SetQuoteEnd(L"\"");
-        return com::Ptr<LibObject>(l.get());
-    });
+        return l;
+    }).disp();
 }
 
 }  // namespace k10::util

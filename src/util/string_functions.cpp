@@ -1,6 +1,6 @@
 // String conversions and tags as library functions.
 #include "com/call.h"
-#include "frame/library_members.h"
+#include "util/functions.h"
 #include "util/strings.h"
 
 namespace k10 {

@@ -1,7 +1,7 @@
-#include "frame/global.h"
+#include "library/global.h"
 #include "frame/guids.h"
 #include "frame/library.h"
-#include "frame/library_members.h"
+#include "library/functions.h"
 
 namespace k10 {
 

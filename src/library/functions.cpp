@@ -1,10 +1,17 @@
-#include "frame/library_members.h"
+#include "library/functions.h"
 #include <algorithm>
+#include "about/functions.h"
+#include "expr/functions.h"
+#include "frame/libid.h"
 #include "frame/library.h"
+#include "msg/functions.h"
+#include "util/functions.h"
 
 namespace k10 {
 
-std::vector<com::Member> FrameFunctions() {
+namespace {
+// The members of the root itself.
+std::vector<com::Member> RootFunctions() {
     using namespace com;
     return {
         {L"Qel", libid::Qel, Kind::Get, tObj(L"Library"), {},
@@ -12,10 +19,11 @@ std::vector<com::Member> FrameFunctions() {
          L"The library object shared by every Global object", mGlobalOnly},
     };
 }
+}  // namespace
 
 std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     std::vector<com::Member> all;
-    for (auto part : {FrameFunctions, AboutFunctions, ExprFunctions, MsgFunctions, ArrayFunctions, FileFunctions, ListFunctions,
+    for (auto part : {RootFunctions, AboutFunctions, ExprFunctions, MsgFunctions, ArrayFunctions, FileFunctions, ListFunctions,
                       StringFunctions}) {
         for (auto& m : part())
             if (!(m.flags & exclude)) all.push_back(std::move(m));

@@ -1,0 +1,11 @@
+// The library functions of the term evaluation.
+#pragma once
+#include <vector>
+#include "com/member.h"
+#include "frame/libid.h"
+
+namespace k10 {
+
+std::vector<com::Member> ExprFunctions();
+
+}  // namespace k10

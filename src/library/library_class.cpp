@@ -1,0 +1,17 @@
+// The Library object's class: its member table is the library functions.
+#include "com/classinfo.h"
+#include "frame/guids.h"
+#include "frame/library.h"
+#include "library/functions.h"
+
+namespace k10 {
+
+const com::ClassInfo& LibraryClass() {
+    static const com::ClassInfo ci{
+        L"Library", guids::kClsidLibrary, guids::kIidLibrary, GUID_NULL, 0,
+        LibraryFunctions(com::mGlobalOnly), {},
+        L"The library object: shared sub-objects and the library functions", nullptr};
+    return ci;
+}
+
+}  // namespace k10

@@ -1,0 +1,11 @@
+// The library functions of messages, debug output and the log file.
+#pragma once
+#include <vector>
+#include "com/member.h"
+#include "frame/libid.h"
+
+namespace k10 {
+
+std::vector<com::Member> MsgFunctions();
+
+}  // namespace k10
