@@ -54,7 +54,7 @@ Collection::Collection() : com::Object(Class()) {}
 size_t Collection::positionOf(const VARIANT& index) const {
     const VARIANT& v = com::Deref(index);
     if (v.vt == VT_BSTR) {
-        auto it = keys_.find(FoldKey({v.bstrVal, SysStringLen(v.bstrVal)}));
+        auto it = keys_.find(FoldKey(com::BstrView(v.bstrVal)));
         if (it == keys_.end()) RaiseRuntime(5);
         auto pos = std::find_if(items_.begin(), items_.end(), [&](const auto& e) { return e.get() == it->second; });
         return static_cast<size_t>(pos - items_.begin());
@@ -86,7 +86,7 @@ void Collection::Add(const VARIANT& item, const VARIANT& key, const VARIANT& bef
     std::wstring folded;
     if (!IsMissing(key)) {
         Variant k = com::Coerce(key, VT_BSTR);
-        folded = FoldKey({k.raw().bstrVal, SysStringLen(k.raw().bstrVal)});
+        folded = FoldKey(com::BstrView(k.raw().bstrVal));
     }
     if (!folded.empty() && keys_.count(folded)) RaiseRuntime(457);
     bool hasBefore = !IsMissing(before), hasAfter = !IsMissing(after);

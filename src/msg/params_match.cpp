@@ -100,7 +100,7 @@ bool ArraysMatch(const VARIANT& ra, const VARIANT& rb) {
     if (dims != SafeArrayGetDim(sb)) return false;
     for (UINT d = 1; d <= dims; ++d) {
         auto ba = com::BoundsOf(sa, d), bb = com::BoundsOf(sb, d);
-        if (ba.has_value() != bb.has_value() || (ba && (ba->lb != bb->lb || ba->ub != bb->ub))) return false;
+        if (!ba || !bb || ba->lb != bb->lb || ba->ub != bb->ub) return false;
     }
     long long n = ElementCount(sa);
     if (n == 0) return true;
