@@ -4,6 +4,7 @@
 #include "com/coerce.h"
 #include "com/enumvariant.h"
 #include "com/latebound.h"
+#include "com/values.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
 
@@ -20,15 +21,7 @@ std::wstring FoldKey(std::wstring_view key) {
     return out;
 }
 
-namespace {
-bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
-
-const VARIANT& Direct(const VARIANT& v) {
-    const VARIANT* p = &v;
-    while (p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal) p = p->pvarVal;
-    return *p;
-}
-}  // namespace
+using com::IsMissing;
 
 const com::ClassInfo& Collection::Class() {
     using namespace com;
@@ -59,9 +52,9 @@ const com::ClassInfo& Collection::Class() {
 Collection::Collection() : com::Object(Class()) {}
 
 size_t Collection::positionOf(const VARIANT& index) const {
-    const VARIANT& v = Direct(index);
+    const VARIANT& v = com::Deref(index);
     if (v.vt == VT_BSTR) {
-        auto it = keys_.find(FoldKey({v.bstrVal, SysStringLen(v.bstrVal)}));
+        auto it = keys_.find(FoldKey(com::BstrView(v.bstrVal)));
         if (it == keys_.end()) RaiseRuntime(5);
         auto pos = std::find_if(items_.begin(), items_.end(), [&](const auto& e) { return e.get() == it->second; });
         return static_cast<size_t>(pos - items_.begin());
@@ -93,7 +86,7 @@ void Collection::Add(const VARIANT& item, const VARIANT& key, const VARIANT& bef
     std::wstring folded;
     if (!IsMissing(key)) {
         Variant k = com::Coerce(key, VT_BSTR);
-        folded = FoldKey({k.raw().bstrVal, SysStringLen(k.raw().bstrVal)});
+        folded = FoldKey(com::BstrView(k.raw().bstrVal));
     }
     if (!folded.empty() && keys_.count(folded)) RaiseRuntime(457);
     bool hasBefore = !IsMissing(before), hasAfter = !IsMissing(after);

@@ -3,7 +3,7 @@
 #include "com/latebound.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "msg/ansi.h"
+#include "frame/ansi.h"
 #include "msg/debugprintouts.h"
 
 namespace k10::msg {

@@ -6,7 +6,7 @@
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "msg/debugprintout.h"
-#include "msg/values.h"
+#include "msg/params_match.h"
 
 namespace k10::msg {
 

@@ -3,7 +3,7 @@
 #include "com/coerce.h"
 #include "frame/errors.h"
 #include "frame/library.h"
-#include "msg/ansi.h"
+#include "frame/ansi.h"
 #include "msg/debugprint.h"
 
 namespace k10::msg {

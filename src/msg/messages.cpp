@@ -2,10 +2,11 @@
 #include <climits>
 #include "com/call.h"
 #include "com/enumvariant.h"
+#include "com/values.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "msg/message.h"
-#include "msg/values.h"
+#include "msg/params_match.h"
 
 namespace k10::msg {
 
@@ -114,7 +115,7 @@ int32_t Messages::Add(const VARIANT& message, const VARIANT& source, const VARIA
     if (m.isNull() || m.isEmpty() || m.isMissing() || (m.vt() == VT_BSTR && SysStringLen(m.raw().bstrVal) == 0))
         RaiseError(qelErrBadCall, kClass);
     Variant p;  // stays Empty without params: no array is allocated for them
-    if (!(params.vt == VT_ERROR && params.scode == DISP_E_PARAMNOTFOUND) && !ToVariantArray(params, p))
+    if (!com::IsMissing(params) && !ToVariantArray(params, p))
         RaiseError(qelErrBadCall, kClass);
     if (next_ == INT32_MAX) RaiseRuntime(6);
     auto r = std::make_shared<Record>();
@@ -122,7 +123,7 @@ int32_t Messages::Add(const VARIANT& message, const VARIANT& source, const VARIA
     r->message = std::move(m);
     r->time = Now();
     auto orNull = [](const VARIANT& v) {
-        return (v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND) ? Variant::null() : Variant(v);
+        return com::IsMissing(v) ? Variant::null() : Variant(v);
     };
     r->source = orNull(source);
     r->destination = orNull(destination);
@@ -207,9 +208,9 @@ Ptr<Messages> Messages::Filter(const Criteria& cr, bool move) {
     Variant params;
     if (cr.params && !ToVariantArray(*cr.params, params)) RaiseError(qelErrBadCall, kClass);
     const Variant none = cr.params ? EmptyVariantArray() : Variant();
-    const std::wstring mType = cr.message ? TypeName(*cr.message) : std::wstring();
-    const std::wstring sType = cr.source ? TypeName(*cr.source) : std::wstring();
-    const std::wstring dType = cr.destination ? TypeName(*cr.destination) : std::wstring();
+    const std::wstring mType = cr.message ? com::TypeName(*cr.message) : std::wstring();
+    const std::wstring sType = cr.source ? com::TypeName(*cr.source) : std::wstring();
+    const std::wstring dType = cr.destination ? com::TypeName(*cr.destination) : std::wstring();
     auto matches = [&](const Record& r) {
         if (cr.message && !CriterionMatches(*cr.message, mType, r.message.raw())) return false;
         if (cr.source && !CriterionMatches(*cr.source, sType, r.source.raw())) return false;

@@ -1,8 +1,8 @@
 // The array helpers as library functions.
 #include "com/call.h"
 #include "frame/errors.h"
+#include "com/values.h"
 #include "util/functions.h"
-#include "frame/values.h"
 #include "util/arrays.h"
 
 namespace k10 {
@@ -46,7 +46,7 @@ std::vector<com::Member> ArrayFunctions() {
          [](Call& c) { c.ret(Extreme(c[0].raw(), false)); }, L"The smallest of the values, nested arrays included"},
         {L"SwapVars", libid::SwapVars, Kind::Method, tVoid, {{L"Var1", tVar, pInOut}, {L"Var2", tVar, pInOut}},
          [](Call& c) {
-             if (k10::TypeName(c[0].raw()) != k10::TypeName(c[1].raw())) RaiseError(qelErrBadParam);
+             if (com::TypeName(c[0].raw()) != com::TypeName(c[1].raw())) RaiseError(qelErrBadParam);
              Variant a = c[0], b = c[1];
              c.out(0) = std::move(b);
              c.out(1) = std::move(a);

@@ -2,10 +2,23 @@
 #include <climits>
 #include <cstring>
 #include "com/coerce.h"
+#include "com/safearray.h"
+#include "com/values.h"
 #include "frame/errors.h"
-#include "util/safearray.h"
+#include "util/array_slots.h"
 
 namespace k10::util {
+
+using com::ArrayData;
+using com::ArrayOf;
+using com::Bounds;
+using com::ElementType;
+using com::IsArrayValue;
+using com::IsEmptyArray;
+using com::NewVector;
+using com::SafeArray;
+using com::ToVariant;
+using com::UnallocatedArray;
 
 namespace {
 
@@ -25,7 +38,7 @@ struct Source {
 Source ArrayArg(const VARIANT& v, HRESULT notArray = qelErrBadCall) {
     if (!IsArrayValue(v)) RaiseError(notArray);
     Source s{ArrayOf(v), ElementType(v), std::nullopt};
-    s.bounds = FirstBounds(s.sa);
+    s.bounds = com::BoundsOf(s.sa);
     if (!s.empty()) {
         if (s.sa->cDims != 1) RaiseError(qelErrBadCall);
         CheckElementType(s.elem);
@@ -42,11 +55,11 @@ LONG CheckedEnd(LONG first, long long count) {
 // A copy of count elements of src from index from, as a new array starting at newBase.
 Variant Slice(const Source& s, LONG from, long long count, LONG newBase) {
     CheckedEnd(newBase, count);
-    SaPtr out = NewVector(s.elem, newBase, count);
-    SaData in(s.sa), dst(out.get());
+    SafeArray out = NewVector(s.elem, newBase, count);
+    ArrayData in(s.sa), dst(out.get());
     const ULONG cb = s.sa->cbElements;
     CopySlots(in.base() + static_cast<long long>(from - s.bounds->lb) * cb, dst.base(), s.elem, cb, count);
-    return Wrap(std::move(out), s.elem);
+    return ToVariant(std::move(out), s.elem);
 }
 
 enum class Kind { Empty, Number, String };
@@ -56,26 +69,19 @@ Kind KindOf(const VARIANT& v) {
     return Kind::Number;
 }
 
-std::wstring_view Text(const VARIANT& v) {
-    if (v.vt != VT_BSTR || !v.bstrVal) return {};
-    return {v.bstrVal, SysStringLen(v.bstrVal)};
-}
-
-// -1, 0, 1 by the Variant comparison with the mixed-kind rules of Max and Min.
+// -1, 0, 1 by the Variant comparison with the mixed-kind rules of Max and Min: a number is less
+// than a string, Empty is the empty string against a string (and 0 against a number).
 int Compare(const VARIANT& a, const VARIANT& b) {
     Kind ka = KindOf(a), kb = KindOf(b);
     if (ka == Kind::String || kb == Kind::String) {
         if (ka == Kind::Number) return -1;
         if (kb == Kind::Number) return 1;
-        int c = Text(a).compare(Text(b));
+        int c = com::BstrView(a).compare(com::BstrView(b));
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    HRESULT r = VarCmp(const_cast<VARIANT*>(&a), const_cast<VARIANT*>(&b), LOCALE_USER_DEFAULT, 0);
-    if (r == VARCMP_LT) return -1;
-    if (r == VARCMP_GT) return 1;
-    if (r == VARCMP_EQ) return 0;
-    if (r == DISP_E_OVERFLOW) RaiseRuntime(6);
-    RaiseRuntime(13);
+    int c = com::Compare(a, b);
+    if (c == com::kCompareNull) RaiseRuntime(13);
+    return c;
 }
 
 }  // namespace
@@ -89,21 +95,21 @@ bool IsArrayStatic(const VARIANT& a, const wchar_t* cls) {
     if (!IsArrayValue(a)) Fail(qelErrBadCall, cls);
     if (IsEmptyArray(a)) return false;
     SAFEARRAY* sa = ArrayOf(a);
-    if (sa->fFeatures & (FADF_FIXEDSIZE | FADF_STATIC | FADF_EMBEDDED | FADF_AUTO)) return true;
+    if (com::IsFixedSize(sa)) return true;
     SAFEARRAY* raw = nullptr;
     if (FAILED(SafeArrayCopy(sa, &raw))) return true;
-    SaPtr copy(raw);
+    SafeArray copy(raw);
     SAFEARRAYBOUND last = copy->rgsabound[0];  // the last dimension, as the runtime's resize changes it
     return FAILED(SafeArrayRedim(copy.get(), &last));
 }
 
 int32_t QelLBound(const VARIANT& a, int32_t ifEmpty) {
-    auto b = FirstBounds(ArrayOf(a));
+    auto b = com::BoundsOf(ArrayOf(a));
     return b ? b->lb : ifEmpty;
 }
 
 int32_t QelUBound(const VARIANT& a, int32_t ifEmpty) {
-    auto b = FirstBounds(ArrayOf(a));
+    auto b = com::BoundsOf(ArrayOf(a));
     return b ? b->ub : ifEmpty;
 }
 
@@ -125,15 +131,15 @@ Variant TransformArray(const VARIANT& src, int32_t newBase) {
 Variant MergeArrays(const VARIANT& src1, const VARIANT& src2, int32_t newBase) {
     if (!IsArrayValue(src1) || !IsArrayValue(src2)) RaiseError(qelErrBadCall);
     Source a = ArrayArg(src1), b = ArrayArg(src2);
-    if (a.empty() && b.empty()) return Variant(Direct(src1));
+    if (a.empty() && b.empty()) return Variant(com::Deref(src1));
     if (b.empty()) return TransformArray(src1, newBase);
     if (a.empty()) return VariantVector(newBase, Elements(b.sa, b.elem));
     const long long na = a.bounds->count(), nb = b.bounds->count();
     CheckedEnd(newBase, na + nb);
-    SaPtr out = NewVector(a.elem, newBase, na + nb);
+    SafeArray out = NewVector(a.elem, newBase, na + nb);
     const ULONG cb = a.sa->cbElements;
     if (a.elem == b.elem) {
-        SaData ia(a.sa), ib(b.sa), dst(out.get());
+        ArrayData ia(a.sa), ib(b.sa), dst(out.get());
         CopySlots(ia.base(), dst.base(), a.elem, cb, na);
         CopySlots(ib.base(), dst.base() + na * cb, a.elem, cb, nb);
     } else {
@@ -141,18 +147,18 @@ Variant MergeArrays(const VARIANT& src1, const VARIANT& src2, int32_t newBase) {
         std::vector<Variant> converted;
         converted.reserve(tail.size());
         for (const Variant& v : tail) converted.push_back(a.elem == VT_VARIANT ? v : com::Coerce(v.raw(), a.elem));
-        SaData ia(a.sa), dst(out.get());
+        ArrayData ia(a.sa), dst(out.get());
         CopySlots(ia.base(), dst.base(), a.elem, cb, na);
         for (size_t i = 0; i < converted.size(); ++i) WriteSlot(dst.base() + (na + static_cast<long long>(i)) * cb, a.elem, converted[i].raw());
     }
-    return Wrap(std::move(out), a.elem);
+    return ToVariant(std::move(out), a.elem);
 }
 
 Variant TransformPArray(const VARIANT& pArray, bool& found) {
     if (!IsArrayValue(pArray)) RaiseError(qelErrUnexpected);
     found = false;
     SAFEARRAY* sa = ArrayOf(pArray);
-    auto b = FirstBounds(sa);
+    auto b = com::BoundsOf(sa);
     if (!b) RaiseRuntime(9);
     std::vector<Variant> out;
     for (Variant& e : Elements(sa, ElementType(pArray))) {
@@ -165,23 +171,6 @@ Variant TransformPArray(const VARIANT& pArray, bool& found) {
     }
     if (!out.empty()) CheckedEnd(b->lb, static_cast<long long>(out.size()));
     return VariantVector(b->lb, std::move(out));
-}
-
-bool IsNumeric(const VARIANT& value) {
-    const VARIANT& v = Direct(value);
-    switch (v.vt & ~VT_BYREF) {
-    case VT_EMPTY: case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4:
-    case VT_INT: case VT_UINT: case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_CY:
-    case VT_DECIMAL: case VT_BOOL:
-        return true;
-    case VT_BSTR: {
-        Variant d;
-        HRESULT hr = com::TryCoerce(v, VT_R8, d);
-        return SUCCEEDED(hr) || hr == DISP_E_OVERFLOW;
-    }
-    default:
-        return false;
-    }
 }
 
 Variant Extreme(const VARIANT& params, bool max) {
@@ -202,7 +191,7 @@ Variant Extreme(const VARIANT& params, bool max) {
             stack.emplace_back(TakeElements(e), 0);
             continue;
         }
-        if (!IsNumeric(e.raw())) RaiseError(qelErrBadCall);
+        if (!com::IsNumeric(e.raw())) RaiseError(qelErrBadCall);
         if (!any) {
             best = std::move(e);
             any = true;
@@ -216,7 +205,7 @@ Variant Extreme(const VARIANT& params, bool max) {
 }
 
 Variant AddVariants(const VARIANT& what, const VARIANT& byWhat, bool add) {
-    if (!IsNumeric(what) || !IsNumeric(byWhat)) RaiseError(qelErrBadParam);
+    if (!com::IsNumeric(what) || !com::IsNumeric(byWhat)) RaiseError(qelErrBadParam);
     Variant a(what), b(byWhat);
     if (a.vt() == VT_BSTR) a = com::Coerce(a.raw(), VT_R8);
     if (b.vt() == VT_BSTR) b = com::Coerce(b.raw(), VT_R8);

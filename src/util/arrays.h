@@ -24,8 +24,6 @@ Variant TransformPArray(const VARIANT& pArray, bool& found);
 // The largest (max true) or smallest element of a parameter array, nested arrays included.
 Variant Extreme(const VARIANT& params, bool max);
 
-// The platform's numeric test (numbers, booleans, Empty, numeric strings).
-bool IsNumeric(const VARIANT& v);
 // What + ByWhat (add) or What - ByWhat by the platform's Variant arithmetic, strings read as
 // numbers; qelErrBadParam for a non-numeric operand.
 Variant AddVariants(const VARIANT& what, const VARIANT& byWhat, bool add);

@@ -3,7 +3,8 @@
 #include "frame/errors.h"
 #include "util/functions.h"
 #include "util/files.h"
-#include "util/safearray.h"
+#include "com/safearray.h"
+#include "com/values.h"
 
 namespace k10 {
 
@@ -12,7 +13,7 @@ namespace {
 // GetFiles: the found names go to Files as strings 0..n-1; nothing found leaves it alone.
 void GetFilesCall(com::Call& c) {
     using namespace util;
-    const VARIANT& files = Direct(c[2].raw());
+    const VARIANT& files = com::Deref(c[2].raw());
     if (files.vt != VT_EMPTY && !(files.vt & VT_ARRAY)) RaiseRuntime(13);
     std::vector<std::wstring> found;
     if (!ListFiles(c.str(0), c.str(1), c.b(3), found)) {
@@ -21,15 +22,15 @@ void GetFilesCall(com::Call& c) {
     }
     if (!found.empty()) {
         // The caller's array must be resizable to take the names.
-        SAFEARRAY* own = ArrayOf(*c.given(2));
-        if (own && ((own->fFeatures & (FADF_FIXEDSIZE | FADF_STATIC | FADF_EMBEDDED)) || own->cLocks)) RaiseRuntime(10);
-        SaPtr sa = NewVector(VT_BSTR, 0, static_cast<long long>(found.size()));
+        SAFEARRAY* own = com::ArrayOf(*c.given(2));
+        if (own && !com::IsResizable(own)) RaiseRuntime(10);
+        com::SafeArray sa = com::NewVector(VT_BSTR, 0, static_cast<long long>(found.size()));
         {
-            SaData data(sa.get());
+            com::ArrayData data(sa.get());
             BSTR* slots = reinterpret_cast<BSTR*>(data.base());
             for (size_t i = 0; i < found.size(); ++i) slots[i] = com::Bstr(found[i]).detach();
         }
-        c.out(2) = Wrap(std::move(sa), VT_BSTR);
+        c.out(2) = com::ToVariant(std::move(sa), VT_BSTR);
     }
     c.ret(static_cast<int32_t>(found.size()));
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <climits>
 #include <memory>
+#include "frame/ansi.h"
 #include "frame/errors.h"
 #include "util/strings.h"
 
@@ -72,22 +73,6 @@ bool FilesOf(const std::wstring& dir, std::wstring_view pattern, std::vector<std
     return true;
 }
 
-std::string Ansi(std::wstring_view s) {
-    if (s.empty()) return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_ACP, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Wide(const char* p, size_t n) {
-    if (n == 0) return {};
-    int len = MultiByteToWideChar(CP_ACP, 0, p, static_cast<int>(n), nullptr, 0);
-    std::wstring out(static_cast<size_t>(len > 0 ? len : 0), L'\0');
-    if (len > 0) MultiByteToWideChar(CP_ACP, 0, p, static_cast<int>(n), out.data(), len);
-    return out;
-}
-
 constexpr char kMarker[] = "### Def ###";
 
 }  // namespace
@@ -151,28 +136,28 @@ bool MakeDir(std::wstring_view path) {
 std::wstring GetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key) {
     if (HasNul(section) || HasNul(key)) RaiseError(qelErrBadParam);
     char buf[256];
-    std::string s = Ansi(section), k = Ansi(key);
+    std::string s = ToAnsi(section), k = ToAnsi(key);
     DWORD n;
     if (file.empty()) {
         n = GetProfileStringA(s.c_str(), k.c_str(), kMarker, buf, sizeof buf);
     } else {
         if (!IsValidFile(file)) RaiseError(qelErrFileNotFound);
-        std::string f = Ansi(file);
+        std::string f = ToAnsi(file);
         n = GetPrivateProfileStringA(s.c_str(), k.c_str(), kMarker, buf, sizeof buf, f.c_str());
     }
     if (n >= sizeof buf) n = sizeof buf - 1;
     std::string value(buf, n);
     if (value == kMarker) RaiseError(qelErrEntryNotExistant);
-    return Wide(value.data(), value.size());
+    return FromAnsi(value);
 }
 
 void SetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key, std::wstring_view value) {
     if (HasNul(file) || HasNul(section) || HasNul(key) || HasNul(value)) RaiseError(qelErrBadParam);
-    std::string s = Ansi(section), k = Ansi(key), v = Ansi(value);
+    std::string s = ToAnsi(section), k = ToAnsi(key), v = ToAnsi(value);
     if (file.empty()) {
         WriteProfileStringA(s.c_str(), k.c_str(), v.c_str());
     } else {
-        std::string f = Ansi(file);
+        std::string f = ToAnsi(file);
         WritePrivateProfileStringA(s.c_str(), k.c_str(), v.c_str(), f.c_str());
     }
 }

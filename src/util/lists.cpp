@@ -4,7 +4,8 @@
 #include "com/latebound.h"
 #include "frame/collection.h"
 #include "frame/errors.h"
-#include "util/safearray.h"
+#include "com/safearray.h"
+#include "com/values.h"
 
 namespace k10::util {
 
@@ -26,12 +27,12 @@ Variant ListToStringArray(std::wstring_view text, const ListFormat& f) {
     std::vector<com::Bstr> items;
     items.reserve(text.size() / 16);
     ReadList(text, f, [&](std::wstring_view s) { items.emplace_back(s); });
-    if (items.empty()) return UnallocatedArray(VT_BSTR);
-    SaPtr sa = NewVector(VT_BSTR, 1, static_cast<long long>(items.size()));
-    SaData data(sa.get());
+    if (items.empty()) return com::UnallocatedArray(VT_BSTR);
+    com::SafeArray sa = com::NewVector(VT_BSTR, 1, static_cast<long long>(items.size()));
+    com::ArrayData data(sa.get());
     BSTR* slots = reinterpret_cast<BSTR*>(data.base());
     for (size_t i = 0; i < items.size(); ++i) slots[i] = items[i].detach();
-    return Wrap(std::move(sa), VT_BSTR);
+    return com::ToVariant(std::move(sa), VT_BSTR);
 }
 
 com::Ptr<Collection> CollectionOf(const std::vector<std::wstring>& items) {
@@ -48,19 +49,18 @@ com::Ptr<Collection> ListToCollection(std::wstring_view text, const ListFormat& 
 }
 
 std::wstring StringArrayToList(const VARIANT& arr, const ListFormat& f) {
-    const VARIANT& v = Direct(arr);
+    const VARIANT& v = com::Deref(arr);
     if ((v.vt & ~VT_BYREF) != (VT_ARRAY | VT_BSTR)) RaiseError(qelErrBadCall);
-    SAFEARRAY* sa = ArrayOf(v);
-    auto b = FirstBounds(sa);
+    SAFEARRAY* sa = com::ArrayOf(v);
+    auto b = com::BoundsOf(sa);
     if (!b || b->ub < b->lb) return {};
     if (sa->cDims != 1) RaiseError(qelErrBadCall);
     if (b->lb > 1) RaiseRuntime(9);
     if (b->ub < 1) return {};
-    SaData data(sa);
+    com::ArrayData data(sa);
     const BSTR* first = reinterpret_cast<const BSTR*>(data.base()) + (1 - b->lb);
     return WriteList(static_cast<size_t>(b->ub), [&](size_t i) {
-        BSTR s = first[i];
-        return s ? std::wstring_view(s, SysStringLen(s)) : std::wstring_view();
+        return com::BstrView(first[i]);
     }, f);
 }
 
@@ -70,8 +70,7 @@ std::wstring CollectionToList(IDispatch* coll, const ListFormat& f) {
     for (const Variant& v : items)
         if (v.vt() != VT_BSTR) RaiseError(qelErrBadCall);
     return WriteList(items.size(), [&](size_t i) {
-        BSTR s = items[i].raw().bstrVal;
-        return s ? std::wstring_view(s, SysStringLen(s)) : std::wstring_view();
+        return com::BstrView(items[i].raw().bstrVal);
     }, f);
 }
 

@@ -3,46 +3,16 @@
 #include <cstring>
 #include <vector>
 #include "com/coerce.h"
+#include "frame/ansi.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "frame/state.h"
-#include "util/safearray.h"
+#include "com/values.h"
+#include "util/array_slots.h"
 
 namespace k10::util {
 
 namespace {
-
-bool SingleByte(UINT cp) {
-    CPINFO info{};
-    return GetCPInfo(cp, &info) && info.MaxCharSize == 1;
-}
-
-// Each code unit as its first byte in the ANSI code page (the code page's default character
-// where it has none).
-std::vector<char> ToAnsiBytes(std::wstring_view s) {
-    std::vector<char> out(s.size());
-    const int n = static_cast<int>(s.size());
-    if (SingleByte(CP_ACP) && WideCharToMultiByte(CP_ACP, 0, s.data(), n, out.data(), n, nullptr, nullptr) == n) return out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char buf[8];
-        int got = WideCharToMultiByte(CP_ACP, 0, &s[i], 1, buf, sizeof buf, nullptr, nullptr);
-        out[i] = got > 0 ? buf[0] : '?';
-    }
-    return out;
-}
-
-// Each byte by itself as one character of the ANSI code page.
-std::wstring FromAnsiBytes(const char* p, size_t n) {
-    std::wstring out(n, L'\0');
-    const int len = static_cast<int>(n);
-    if (SingleByte(CP_ACP) && MultiByteToWideChar(CP_ACP, 0, p, len, out.data(), len) == len) return out;
-    for (size_t i = 0; i < n; ++i) {
-        wchar_t w = L'?';
-        if (MultiByteToWideChar(CP_ACP, 0, p + i, 1, &w, 1) != 1) w = L'?';
-        out[i] = w;
-    }
-    return out;
-}
 
 struct TagCounter {
     int32_t next = 0;
@@ -51,16 +21,16 @@ struct TagCounter {
 // The bytes of a one-dimensional array of numbers from index 1 to its upper bound.
 std::vector<unsigned char> BytesFromOne(const VARIANT& arr) {
     std::vector<unsigned char> out;
-    SAFEARRAY* sa = ArrayOf(arr);
-    auto b = FirstBounds(sa);
+    SAFEARRAY* sa = com::ArrayOf(arr);
+    auto b = com::BoundsOf(sa);
     if (!b || b->ub < b->lb || b->ub < 1) return out;
     if (sa->cDims != 1) RaiseError(qelErrBadCall);
     if (b->lb > 1) RaiseRuntime(9);
-    const VARTYPE elem = ElementType(arr);
+    const VARTYPE elem = com::ElementType(arr);
     CheckElementType(elem);
     const size_t n = static_cast<size_t>(b->ub);
     out.resize(n);
-    SaData data(sa);
+    com::ArrayData data(sa);
     const BYTE* first = data.base() + static_cast<long long>(1 - b->lb) * sa->cbElements;
     if (elem == VT_UI1) {
         std::memcpy(out.data(), first, n);
@@ -76,11 +46,11 @@ std::vector<unsigned char> BytesFromOne(const VARIANT& arr) {
 }  // namespace
 
 Variant StringToByteArray(std::wstring_view s, int32_t type) {
-    if (s.empty()) return UnallocatedArray(VT_UI1);
+    if (s.empty()) return com::UnallocatedArray(VT_UI1);
     if (type != qelSTAscii && type != qelSTAnsi && type != qelSTUnicode) RaiseError(qelErrBadCall);
     const long long n = type == qelSTUnicode ? 2LL * static_cast<long long>(s.size()) : static_cast<long long>(s.size());
-    SaPtr sa = NewVector(VT_UI1, 1, n);
-    SaData data(sa.get());
+    com::SafeArray sa = com::NewVector(VT_UI1, 1, n);
+    com::ArrayData data(sa.get());
     if (type == qelSTUnicode) {
         BYTE* p = data.base();
         for (wchar_t c : s) {
@@ -92,12 +62,12 @@ Variant StringToByteArray(std::wstring_view s, int32_t type) {
         if (type == qelSTAscii) CharToOemBuffA(bytes.data(), bytes.data(), static_cast<DWORD>(bytes.size()));
         std::memcpy(data.base(), bytes.data(), bytes.size());
     }
-    return Wrap(std::move(sa), VT_UI1);
+    return com::ToVariant(std::move(sa), VT_UI1);
 }
 
 std::wstring ByteArrayToString(const VARIANT& bytes, int32_t type) {
-    if (!IsArrayValue(bytes)) RaiseRuntime(13);
-    if (IsEmptyArray(bytes)) return {};
+    if (!com::IsArrayValue(bytes)) RaiseRuntime(13);
+    if (com::IsEmptyArray(bytes)) return {};
     if (type != qelSTAscii && type != qelSTAnsi && type != qelSTUnicode) RaiseError(qelErrBadCall);
     std::vector<unsigned char> b = BytesFromOne(bytes);
     if (type == qelSTUnicode) {
@@ -107,7 +77,7 @@ std::wstring ByteArrayToString(const VARIANT& bytes, int32_t type) {
     }
     std::vector<char> chars(b.begin(), b.end());
     if (type == qelSTAscii) OemToCharBuffA(chars.data(), chars.data(), static_cast<DWORD>(chars.size()));
-    return FromAnsiBytes(chars.data(), chars.size());
+    return FromAnsiBytes({chars.data(), chars.size()});
 }
 
 std::wstring FinalizeString(std::wstring_view source, std::wstring_view finalString) {

@@ -3,9 +3,9 @@
 #include "com/call.h"
 #include "com/enumvariant.h"
 #include "com/safearray.h"
+#include "com/values.h"
 #include "frame/collection.h"
 #include "frame/errors.h"
-#include "frame/values.h"
 
 namespace k10::test {
 
@@ -30,8 +30,9 @@ const com::ClassInfo& Probe::Class() {
             {L"Peek", 7, Kind::Method, tVoid, {{L"N", tI4, pInOut}}, [](Call&) {}},
             {L"Count", 8, Kind::Method, tStr, {{L"Items", tVarArray, pParamArray}},
              [](Call& c) {
-                 if (!IsAllocated(c[0].raw())) return c.ret(L"none");
-                 c.ret(std::to_wstring(LowerBound(c[0].raw())) + L".." + std::to_wstring(UpperBound(c[0].raw())));
+                 auto b = com::BoundsOf(com::ArrayOf(c[0].raw()));
+                 if (!b) return c.ret(L"none");
+                 c.ret(std::to_wstring(b->lb) + L".." + std::to_wstring(b->ub));
              }},
             Get<&Probe::Other>(L"Other", 9),
             Set<&Probe::SetOther>(L"Other", 9),
@@ -47,12 +48,12 @@ const com::ClassInfo& Probe::Class() {
             Get<&Probe::Label>(L"Label", 13, {{L"Index"}}),
             {L"Numbers", 14, Kind::Get, tVarArray, {},
              [](Call& c) {
-                 com::SafeArray sa = com::SafeArray::vector(VT_I4, 0, 2);
+                 com::SafeArray sa = com::NewVector(VT_I4, 0, 3);
                  for (LONG i = 0; i <= 2; ++i) {
                      LONG v = (i + 1) * 10;
                      SafeArrayPutElement(sa.get(), &i, &v);
                  }
-                 c.ret(Variant::array(sa.release(), VT_I4));
+                 c.ret(com::ToVariant(std::move(sa), VT_I4));
              }},
             {L"Lent", 15, Kind::Method, tStr, {{L"A", tVar, pReadInPlace}},
              [](Call& c) {

@@ -1,14 +1,10 @@
-// Value facilities of the message queue: type names, object identity, the match rules of
-// the filters, and parameter arrays as arrays of Variants.
+// The match rules of the message filters (object identity, values, parameter arrays, criteria)
+// and parameter arrays as arrays of Variants.
 #pragma once
 #include <string>
 #include "com/variant.h"
 
 namespace k10::msg {
-
-// The type name of a value: the subtype's name ("Integer", "Long", "String", ...), "Name()"
-// for an array, the class name for an object, "Nothing" for a null object reference.
-std::wstring TypeName(const VARIANT& v);
 
 // True when both are object references to the same object (Nothing is the same as Nothing).
 bool SameObject(const VARIANT& a, const VARIANT& b);
@@ -24,7 +20,7 @@ bool ValuesMatch(const VARIANT& a, const VARIANT& b);
 // unallocated arrays match. Both arguments must be arrays.
 bool ArraysMatch(const VARIANT& a, const VARIANT& b);
 
-// The criterion rule for message, source and destination: same type name, then for an object
+// The criterion rule for message, source and destination: same type name (com::TypeName), then for an object
 // criterion the same object, else ValuesMatch.
 bool CriterionMatches(const VARIANT& criterion, const std::wstring& criterionType, const VARIANT& value);
 

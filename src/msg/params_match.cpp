@@ -1,14 +1,16 @@
-#include "msg/values.h"
-#include <ocidl.h>
-#include <cwchar>
+#include "msg/params_match.h"
 #include <new>
 #include <vector>
-#include "com/object.h"
 #include "com/ptr.h"
-#include "frame/values.h"
+#include "com/safearray.h"
+#include "com/values.h"
 
 namespace k10::msg {
 
+using com::ArrayData;
+using com::ArrayOf;
+using com::Deref;
+using com::ElementCount;
 using com::Ptr;
 using com::Variant;
 
@@ -24,24 +26,6 @@ bool IsNumberLike(VARTYPE vt) {
         return false;
     }
 }
-
-// Element count of an allocated array (0 for no dimensions).
-ULONG ElementCount(SAFEARRAY* sa) {
-    UINT dims = SafeArrayGetDim(sa);
-    if (dims == 0) return 0;
-    ULONG n = 1;
-    for (UINT d = 0; d < dims; ++d) n *= sa->rgsabound[d].cElements;
-    return n;
-}
-
-struct ArrayAccess {
-    SAFEARRAY* sa;
-    void* data = nullptr;
-    explicit ArrayAccess(SAFEARRAY* a) : sa(a) { if (FAILED(SafeArrayAccessData(sa, &data))) data = nullptr; }
-    ~ArrayAccess() { if (data) SafeArrayUnaccessData(sa); }
-    ArrayAccess(const ArrayAccess&) = delete;
-    ArrayAccess& operator=(const ArrayAccess&) = delete;
-};
 
 // The value itself, or a copy read through a by-reference scalar.
 const VARIANT& Plain(const VARIANT& v, Variant& holder) {
@@ -64,8 +48,6 @@ bool VariantElements(const VARIANT& v, Variant& holder, SAFEARRAY*& out) {
 }
 
 }  // namespace
-
-std::wstring TypeName(const VARIANT& v) { return k10::TypeName(v); }
 
 bool SameObject(const VARIANT& ra, const VARIANT& rb) {
     Variant a(ra), b(rb);  // reads through references
@@ -92,8 +74,7 @@ bool ValuesMatch(const VARIANT& ra, const VARIANT& rb) {
     if (vx == VT_ERROR || vy == VT_ERROR) return vx == vy && x.scode == y.scode;
     if (vx == VT_BSTR || vy == VT_BSTR) {
         if (vx != vy) return false;
-        UINT lx = SysStringLen(x.bstrVal), ly = SysStringLen(y.bstrVal);
-        return lx == ly && (lx == 0 || std::wmemcmp(x.bstrVal, y.bstrVal, lx) == 0);
+        return com::BstrView(x.bstrVal) == com::BstrView(y.bstrVal);
     }
     if (!IsNumberLike(vx) || !IsNumberLike(vy)) return false;
     if (vx == vy) {
@@ -118,26 +99,22 @@ bool ArraysMatch(const VARIANT& ra, const VARIANT& rb) {
     UINT dims = SafeArrayGetDim(sa);
     if (dims != SafeArrayGetDim(sb)) return false;
     for (UINT d = 1; d <= dims; ++d) {
-        LONG la = 0, ua = 0, lb = 0, ub = 0;
-        SafeArrayGetLBound(sa, d, &la);
-        SafeArrayGetUBound(sa, d, &ua);
-        SafeArrayGetLBound(sb, d, &lb);
-        SafeArrayGetUBound(sb, d, &ub);
-        if (la != lb || ua != ub) return false;
+        auto ba = com::BoundsOf(sa, d), bb = com::BoundsOf(sb, d);
+        if (!ba || !bb || ba->lb != bb->lb || ba->ub != bb->ub) return false;
     }
-    ULONG n = ElementCount(sa);
+    long long n = ElementCount(sa);
     if (n == 0) return true;
-    ArrayAccess pa(sa), pb(sb);
-    if (!pa.data || !pb.data) return false;
-    auto* ea = static_cast<VARIANT*>(pa.data);
-    auto* eb = static_cast<VARIANT*>(pb.data);
-    for (ULONG i = 0; i < n; ++i)
+    ArrayData pa(sa, std::nothrow), pb(sb, std::nothrow);
+    if (!pa.data() || !pb.data()) return false;
+    auto* ea = pa.as<VARIANT>();
+    auto* eb = pb.as<VARIANT>();
+    for (long long i = 0; i < n; ++i)
         if (!ValuesMatch(ea[i], eb[i])) return false;
     return true;
 }
 
 bool CriterionMatches(const VARIANT& criterion, const std::wstring& criterionType, const VARIANT& value) {
-    if (TypeName(value) != criterionType) return false;
+    if (com::TypeName(value) != criterionType) return false;
     const VARIANT& c = Deref(criterion);
     VARTYPE vt = c.vt & ~VT_BYREF;
     if (vt == VT_DISPATCH || vt == VT_UNKNOWN) return SameObject(c, value);
@@ -165,21 +142,19 @@ bool ToVariantArray(const VARIANT& raw, Variant& out) {
     UINT dims = SafeArrayGetDim(src);
     std::vector<SAFEARRAYBOUND> bounds(dims);
     for (UINT d = 1; d <= dims; ++d) {
-        LONG lb = 0, ub = 0;
-        SafeArrayGetLBound(src, d, &lb);
-        SafeArrayGetUBound(src, d, &ub);
-        bounds[d - 1] = {static_cast<ULONG>(static_cast<int64_t>(ub) - lb + 1), lb};
+        com::Bounds b = com::BoundsOf(src, d).value_or(com::Bounds{0, 0});
+        bounds[d - 1] = {static_cast<ULONG>(static_cast<int64_t>(b.ub) - b.lb + 1), b.lb};
     }
     SAFEARRAY* dst = dims ? SafeArrayCreate(VT_VARIANT, dims, bounds.data()) : nullptr;
     if (dims && !dst) throw std::bad_alloc();
     Variant result = Variant::array(dst, VT_VARIANT);
-    ULONG n = dst ? ElementCount(src) : 0;
+    long long n = dst ? ElementCount(src) : 0;
     if (n) {
-        ArrayAccess ps(src), pd(dst);
-        if (!ps.data || !pd.data) return false;
-        auto* from = static_cast<BYTE*>(ps.data);
-        auto* to = static_cast<VARIANT*>(pd.data);
-        for (ULONG i = 0; i < n; ++i) {
+        ArrayData ps(src, std::nothrow), pd(dst, std::nothrow);
+        if (!ps.data() || !pd.data()) return false;
+        BYTE* from = ps.base();
+        auto* to = pd.as<VARIANT>();
+        for (long long i = 0; i < n; ++i) {
             VARIANT ref;
             VariantInit(&ref);
             ref.vt = VT_BYREF | elem;

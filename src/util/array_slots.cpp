@@ -1,10 +1,13 @@
-#include "util/safearray.h"
-#include <climits>
+#include "util/array_slots.h"
 #include <cstring>
 #include <new>
+#include "com/values.h"
 #include "frame/errors.h"
 
 namespace k10::util {
+
+using com::ArrayData;
+using com::ElementCount;
 
 namespace {
 size_t PlainSize(VARTYPE elem) {
@@ -18,42 +21,6 @@ size_t PlainSize(VARTYPE elem) {
 }
 }  // namespace
 
-SaData::SaData(SAFEARRAY* sa) : sa_(sa) {
-    void* p = nullptr;
-    HRESULT hr = SafeArrayAccessData(sa, &p);
-    if (FAILED(hr)) {
-        sa_ = nullptr;
-        RaiseRuntime(10);  // fixed or temporarily locked
-    }
-    base_ = static_cast<BYTE*>(p);
-}
-
-VARTYPE ElementType(const VARIANT& v) { return Direct(v).vt & VT_TYPEMASK; }
-
-std::optional<Bounds> FirstBounds(SAFEARRAY* sa) {
-    if (!sa || sa->cDims == 0) return std::nullopt;
-    Bounds b{};
-    if (FAILED(SafeArrayGetLBound(sa, 1, &b.lb)) || FAILED(SafeArrayGetUBound(sa, 1, &b.ub))) return std::nullopt;
-    return b;
-}
-
-bool IsEmptyArray(const VARIANT& v) {
-    auto b = FirstBounds(ArrayOf(v));
-    return !b || b->ub < b->lb;
-}
-
-Variant UnallocatedArray(VARTYPE elem) { return Variant::array(nullptr, elem); }
-
-SaPtr NewVector(VARTYPE elem, LONG lb, long long n) {
-    if (n <= 0 || n > LONG_MAX || static_cast<long long>(lb) + n - 1 > LONG_MAX) RaiseRuntime(6);
-    SAFEARRAYBOUND bound{static_cast<ULONG>(n), lb};
-    SaPtr sa(SafeArrayCreate(elem, 1, &bound));
-    if (!sa) throw std::bad_alloc();
-    return sa;
-}
-
-Variant Wrap(SaPtr sa, VARTYPE elem) { return Variant::array(sa.release(), elem); }
-
 void CheckElementType(VARTYPE elem, const wchar_t* cls) {
     if (PlainSize(elem) || elem == VT_DECIMAL || elem == VT_BSTR || elem == VT_VARIANT || elem == VT_DISPATCH || elem == VT_UNKNOWN)
         return;
@@ -65,8 +32,7 @@ Variant ReadSlot(const BYTE* p, VARTYPE elem) {
     switch (elem) {
     case VT_VARIANT: return Variant(*reinterpret_cast<const VARIANT*>(p));
     case VT_BSTR: {
-        BSTR b = *reinterpret_cast<const BSTR*>(p);
-        return Variant(std::wstring_view(b ? b : L"", b ? SysStringLen(b) : 0));
+        return Variant(com::BstrView(*reinterpret_cast<const BSTR*>(p)));
     }
     case VT_DISPATCH: return Variant(*reinterpret_cast<IDispatch* const*>(p));
     case VT_UNKNOWN: return Variant(*reinterpret_cast<IUnknown* const*>(p));
@@ -98,7 +64,7 @@ void WriteSlot(BYTE* p, VARTYPE elem, const VARIANT& value) {
     }
     case VT_BSTR: {
         BSTR* slot = reinterpret_cast<BSTR*>(p);
-        com::Bstr b(std::wstring_view(value.bstrVal ? value.bstrVal : L"", value.bstrVal ? SysStringLen(value.bstrVal) : 0));
+        com::Bstr b(com::BstrView(value.bstrVal));
         SysFreeString(*slot);
         *slot = b.detach();
         return;
@@ -133,25 +99,12 @@ void CopySlots(const BYTE* src, BYTE* dst, VARTYPE elem, ULONG cb, long long n) 
     }
 }
 
-}  // namespace k10::util
-
-namespace k10::util {
-
-namespace {
-long long ElementCount(SAFEARRAY* sa) {
-    if (!sa || sa->cDims == 0) return 0;
-    long long total = 1;
-    for (USHORT d = 0; d < sa->cDims; ++d) total *= sa->rgsabound[d].cElements;
-    return total;
-}
-}  // namespace
-
 std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem) {
     std::vector<Variant> items;
     long long total = ElementCount(sa);
     if (total == 0) return items;
     items.reserve(static_cast<size_t>(total));
-    SaData data(sa);
+    ArrayData data(sa);
     const ULONG cb = sa->cbElements;
     for (long long i = 0; i < total; ++i) items.push_back(ReadSlot(data.base() + i * cb, elem));
     return items;
@@ -159,14 +112,14 @@ std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem) {
 
 std::vector<Variant> TakeElements(Variant& arr) {
     const VARIANT& raw = arr.raw();
-    SAFEARRAY* sa = ArrayOf(raw);
-    VARTYPE elem = ElementType(raw);
+    SAFEARRAY* sa = com::ArrayOf(raw);
+    VARTYPE elem = com::ElementType(raw);
     if (elem != VT_VARIANT || (raw.vt & VT_BYREF) || raw.vt != (VT_ARRAY | VT_VARIANT)) return Elements(sa, elem);
     std::vector<Variant> items;
     long long total = ElementCount(sa);
     if (total == 0) return items;
     items.reserve(static_cast<size_t>(total));
-    SaData data(sa);
+    ArrayData data(sa);
     VARIANT* slots = reinterpret_cast<VARIANT*>(data.base());
     for (long long i = 0; i < total; ++i) {
         if (slots[i].vt & VT_BYREF) items.emplace_back(slots[i]);
@@ -177,17 +130,17 @@ std::vector<Variant> TakeElements(Variant& arr) {
 
 Variant VariantVector(LONG lb, std::vector<Variant>&& items) {
     if (items.empty()) {
-        SaPtr sa(SafeArrayCreateVector(VT_VARIANT, 0, 0));
+        com::SafeArray sa(SafeArrayCreateVector(VT_VARIANT, 0, 0));
         if (!sa) throw std::bad_alloc();
-        return Wrap(std::move(sa), VT_VARIANT);
+        return com::ToVariant(std::move(sa), VT_VARIANT);
     }
-    SaPtr sa = NewVector(VT_VARIANT, lb, static_cast<long long>(items.size()));
+    com::SafeArray sa = com::NewVector(VT_VARIANT, lb, static_cast<long long>(items.size()));
     {
-        SaData data(sa.get());
+        ArrayData data(sa.get());
         VARIANT* slots = reinterpret_cast<VARIANT*>(data.base());
         for (size_t i = 0; i < items.size(); ++i) items[i].detachTo(&slots[i]);
     }
-    return Wrap(std::move(sa), VT_VARIANT);
+    return com::ToVariant(std::move(sa), VT_VARIANT);
 }
 
 }  // namespace k10::util

@@ -1,0 +1,33 @@
+// Array slots of any helper-supported element type: reading, writing and copying elements in
+// storage order, element lists in and out of arrays.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+#include <vector>
+#include "com/safearray.h"
+#include "com/variant.h"
+
+namespace k10::util {
+
+using com::Variant;
+
+// The element stored at p (an array slot of type elem) as a Variant.
+Variant ReadSlot(const BYTE* p, VARTYPE elem);
+// Stores value, already of type elem, into the slot p (replacing its content).
+void WriteSlot(BYTE* p, VARTYPE elem, const VARIANT& value);
+// Copies n consecutive elements of type elem (cb bytes each) from src to dst.
+void CopySlots(const BYTE* src, BYTE* dst, VARTYPE elem, ULONG cb, long long n);
+
+// Raises qelErrBadCall (with the class's source when given) unless elements of this type can
+// be read and written by the helpers.
+void CheckElementType(VARTYPE elem, const wchar_t* cls = nullptr);
+
+// Copies of the elements in storage order.
+std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem);
+// The elements of an array Variant that the caller owns, moved out where possible (arr is left
+// holding an array of Empty values).
+std::vector<Variant> TakeElements(Variant& arr);
+// A one-dimensional array of Variants from lb holding items (moved); no items: bounds 0 to -1.
+Variant VariantVector(LONG lb, std::vector<Variant>&& items);
+
+}  // namespace k10::util
