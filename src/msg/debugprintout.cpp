@@ -15,7 +15,7 @@ namespace {
 constexpr const wchar_t* kClass = L"DebugPrintOut";
 // Output calls are made in English (United States), whatever the user's locale.
 constexpr LCID kCallLocale = 1033;
-enum : DISPID { idDelete = 1, idLinkedCall, idLinkedCallType, idParent, idPrintText, idUsable };
+enum : DISPID { idDelete = 1, idLinkedCall = 2, idLinkedCallType = 3, idParent = 4, idPrintText = 5, idUsable = 6 };
 }  // namespace
 
 const com::EnumInfo& QelDPOCallTypeEnum() {

@@ -15,7 +15,7 @@ using com::Variant;
 
 namespace {
 constexpr const wchar_t* kClass = L"DebugPrintOuts";
-enum : DISPID { idAdd = 1, idClear, idCount, idEnabled, idParent, idRemove };
+enum : DISPID { idAdd = 1, idClear = 2, idCount = 3, idEnabled = 4, idParent = 5, idRemove = 6 };
 }  // namespace
 
 const com::ClassInfo& DebugPrintOuts::Class() {

@@ -10,7 +10,10 @@ using com::Variant;
 
 namespace {
 constexpr const wchar_t* kClass = L"Message";
-enum : DISPID { idDelete = 1, idDeleted, idDestination, idIndex, idMessage, idParameters, idParent, idSource, idTime };
+enum : DISPID {
+    idDelete = 1, idDeleted = 2, idDestination = 3, idIndex = 4, idMessage = 5, idParameters = 6, idParent = 7, idSource = 8,
+    idTime = 9,
+};
 
 const Record& Rec(com::Call& c) { return c.self<Message>().record(); }
 }  // namespace
