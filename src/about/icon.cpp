@@ -4,7 +4,7 @@
 #include "forms/resources.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "about/functions.h"
+#include "about/about_functions.h"
 
 namespace k10 {
 

@@ -1,7 +1,7 @@
 #include "library/global.h"
 #include "frame/guids.h"
 #include "frame/library.h"
-#include "library/functions.h"
+#include "library/library_functions.h"
 
 namespace k10 {
 

@@ -2,7 +2,7 @@
 #include "com/classinfo.h"
 #include "frame/guids.h"
 #include "frame/library.h"
-#include "library/functions.h"
+#include "library/library_functions.h"
 
 namespace k10 {
 

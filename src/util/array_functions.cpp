@@ -2,7 +2,7 @@
 #include "com/call.h"
 #include "frame/errors.h"
 #include "com/values.h"
-#include "util/functions.h"
+#include "util/util_functions.h"
 #include "util/arrays.h"
 
 namespace k10 {

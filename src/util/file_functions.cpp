@@ -1,7 +1,7 @@
 // Files, directories and INI entries as library functions.
 #include "com/call.h"
 #include "frame/errors.h"
-#include "util/functions.h"
+#include "util/util_functions.h"
 #include "util/files.h"
 #include "com/safearray.h"
 #include "com/values.h"

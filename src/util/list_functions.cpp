@@ -2,7 +2,7 @@
 #include "com/call.h"
 #include "frame/collection.h"
 #include "frame/library.h"
-#include "util/functions.h"
+#include "util/util_functions.h"
 #include "util/list.h"
 #include "util/lists.h"
 

@@ -1,6 +1,6 @@
 // String conversions and tags as library functions.
 #include "com/call.h"
-#include "util/functions.h"
+#include "util/util_functions.h"
 #include "util/strings.h"
 
 namespace k10 {

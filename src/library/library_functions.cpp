@@ -1,11 +1,11 @@
-#include "library/functions.h"
+#include "library/library_functions.h"
 #include <algorithm>
-#include "about/functions.h"
-#include "expr/functions.h"
+#include "about/about_functions.h"
+#include "expr/expr_functions.h"
 #include "frame/libid.h"
 #include "frame/library.h"
-#include "msg/functions.h"
-#include "util/functions.h"
+#include "msg/msg_functions.h"
+#include "util/util_functions.h"
 
 namespace k10 {
 

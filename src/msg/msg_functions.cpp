@@ -1,7 +1,7 @@
 // The library functions of messages and diagnostics.
 #include "com/call.h"
 #include "frame/library.h"
-#include "msg/functions.h"
+#include "msg/msg_functions.h"
 #include "msg/debugprint.h"
 #include "msg/debugprintouts.h"
 #include "msg/messages.h"

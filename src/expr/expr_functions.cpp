@@ -4,7 +4,7 @@
 #include "expr/varsets.h"
 #include "frame/errors.h"
 #include "frame/library.h"
-#include "expr/functions.h"
+#include "expr/expr_functions.h"
 
 namespace k10 {
 
