@@ -8,7 +8,7 @@ extern "C" {
 // Under the loader lock: plain memory only. COM objects, windows and the type library are
 // released on the apartment's own path (see FreeThreadState).
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_THREAD_DETACH || (reason == DLL_PROCESS_DETACH && reserved == nullptr)) k10::FreeThreadState();
+    if (reason == DLL_THREAD_DETACH || (reason == DLL_PROCESS_DETACH && reserved == nullptr)) k10::frame::FreeThreadState();
     return TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include "support/probe.h"
 
 using namespace k10;
+using namespace k10::frame;
 using namespace k10::test;
 
 namespace {

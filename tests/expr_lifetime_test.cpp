@@ -8,6 +8,7 @@
 #include "frame/library.h"
 
 using namespace k10;
+using namespace k10::frame;
 using namespace k10::test;
 
 namespace {

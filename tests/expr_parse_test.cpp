@@ -5,6 +5,7 @@
 #include "expr_support.h"
 
 using namespace k10;
+using namespace k10::frame;
 using namespace k10::test;
 
 namespace {

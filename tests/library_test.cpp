@@ -8,6 +8,8 @@
 #include "support/probe.h"
 
 using namespace k10;
+using namespace k10::frame;
+using namespace k10::forms;
 using namespace k10::test;
 
 TEST(Library, TwoGlobalsShareOneLibraryObject) {

@@ -7,6 +7,7 @@
 #include "support/dispatch.h"
 
 using namespace k10;
+using namespace k10::frame;
 using namespace k10::test;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "support/dispatch.h"
 
 using namespace k10;
+using namespace k10::frame;
 using namespace k10::test;
 
 namespace {

@@ -12,6 +12,7 @@
 #include "frame/state.h"
 
 using namespace k10;
+using namespace k10::frame;
 
 namespace {
 // Runs f on a fresh apartment thread: a thread state and type library cache of its own.
@@ -58,14 +59,14 @@ TEST(ThreadState, CachedTypeLibraryGoesWithTheThreadsLastObject) {
 TEST(ThreadState, StateStaysWhileTheContainerFormIsInUse) {
     OnNewThread([] {
         State().nextObjectTag = 42;  // a mark: a freed state starts again at 0
-        CountContainerUse(false);
-        HWND form = GetContainerForm().hwnd();
+        forms::CountContainerUse(false);
+        HWND form = forms::GetContainerForm().hwnd();
         FreeThreadState();
         EXPECT_EQ(State().nextObjectTag, 42) << "kept: the container form is in use";
-        EXPECT_TRUE(ContainerFormLoaded());
+        EXPECT_TRUE(forms::ContainerFormLoaded());
         EXPECT_TRUE(IsWindow(form));
-        CountContainerUse(true);
-        EXPECT_FALSE(ContainerFormLoaded());
+        forms::CountContainerUse(true);
+        EXPECT_FALSE(forms::ContainerFormLoaded());
         FreeThreadState();
         EXPECT_EQ(State().nextObjectTag, 0) << "freed: plain memory only";
         FreeThreadState();

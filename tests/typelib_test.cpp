@@ -9,6 +9,7 @@
 #include "support/typelib_reader.h"
 
 using namespace k10;
+using namespace k10::frame;
 using namespace k10::test;
 
 namespace {

@@ -116,7 +116,7 @@ void Run() {
         return k10::com::InvokeByName(js.global(), fn, DISPATCH_METHOD, raw);
     };
 
-    Ptr<IDispatch> global = Create(k10::guids::kClsidGlobal);
+    Ptr<IDispatch> global = Create(k10::frame::guids::kClsidGlobal);
     const DISPID compute = Id(global.get(), L"Compute");
 
     // (1) Compute
@@ -143,7 +143,7 @@ void Run() {
     Variant xv = k10::com::InvokeByName(setV.raw().pdispVal, L"Add", DISPATCH_METHOD, std::span<VARIANT>(name.ptr(), 1));
     Variant val(1.5);
     k10::com::InvokeByName(xv.raw().pdispVal, L"Value", DISPATCH_PROPERTYPUT, std::span<VARIANT>(val.ptr(), 1));
-    Ptr<IDispatch> e = Create(k10::guids::kClsidExpression);
+    Ptr<IDispatch> e = Create(k10::frame::guids::kClsidExpression);
     Variant term(L"2x^2+SIN(x)");
     k10::com::InvokeByName(e.get(), L"EString", DISPATCH_PROPERTYPUT, std::span<VARIANT>(term.ptr(), 1));
     k10::com::InvokeByName(e.get(), L"VarSet", DISPATCH_PROPERTYPUTREF, std::span<VARIANT>(setV.ptr(), 1));
@@ -162,7 +162,7 @@ void Run() {
     });
 
     // (3) Value let + get
-    Ptr<IDispatch> rt = Create(k10::guids::kClsidExpression);
+    Ptr<IDispatch> rt = Create(k10::frame::guids::kClsidExpression);
     double ours3 = PerCall([&](long n) {
         double s = 0;
         for (long i = 0; i < n; ++i) {
@@ -195,7 +195,7 @@ void Run() {
         std::wstring longTerm = L"1";
         while (longTerm.size() < 10000) longTerm += unit;
         Variant t(longTerm);
-        Ptr<IDispatch> le = Create(k10::guids::kClsidExpression);
+        Ptr<IDispatch> le = Create(k10::frame::guids::kClsidExpression);
         double parse = PerCall([&](long n) {
             for (long i = 0; i < n; ++i)
                 k10::com::InvokeByName(le.get(), L"EString", DISPATCH_PROPERTYPUT, std::span<VARIANT>(t.ptr(), 1));
@@ -239,7 +239,7 @@ int main() {
         std::fprintf(stderr, "expr_bench: %s\n", e.what());
         rc = 1;
     }
-    k10::UnloadLibrary();
+    k10::frame::UnloadLibrary();
     OleUninitialize();
     return rc;
 }

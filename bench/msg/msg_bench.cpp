@@ -76,7 +76,7 @@ public:
     Subscription(IDispatch* queue, IDispatch* sink) {
         Ptr<IConnectionPointContainer> cpc;
         queue->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
-        cpc->FindConnectionPoint(k10::guids::kEventsMessages, cp_.put());
+        cpc->FindConnectionPoint(k10::frame::guids::kEventsMessages, cp_.put());
         cp_->Advise(sink, &cookie_);
     }
     ~Subscription() { cp_->Unadvise(cookie_); }
@@ -199,7 +199,7 @@ int main() {
         std::printf("%-34s %10s %10s %12s\n", "", "at 10k", "at 100k", "ratio 10k/100k");
         row("Messages filter, per record", f10k, f100k);
     }
-    k10::UnloadLibrary();
+    k10::frame::UnloadLibrary();
     OleUninitialize();
     return 0;
 }

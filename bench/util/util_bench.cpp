@@ -192,7 +192,7 @@ void RawWalk(const std::wstring& dir, std::vector<std::wstring>& out) {
 
 Ptr<IDispatch> MakeGlobal() {
     Ptr<IClassFactory> f;
-    k10::com::GetClassObject(k10::guids::kClsidGlobal, IID_IClassFactory, f.putVoid());
+    k10::com::GetClassObject(k10::frame::guids::kClsidGlobal, IID_IClassFactory, f.putVoid());
     Ptr<IDispatch> d;
     if (f) f->CreateInstance(nullptr, IID_IDispatch, d.putVoid());
     return d;
@@ -327,7 +327,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%-40s %9.1f ms   (%zu files)\n", "FindFirstFile walk", walk, raw.size());
         std::printf("%-40s %9.1f ms   %5.2f x the walk (%ld files)\n", "GetFiles", getFiles, getFiles / walk, n);
         g.reset();
-        k10::UnloadLibrary();
+        k10::frame::UnloadLibrary();
     }
     OleUninitialize();
     return 0;

@@ -4,8 +4,8 @@
 #include "com/member.h"
 #include "frame/libid.h"
 
-namespace k10 {
+namespace k10::about {
 
 std::vector<com::Member> AboutFunctions();
 
-}  // namespace k10
+}  // namespace k10::about

@@ -6,9 +6,10 @@
 #include "frame/guids.h"
 #include "about/about_functions.h"
 
-namespace k10 {
+namespace k10::about {
 
-namespace about {
+using namespace k10::frame;
+
 
 com::Ptr<IPictureDisp> LoadQelIcon(int32_t number) {
     if (number == INT32_MAX) RaiseRuntime(6);
@@ -22,7 +23,6 @@ const com::EnumInfo& QelIconsEnum() {
     return e;
 }
 
-}  // namespace about
 
 std::vector<com::Member> AboutFunctions() {
     using namespace com;
@@ -40,4 +40,4 @@ std::vector<com::Member> AboutFunctions() {
     };
 }
 
-}  // namespace k10
+}  // namespace k10::about

@@ -3,6 +3,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 const com::EnumInfo& QelMathOperationEnum() {
     static const com::EnumInfo e{
         L"QelMathOperation", guids::kEnumQelMathOperation,

@@ -11,6 +11,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 namespace {
 
 double Finite(double r) {

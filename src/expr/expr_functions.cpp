@@ -6,9 +6,10 @@
 #include "frame/library.h"
 #include "expr/expr_functions.h"
 
-namespace k10 {
+namespace k10::expr {
 
-namespace expr {
+using namespace k10::frame;
+
 double Compute(std::wstring_view term) {
     com::Ptr<Expression> e = com::New<Expression>();
     e->SetTerm(term);
@@ -18,7 +19,6 @@ double Compute(std::wstring_view term) {
         RaiseError(qelErrBadCharInTerm);
     }
 }
-}  // namespace expr
 
 std::vector<com::Member> ExprFunctions() {
     using namespace com;
@@ -33,4 +33,4 @@ std::vector<com::Member> ExprFunctions() {
     };
 }
 
-}  // namespace k10
+}  // namespace k10::expr

@@ -4,8 +4,8 @@
 #include "com/member.h"
 #include "frame/libid.h"
 
-namespace k10 {
+namespace k10::expr {
 
 std::vector<com::Member> ExprFunctions();
 
-}  // namespace k10
+}  // namespace k10::expr

@@ -8,6 +8,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 namespace {
 bool OnlyHolder(const com::Ptr<Expression>& p) {
     p->AddRef();

@@ -11,7 +11,7 @@ namespace k10::expr {
 
 class VarSet;
 
-class Expression : public LibObject {
+class Expression : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     Expression();

@@ -16,6 +16,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 namespace {
 
 struct Tok {

@@ -4,6 +4,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 namespace {
 // Below this much used stack nothing is checked (the common, cheap case).
 constexpr size_t kFreeUse = 64 * 1024;

@@ -5,6 +5,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 namespace {
 
 constexpr const wchar_t* kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};

@@ -8,7 +8,7 @@ namespace k10::expr {
 class Expression;
 class VarSet;
 
-class Variable : public LibObject {
+class Variable : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     Variable();

@@ -6,6 +6,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 const com::ClassInfo& VarSet::Class() {
     using namespace com;
     static const ClassInfo ci{

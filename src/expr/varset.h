@@ -8,7 +8,7 @@ namespace k10::expr {
 class VarSets;
 class Variable;
 
-class VarSet : public LibObject {
+class VarSet : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     VarSet();
@@ -52,7 +52,7 @@ private:
     bool named_ = false;
     std::wstring name_;
     com::Ptr<VarSets> parent_;
-    ItemList<Variable> items_;
+    frame::ItemList<Variable> items_;
 };
 
 }  // namespace k10::expr

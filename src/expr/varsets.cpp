@@ -7,6 +7,8 @@
 
 namespace k10::expr {
 
+using namespace k10::frame;
+
 const com::ClassInfo& VarSets::Class() {
     using namespace com;
     static const ClassInfo ci{

@@ -7,7 +7,7 @@ namespace k10::expr {
 
 class VarSet;
 
-class VarSets : public LibObject {
+class VarSets : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     VarSets();
@@ -34,7 +34,7 @@ private:
     void DeleteAll();
 
     bool deleted_ = false;
-    ItemList<VarSet> items_;
+    frame::ItemList<VarSet> items_;
 };
 
 }  // namespace k10::expr

@@ -6,6 +6,8 @@
 
 namespace k10::forms {
 
+using namespace k10::frame;
+
 namespace {
 constexpr wchar_t kClassName[] = L"Korvel10.frmContainer";
 
@@ -32,7 +34,7 @@ ContainerForm::~ContainerForm() {
 
 }  // namespace k10::forms
 
-namespace k10 {
+namespace k10::forms {
 
 namespace {
 // The thread's container form and its use count; in use (the thread state stays) while loaded
@@ -61,4 +63,4 @@ void CountContainerUse(bool release) {
 
 bool ContainerFormLoaded() { return Container().form != nullptr; }
 
-}  // namespace k10
+}  // namespace k10::forms

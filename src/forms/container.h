@@ -23,7 +23,7 @@ private:
 
 }  // namespace k10::forms
 
-namespace k10 {
+namespace k10::forms {
 
 // The thread's container form, loaded on first need.
 forms::ContainerForm& GetContainerForm();
@@ -33,4 +33,4 @@ void CountContainerUse(bool release);
 // Whether the container form is loaded now.
 bool ContainerFormLoaded();
 
-}  // namespace k10
+}  // namespace k10::forms

@@ -14,19 +14,19 @@ public:
 
     // Loads element index; runtime error 360 if it is loaded already.
     Control& load(int16_t index) {
-        if (items_.count(index)) RaiseRuntime(360);
+        if (items_.count(index)) frame::RaiseRuntime(360);
         auto& p = items_[index];
         p = std::make_unique<Control>(*items_.at(0));
         return *p;
     }
     // Unloads a run-time element; element 0 and absent elements: runtime error 340/362.
     void unload(int16_t index) {
-        if (index == 0) RaiseRuntime(362);
-        if (!items_.erase(index)) RaiseRuntime(340);
+        if (index == 0) frame::RaiseRuntime(362);
+        if (!items_.erase(index)) frame::RaiseRuntime(340);
     }
     Control& operator[](int16_t index) {
         auto it = items_.find(index);
-        if (it == items_.end()) RaiseRuntime(340);
+        if (it == items_.end()) frame::RaiseRuntime(340);
         return *it->second;
     }
     int16_t ubound() const { return items_.rbegin()->first; }

@@ -3,6 +3,8 @@
 
 namespace k10::forms {
 
+using namespace k10::frame;
+
 COLORREF PaletteColour(int n) {
     static constexpr COLORREF kColours[16] = {
         RGB(0, 0, 0),     RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),

@@ -5,6 +5,8 @@
 
 namespace k10::forms {
 
+using namespace k10::frame;
+
 namespace {
 constexpr int kResourceNotFound = 326;
 

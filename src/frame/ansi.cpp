@@ -1,7 +1,7 @@
 #include "frame/ansi.h"
 #include <windows.h>
 
-namespace k10 {
+namespace k10::frame {
 
 namespace {
 bool SingleByte(UINT cp) {
@@ -54,4 +54,4 @@ std::wstring FromAnsiBytes(std::string_view bytes) {
     return out;
 }
 
-}  // namespace k10
+}  // namespace k10::frame

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace k10 {
+namespace k10::frame {
 
 // text as bytes of the ANSI code page (characters it cannot represent arrive replaced).
 std::string ToAnsi(std::wstring_view text);
@@ -20,4 +20,4 @@ std::vector<char> ToAnsiBytes(std::wstring_view text);
 // Each byte by itself as one character of the ANSI code page ('?' where it is none).
 std::wstring FromAnsiBytes(std::string_view bytes);
 
-}  // namespace k10
+}  // namespace k10::frame

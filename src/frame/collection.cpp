@@ -8,7 +8,7 @@
 #include "frame/errors.h"
 #include "frame/guids.h"
 
-namespace k10 {
+namespace k10::frame {
 
 using com::Variant;
 
@@ -117,4 +117,4 @@ std::vector<Variant> Collection::Snapshot() const {
     return out;
 }
 
-}  // namespace k10
+}  // namespace k10::frame

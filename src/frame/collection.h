@@ -9,7 +9,7 @@
 #include "com/object.h"
 #include "com/variant.h"
 
-namespace k10 {
+namespace k10::frame {
 
 class Collection : public com::Object {
 public:
@@ -40,4 +40,4 @@ private:
 // The key folded for comparison without regard to case.
 std::wstring FoldKey(std::wstring_view key);
 
-}  // namespace k10
+}  // namespace k10::frame

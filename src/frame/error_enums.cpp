@@ -2,7 +2,7 @@
 #include "frame/errors.h"
 #include "frame/guids.h"
 
-namespace k10 {
+namespace k10::frame {
 
 const com::EnumInfo& QelErrorsEnum() {
 #define K10_WIDE(text) L##text
@@ -156,4 +156,4 @@ const com::EnumInfo& QelRtErrors31001To32811Enum() {
     return e;
 }
 
-}  // namespace k10
+}  // namespace k10::frame

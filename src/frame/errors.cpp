@@ -2,7 +2,7 @@
 #include "com/coerce.h"
 #include "com/resstrings.h"
 
-namespace k10 {
+namespace k10::frame {
 
 namespace {
 constexpr const wchar_t* kLibName = L"Korvel10";
@@ -62,8 +62,8 @@ void RaiseRuntime(int n) {
     throw Error(RuntimeErrorNumber(n), kLibName, std::move(desc));
 }
 
-}  // namespace k10
+}  // namespace k10::frame
 
 namespace k10::com {
-void ThrowRuntimeError(int n) { RaiseRuntime(n); }
+void ThrowRuntimeError(int n) { frame::RaiseRuntime(n); }
 }  // namespace k10::com

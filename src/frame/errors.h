@@ -8,7 +8,7 @@
 #include "com/error.h"
 #include "com/variant.h"
 
-namespace k10 {
+namespace k10::frame {
 
 using com::Error;
 using com::Variant;
@@ -66,4 +66,4 @@ std::wstring GetErrDescription(int32_t number);
 // The standard description of runtime error n in the UI language ("" if unknown).
 std::wstring RuntimeDescription(int n);
 
-}  // namespace k10
+}  // namespace k10::frame

@@ -12,7 +12,7 @@
 #include "com/variant.h"
 #include "frame/errors.h"
 
-namespace k10 {
+namespace k10::frame {
 
 // How an Index argument (as bound: by-reference Variants read through) addresses an item: by
 // position (16- or 32-bit integer), by name (string), by object, or not at all.
@@ -89,4 +89,4 @@ private:
     std::vector<com::Ptr<T>> items_;
 };
 
-}  // namespace k10
+}  // namespace k10::frame

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-namespace k10::libid {
+namespace k10::frame::libid {
 enum : DISPID {
     ByteArrayToString = 1, Charts = 2, CollectionToList = 3, CommandLine = 4, Compute = 5,
     CutArray = 6, DebugPrint = 7, DebugPrintOuts = 8, Decr = 9, FinalizeString = 10, GetFiles = 11,
@@ -15,4 +15,4 @@ enum : DISPID {
     TransformPArray = 37, Qel = 38, QelLBound = 39, QelMousePointer = 40, QelUBound = 41,
     VarSets = 42,
 };
-}  // namespace k10::libid
+}  // namespace k10::frame::libid

@@ -1,7 +1,7 @@
 #include "frame/libobject.h"
 #include "frame/errors.h"
 
-namespace k10 {
+namespace k10::frame {
 
 void LibObject::CheckNotDeleted() const {
     if (deleted_) Raise(qelErrAwaitTerm);
@@ -9,4 +9,4 @@ void LibObject::CheckNotDeleted() const {
 
 void LibObject::Raise(HRESULT number) const { RaiseError(number, classInfo()); }
 
-}  // namespace k10
+}  // namespace k10::frame

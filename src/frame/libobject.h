@@ -4,7 +4,7 @@
 #include <string>
 #include "com/object.h"
 
-namespace k10 {
+namespace k10::frame {
 
 // The next object tag ("0", "1", ...) from the thread's counter (checked 32-bit arithmetic).
 std::wstring NextObjectTag();
@@ -34,4 +34,4 @@ private:
     bool deleted_ = false;
 };
 
-}  // namespace k10
+}  // namespace k10::frame

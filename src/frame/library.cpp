@@ -4,7 +4,7 @@
 #include "frame/errors.h"
 #include "frame/state.h"
 
-namespace k10 {
+namespace k10::frame {
 
 const com::ClassInfo& Library::Class() { return LibraryClass(); }
 
@@ -63,4 +63,4 @@ Library& LibraryOf(com::Call& c) {
     return *GetLibrary();
 }
 
-}  // namespace k10
+}  // namespace k10::frame

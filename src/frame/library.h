@@ -7,7 +7,7 @@
 #include "frame/libobject.h"
 #include "frame/slots.h"
 
-namespace k10 {
+namespace k10::frame {
 
 // The Library class with its member table, the library functions: provided by the composition
 // root (src/library/), which knows every subsystem.
@@ -80,4 +80,4 @@ void UnloadLibrary();
 // the live library object.
 Library& LibraryOf(com::Call& c);
 
-}  // namespace k10
+}  // namespace k10::frame

@@ -4,7 +4,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-namespace k10 {
+namespace k10::frame {
 
 class TypedSlots {
 public:
@@ -35,4 +35,4 @@ private:
     std::unordered_map<std::type_index, Slot> slots_;
 };
 
-}  // namespace k10
+}  // namespace k10::frame

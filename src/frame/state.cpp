@@ -1,7 +1,7 @@
 #include "frame/state.h"
 #include "frame/library.h"
 
-namespace k10 {
+namespace k10::frame {
 
 namespace {
 thread_local LibraryState* tState = nullptr;
@@ -24,4 +24,4 @@ void FreeThreadState() {
     }
 }
 
-}  // namespace k10
+}  // namespace k10::frame

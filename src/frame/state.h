@@ -5,7 +5,7 @@
 #include "com/ptr.h"
 #include "frame/slots.h"
 
-namespace k10 {
+namespace k10::frame {
 
 class Library;
 
@@ -37,4 +37,4 @@ LibraryState& State();
 // the cached type library with the thread's last object, the slots with their last users.
 void FreeThreadState();
 
-}  // namespace k10
+}  // namespace k10::frame

@@ -3,7 +3,7 @@
 #include "frame/libobject.h"
 #include "frame/state.h"
 
-namespace k10 {
+namespace k10::frame {
 
 std::wstring NextObjectTag() {
     int32_t& counter = State().nextObjectTag;
@@ -25,4 +25,4 @@ std::wstring NextObjectTag() {
     return tag;
 }
 
-}  // namespace k10
+}  // namespace k10::frame

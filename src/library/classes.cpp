@@ -20,9 +20,11 @@
 
 namespace k10::com {
 
+using namespace k10::frame;
+
 const LibraryInfo& TheLibrary() {
     static const ClassInfo* const classes[] = {
-        &Global::Class(),
+        &library::Global::Class(),
         &Library::Class(),
         &Collection::Class(),
         &expr::Expression::Class(),

@@ -3,7 +3,9 @@
 #include "frame/library.h"
 #include "library/library_functions.h"
 
-namespace k10 {
+namespace k10::library {
+
+using namespace k10::frame;
 
 const com::ClassInfo& Global::Class() {
     static const com::ClassInfo ci{
@@ -23,4 +25,4 @@ Global::~Global() {
     }
 }
 
-}  // namespace k10
+}  // namespace k10::library

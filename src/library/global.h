@@ -2,13 +2,13 @@
 #pragma once
 #include "frame/libobject.h"
 
-namespace k10 {
+namespace k10::library {
 
-class Global : public LibObject {
+class Global : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     Global();
     ~Global() override;
 };
 
-}  // namespace k10
+}  // namespace k10::library

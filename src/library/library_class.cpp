@@ -4,14 +4,15 @@
 #include "frame/library.h"
 #include "library/library_functions.h"
 
-namespace k10 {
+// Declared by the frame, which cannot know the library functions.
+namespace k10::frame {
 
 const com::ClassInfo& LibraryClass() {
     static const com::ClassInfo ci{
         L"Library", guids::kClsidLibrary, guids::kIidLibrary, GUID_NULL, 0,
-        LibraryFunctions(com::mGlobalOnly), {},
+        library::LibraryFunctions(com::mGlobalOnly), {},
         L"The library object: shared sub-objects and the library functions", nullptr};
     return ci;
 }
 
-}  // namespace k10
+}  // namespace k10::frame

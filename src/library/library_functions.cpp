@@ -7,7 +7,9 @@
 #include "msg/msg_functions.h"
 #include "util/util_functions.h"
 
-namespace k10 {
+namespace k10::library {
+
+using namespace k10::frame;
 
 namespace {
 // The members of the root itself.
@@ -23,8 +25,8 @@ std::vector<com::Member> RootFunctions() {
 
 std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     std::vector<com::Member> all;
-    for (auto part : {RootFunctions, AboutFunctions, ExprFunctions, MsgFunctions, ArrayFunctions, FileFunctions, ListFunctions,
-                      StringFunctions}) {
+    for (auto part : {RootFunctions, about::AboutFunctions, expr::ExprFunctions, msg::MsgFunctions, util::ArrayFunctions,
+                      util::FileFunctions, util::ListFunctions, util::StringFunctions}) {
         for (auto& m : part())
             if (!(m.flags & exclude)) all.push_back(std::move(m));
     }
@@ -32,4 +34,4 @@ std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     return all;
 }
 
-}  // namespace k10
+}  // namespace k10::library

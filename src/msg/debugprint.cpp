@@ -6,6 +6,8 @@
 
 namespace k10::msg {
 
+using namespace k10::frame;
+
 namespace {
 bool Starts(std::wstring_view text, const wchar_t (&marker)[3]) {
     return text.size() >= 2 && text[0] == marker[0] && text[1] == marker[1];

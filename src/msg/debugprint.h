@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace k10 { class Library; }
+namespace k10::frame { class Library; }
 
 namespace k10::msg {
 
@@ -20,8 +20,8 @@ struct LogState {
 };
 
 // Formats text by its marker and the indentation state and sends it to every output.
-void DebugPrint(Library& lib, std::wstring_view text, bool omitCrLf);
+void DebugPrint(frame::Library& lib, std::wstring_view text, bool omitCrLf);
 // Appends one line (date and time, ": ", text; or an empty line) to the log file.
-void LogText(Library& lib, std::wstring_view text);
+void LogText(frame::Library& lib, std::wstring_view text);
 
 }  // namespace k10::msg

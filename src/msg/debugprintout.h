@@ -12,7 +12,7 @@ enum DPOCallType : int32_t { qelDPOCallTypeGetLet = 0, qelDPOCallTypeLet = 1, qe
 
 const com::EnumInfo& QelDPOCallTypeEnum();
 
-class DebugPrintOut : public LibObject {
+class DebugPrintOut : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     DebugPrintOut();

@@ -5,11 +5,11 @@
 #include "frame/libobject.h"
 #include "msg/debugprintout.h"
 
-namespace k10 { class Library; }
+namespace k10::frame { class Library; }
 
 namespace k10::msg {
 
-class DebugPrintOuts : public LibObject {
+class DebugPrintOuts : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     DebugPrintOuts();  // counts as a holder of the library
@@ -35,12 +35,12 @@ protected:
     void BeforeCall(const com::Member& m) override;
 
 private:
-    ItemList<DebugPrintOut> items_;
+    frame::ItemList<DebugPrintOut> items_;
     bool enabled_ = true;
     bool shutDown_ = false;
 };
 
 // The library's DebugPrintOuts, created on first use.
-DebugPrintOuts& DebugPrintOutsOf(Library& lib);
+DebugPrintOuts& DebugPrintOutsOf(frame::Library& lib);
 
 }  // namespace k10::msg

@@ -8,6 +8,8 @@
 
 namespace k10::msg {
 
+using namespace k10::frame;
+
 namespace {
 
 struct FileHandle {

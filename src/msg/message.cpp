@@ -6,6 +6,8 @@
 
 namespace k10::msg {
 
+using namespace k10::frame;
+
 using com::Variant;
 
 namespace {

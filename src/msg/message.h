@@ -7,7 +7,7 @@ namespace k10::msg {
 
 class Messages;
 
-class Message : public LibObject {
+class Message : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     Message(com::Ptr<Messages> parent, RecordPtr record);

@@ -10,6 +10,8 @@
 
 namespace k10::msg {
 
+using namespace k10::frame;
+
 using com::Ptr;
 using com::Variant;
 

@@ -21,7 +21,7 @@ struct Criteria {
     std::optional<double> time;
 };
 
-class Messages : public LibObject {
+class Messages : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
     Messages();

@@ -6,7 +6,9 @@
 #include "msg/debugprintouts.h"
 #include "msg/messages.h"
 
-namespace k10 {
+namespace k10::msg {
+
+using namespace k10::frame;
 
 namespace {
 // Text of DebugPrint and LogText: the Library form declares no default, an omitted Text is "".
@@ -46,4 +48,4 @@ std::vector<com::Member> MsgFunctions() {
     };
 }
 
-}  // namespace k10
+}  // namespace k10::msg

@@ -4,8 +4,8 @@
 #include "com/member.h"
 #include "frame/libid.h"
 
-namespace k10 {
+namespace k10::msg {
 
 std::vector<com::Member> MsgFunctions();
 
-}  // namespace k10
+}  // namespace k10::msg

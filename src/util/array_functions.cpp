@@ -5,7 +5,9 @@
 #include "util/util_functions.h"
 #include "util/arrays.h"
 
-namespace k10 {
+namespace k10::util {
+
+using namespace k10::frame;
 
 std::vector<com::Member> ArrayFunctions() {
     using namespace com;
@@ -73,4 +75,4 @@ std::vector<com::Member> ArrayFunctions() {
     };
 }
 
-}  // namespace k10
+}  // namespace k10::util

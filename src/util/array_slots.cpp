@@ -6,6 +6,8 @@
 
 namespace k10::util {
 
+using namespace k10::frame;
+
 using com::ArrayData;
 using com::ElementCount;
 

@@ -9,6 +9,8 @@
 
 namespace k10::util {
 
+using namespace k10::frame;
+
 using com::ArrayData;
 using com::ArrayOf;
 using com::Bounds;

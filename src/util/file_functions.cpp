@@ -6,7 +6,9 @@
 #include "com/safearray.h"
 #include "com/values.h"
 
-namespace k10 {
+namespace k10::util {
+
+using namespace k10::frame;
 
 namespace {
 
@@ -62,4 +64,4 @@ std::vector<com::Member> FileFunctions() {
     };
 }
 
-}  // namespace k10
+}  // namespace k10::util

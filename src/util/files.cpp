@@ -8,6 +8,8 @@
 
 namespace k10::util {
 
+using namespace k10::frame;
+
 namespace {
 
 struct FindClose_ {

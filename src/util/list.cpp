@@ -12,6 +12,8 @@
 
 namespace k10::util {
 
+using namespace k10::frame;
+
 namespace {
 [[noreturn]] void Fail(HRESULT n) { RaiseError(n, L"List"); }
 

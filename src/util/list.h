@@ -4,14 +4,14 @@
 #include <vector>
 #include "frame/libobject.h"
 
-namespace k10 { class Library; }
+namespace k10::frame { class Library; }
 
 namespace k10::util {
 
-class List : public LibObject {
+class List : public frame::LibObject {
 public:
     static const com::ClassInfo& Class();
-    List() : LibObject(Class()) {}
+    List() : frame::LibObject(Class()) {}
 
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     void AddItem(std::wstring_view item, int32_t index);
@@ -40,6 +40,6 @@ private:
 };
 
 // The library's shared command-line list (quotes '"'), created on first use.
-IDispatch* CommandLineOf(Library& lib);
+IDispatch* CommandLineOf(frame::Library& lib);
 
 }  // namespace k10::util

@@ -6,7 +6,9 @@
 #include "util/list.h"
 #include "util/lists.h"
 
-namespace k10 {
+namespace k10::util {
+
+using namespace k10::frame;
 
 namespace {
 util::ListFormat FormatArgs(com::Call& c) { return {c.str(1), c.str(2), c.str(3)}; }
@@ -36,4 +38,4 @@ std::vector<com::Member> ListFunctions() {
     };
 }
 
-}  // namespace k10
+}  // namespace k10::util

@@ -9,6 +9,8 @@
 
 namespace k10::util {
 
+using namespace k10::frame;
+
 namespace {
 void CheckReadable(const ListFormat& f) {
     if (f.delimiter.empty()) RaiseError(qelErrBadParam);

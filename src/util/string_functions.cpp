@@ -3,7 +3,9 @@
 #include "util/util_functions.h"
 #include "util/strings.h"
 
-namespace k10 {
+namespace k10::util {
+
+using namespace k10::frame;
 
 std::vector<com::Member> StringFunctions() {
     using namespace com;
@@ -24,4 +26,4 @@ std::vector<com::Member> StringFunctions() {
     };
 }
 
-}  // namespace k10
+}  // namespace k10::util

@@ -12,6 +12,8 @@
 
 namespace k10::util {
 
+using namespace k10::frame;
+
 namespace {
 
 struct TagCounter {

@@ -4,11 +4,11 @@
 #include "com/member.h"
 #include "frame/libid.h"
 
-namespace k10 {
+namespace k10::util {
 
 std::vector<com::Member> ArrayFunctions();
 std::vector<com::Member> FileFunctions();
 std::vector<com::Member> ListFunctions();
 std::vector<com::Member> StringFunctions();
 
-}  // namespace k10
+}  // namespace k10::util

@@ -8,6 +8,8 @@
 
 namespace k10::test {
 
+using namespace k10::frame;
+
 DISPID IdOf(IDispatch* obj, const wchar_t* name) {
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR n = const_cast<LPOLESTR>(name);

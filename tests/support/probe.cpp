@@ -9,6 +9,8 @@
 
 namespace k10::test {
 
+using namespace k10::frame;
+
 const com::ClassInfo& Probe::Class() {
     using namespace com;
     static const ClassInfo ci{
