@@ -4,6 +4,8 @@
 #include "com/coerce.h"
 #include "com/invoke_steps.h"
 #include "com/ptr.h"
+#include "com/safearray.h"
+#include "com/values.h"
 
 namespace k10::com::invoke {
 
@@ -11,18 +13,17 @@ namespace {
 
 // Lets arg alias the caller's array, locked until the call ends (Call::~Call undoes both).
 bool LendArray(const VARIANT& given, Call::Arg& arg) {
-    const VARIANT* d = &given;
-    while (d->vt == (VT_BYREF | VT_VARIANT) && d->pvarVal) d = d->pvarVal;
-    if (!(d->vt & VT_ARRAY)) return false;
-    SAFEARRAY* sa = (d->vt & VT_BYREF) ? (d->pparray ? *d->pparray : nullptr) : d->parray;
+    const VARIANT& d = Deref(given);
+    SAFEARRAY* sa = ArrayOf(d);
     if (!sa || FAILED(SafeArrayLock(sa))) return false;
     VARIANT& alias = arg.value.raw();
-    alias.vt = static_cast<VARTYPE>(d->vt & ~VT_BYREF);
+    alias.vt = static_cast<VARTYPE>(d.vt & ~VT_BYREF);
     alias.parray = sa;
     arg.lent = sa;
     return true;
 }
 
+// Omitted, or the missing marker itself (a by-reference Variant holding it counts as given).
 bool Absent(const VARIANT* given) { return !given || (given->vt == VT_ERROR && given->scode == DISP_E_PARAMNOTFOUND); }
 
 // An omitted optional parameter: its default in the declared type, or a missing argument.
@@ -74,17 +75,13 @@ Variant PackParamArray(const DISPPARAMS& params, size_t posSlots) {
     const UINT nPos = nArgs - params.cNamedArgs;
     const UINT extra = nPos > posSlots ? nPos - static_cast<UINT>(posSlots) : 0;
     if (extra == 0) return Variant::array(nullptr, VT_VARIANT);
-    SAFEARRAY* sa = SafeArrayCreateVector(VT_VARIANT, 0, extra);
+    SafeArray sa(SafeArrayCreateVector(VT_VARIANT, 0, extra));
     if (!sa) throw std::bad_alloc();
-    Variant arr = Variant::array(sa, VT_VARIANT);
-    VARIANT* data = nullptr;
-    SafeArrayAccessData(sa, reinterpret_cast<void**>(&data));
-    for (UINT e = 0; e < extra; ++e) {
-        Variant item(params.rgvarg[nArgs - 1 - posSlots - e]);
-        item.detachTo(&data[e]);
+    {
+        ArrayData data(sa.get());
+        for (UINT e = 0; e < extra; ++e) Variant(params.rgvarg[nArgs - 1 - posSlots - e]).detachTo(&data.as<VARIANT>()[e]);
     }
-    SafeArrayUnaccessData(sa);
-    return arr;
+    return ToVariant(std::move(sa), VT_VARIANT);
 }
 
 void WriteBack(std::vector<Call::Arg>& args) {

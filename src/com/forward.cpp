@@ -3,6 +3,7 @@
 #include "com/coerce.h"
 #include "com/error.h"
 #include "com/invoke_steps.h"
+#include "com/safearray.h"
 
 namespace k10::com::invoke {
 
@@ -11,7 +12,7 @@ namespace {
 // The element of an array value at the indexes given as arguments (runtime error 9 outside
 // the bounds or for the wrong number of indexes).
 Variant ElementOf(const Variant& array, const DISPPARAMS& params) {
-    SAFEARRAY* sa = array.raw().parray;
+    SAFEARRAY* sa = ArrayOf(array.raw());
     UINT dims = sa ? SafeArrayGetDim(sa) : 0;
     if (params.cNamedArgs || params.cArgs != dims) ThrowRuntimeError(9);
     std::vector<LONG> index(dims);
