@@ -4,6 +4,7 @@
 #include "forms/resources.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
+#include "frame/library.h"
 #include "about/about_functions.h"
 
 namespace k10::about {
@@ -33,7 +34,7 @@ std::vector<com::Member> AboutFunctions() {
          L"Loads the library's icon", mGlobalOnly},
         {L"LoadQelIcon", libid::LoadQelIcon, Kind::Method, tPicture, {number},
          [](Call& c) {
-             if (c.i4(0) != 0) RaiseError(qelErrBadCall, L"Library");
+             if (c.i4(0) != 0) RaiseError(qelErrBadCall, LibraryClass());
              c.ret(Variant(static_cast<IDispatch*>(about::LoadQelIcon(0).get())));
          },
          L"Loads the library's icon", mLibraryOnly | mNoDeletedCheck},

@@ -23,10 +23,9 @@ size_t PlainSize(VARTYPE elem) {
 }
 }  // namespace
 
-void CheckElementType(VARTYPE elem, const wchar_t* cls) {
+void CheckElementType(VARTYPE elem) {
     if (PlainSize(elem) || elem == VT_DECIMAL || elem == VT_BSTR || elem == VT_VARIANT || elem == VT_DISPATCH || elem == VT_UNKNOWN)
         return;
-    if (cls) RaiseError(qelErrBadCall, cls);
     RaiseError(qelErrBadCall);
 }
 

@@ -18,9 +18,8 @@ void WriteSlot(BYTE* p, VARTYPE elem, const VARIANT& value);
 // Copies n consecutive elements of type elem (cb bytes each) from src to dst.
 void CopySlots(const BYTE* src, BYTE* dst, VARTYPE elem, ULONG cb, long long n);
 
-// Raises qelErrBadCall (with the class's source when given) unless elements of this type can
-// be read and written by the helpers.
-void CheckElementType(VARTYPE elem, const wchar_t* cls = nullptr);
+// Raises qelErrBadCall unless elements of this type can be read and written by the helpers.
+void CheckElementType(VARTYPE elem);
 
 // Copies of the elements in storage order.
 std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem);

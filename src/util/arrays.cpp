@@ -24,8 +24,8 @@ using com::UnallocatedArray;
 
 namespace {
 
-[[noreturn]] void Fail(HRESULT n, const wchar_t* cls) {
-    if (cls) RaiseError(n, cls);
+[[noreturn]] void Fail(HRESULT n, const com::ClassInfo* cls) {
+    if (cls) RaiseError(n, *cls);
     RaiseError(n);
 }
 
@@ -88,12 +88,12 @@ int Compare(const VARIANT& a, const VARIANT& b) {
 
 }  // namespace
 
-bool IsArrayEmpty(const VARIANT& a, const wchar_t* cls) {
+bool IsArrayEmpty(const VARIANT& a, const com::ClassInfo* cls) {
     if (!IsArrayValue(a)) Fail(qelErrBadCall, cls);
     return IsEmptyArray(a);
 }
 
-bool IsArrayStatic(const VARIANT& a, const wchar_t* cls) {
+bool IsArrayStatic(const VARIANT& a, const com::ClassInfo* cls) {
     if (!IsArrayValue(a)) Fail(qelErrBadCall, cls);
     if (IsEmptyArray(a)) return false;
     SAFEARRAY* sa = ArrayOf(a);

@@ -2,16 +2,17 @@
 // merging, flattening, largest and smallest value, Variant increments.
 #pragma once
 #include <string_view>
+#include "com/classinfo.h"
 #include "com/variant.h"
 
 namespace k10::util {
 
 using com::Variant;
 
-// cls names the raising class for the error source (nullptr: the library functions).
-bool IsArrayEmpty(const VARIANT& a, const wchar_t* cls = nullptr);
+// cls is the raising class for the error source (nullptr: the library functions).
+bool IsArrayEmpty(const VARIANT& a, const com::ClassInfo* cls = nullptr);
 // a: the array as the caller passed it (a copy would not keep its fixed size).
-bool IsArrayStatic(const VARIANT& a, const wchar_t* cls = nullptr);
+bool IsArrayStatic(const VARIANT& a, const com::ClassInfo* cls = nullptr);
 // First-dimension bound, or ifEmpty when there is none.
 int32_t QelLBound(const VARIANT& a, int32_t ifEmpty);
 int32_t QelUBound(const VARIANT& a, int32_t ifEmpty);

@@ -1,4 +1,5 @@
 // Files, directories and INI entries as library functions.
+#include "com/adapt.h"
 #include "com/call.h"
 #include "frame/errors.h"
 #include "util/util_functions.h"
@@ -42,25 +43,18 @@ void GetFilesCall(com::Call& c) {
 std::vector<com::Member> FileFunctions() {
     using namespace com;
     using namespace util;
-    const std::vector<Param> entry{{L"FileName", tStr}, {L"Section", tStr}, {L"Key", tStr}};
     return {
         {L"GetFiles", libid::GetFiles, Kind::Method, tI4,
          {{L"Path", tStr}, {L"FileSpec", tStr}, {L"Files", tStrArray, pInOut}, {L"Recursive", tBool}},
          GetFilesCall, L"Lists the files matching FileSpec into Files (from 0); -1 when Path cannot be listed"},
-        {L"GetSubDir", libid::GetSubDir, Kind::Method, tStr, {{L"Path", tStr}, {L"DirInd", tI2}},
-         [](Call& c) { c.ret(Variant(std::wstring_view(GetSubDir(c.str(0), c.i2(1))))); },
-         L"The name of the DirInd-th subdirectory (from 0), or an empty string"},
-        {L"IniEntry", libid::IniEntry, Kind::Get, tStr, entry,
-         [](Call& c) { c.ret(Variant(std::wstring_view(GetIniEntry(c.str(0), c.str(1), c.str(2))))); },
-         L"An entry of an INI file (an empty FileName: the system's profile)"},
-        {L"IniEntry", libid::IniEntry, Kind::Let, tVoid, {entry[0], entry[1], entry[2], {L"RHS", tStr}},
-         [](Call& c) { SetIniEntry(c.str(0), c.str(1), c.str(2), c.str(3)); }},
-        {L"IsValidDir", libid::IsValidDir, Kind::Method, tBool, {{L"Path", tStr}},
-         [](Call& c) { c.ret(IsValidDir(c.str(0))); }, L"Whether Path is an existing directory"},
-        {L"IsValidFile", libid::IsValidFile, Kind::Method, tBool, {{L"Path", tStr}},
-         [](Call& c) { c.ret(IsValidFile(c.str(0))); }, L"Whether Path is an existing file"},
-        {L"MakeDir", libid::MakeDir, Kind::Method, tBool, {{L"Path", tStr}},
-         [](Call& c) { c.ret(MakeDir(c.str(0))); }, L"Creates a directory with all missing parents"},
+        Method<&GetSubDir>(L"GetSubDir", libid::GetSubDir, {{L"Path"}, {L"DirInd"}},
+                           L"The name of the DirInd-th subdirectory (from 0), or an empty string"),
+        Get<&GetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
+                          L"An entry of an INI file (an empty FileName: the system's profile)"),
+        Let<&SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}}),
+        Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Whether Path is an existing directory"),
+        Method<&IsValidFile>(L"IsValidFile", libid::IsValidFile, {{L"Path"}}, L"Whether Path is an existing file"),
+        Method<&MakeDir>(L"MakeDir", libid::MakeDir, {{L"Path"}}, L"Creates a directory with all missing parents"),
     };
 }
 

@@ -10,6 +10,7 @@ namespace k10::util {
 
 class List : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"List";
     static const com::ClassInfo& Class();
     List() : frame::LibObject(Class()) {}
 
@@ -40,6 +41,6 @@ private:
 };
 
 // The library's shared command-line list (quotes '"'), created on first use.
-IDispatch* CommandLineOf(frame::Library& lib);
+List* CommandLineOf(frame::Library& lib);
 
 }  // namespace k10::util

@@ -47,7 +47,7 @@ std::vector<unsigned char> BytesFromOne(const VARIANT& arr) {
 
 }  // namespace
 
-Variant StringToByteArray(std::wstring_view s, int32_t type) {
+Variant StringToByteArray(std::wstring_view s, StringType type) {
     if (s.empty()) return com::UnallocatedArray(VT_UI1);
     if (type != qelSTAscii && type != qelSTAnsi && type != qelSTUnicode) RaiseError(qelErrBadCall);
     const long long n = type == qelSTUnicode ? 2LL * static_cast<long long>(s.size()) : static_cast<long long>(s.size());
@@ -67,7 +67,7 @@ Variant StringToByteArray(std::wstring_view s, int32_t type) {
     return com::ToVariant(std::move(sa), VT_UI1);
 }
 
-std::wstring ByteArrayToString(const VARIANT& bytes, int32_t type) {
+std::wstring ByteArrayToString(const VARIANT& bytes, StringType type) {
     if (!com::IsArrayValue(bytes)) RaiseRuntime(13);
     if (com::IsEmptyArray(bytes)) return {};
     if (type != qelSTAscii && type != qelSTAnsi && type != qelSTUnicode) RaiseError(qelErrBadCall);
