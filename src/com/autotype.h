@@ -34,7 +34,7 @@ inline constexpr const wchar_t* kEnumName = nullptr;
 
 // One of the library's classes, usable as a typed object parameter or result.
 template <class T>
-concept LibraryClass = std::derived_from<T, Object> && requires {
+concept OwnClass = std::derived_from<T, Object> && requires {
     { T::kTypeName } -> std::convertible_to<const wchar_t*>;
 };
 
@@ -124,7 +124,7 @@ T* ReadObject(const Call& c, size_t i) {
     return t;
 }
 
-template <LibraryClass T>
+template <OwnClass T>
 struct AutoType<T*> {
     static constexpr Type type = tObj(T::kTypeName);
     static constexpr uint8_t flags = pIn;
@@ -132,7 +132,7 @@ struct AutoType<T*> {
     static Variant wrap(T* v) { return Variant(v ? v->disp() : static_cast<IDispatch*>(nullptr)); }
 };
 
-template <LibraryClass T>
+template <OwnClass T>
 struct AutoType<Ptr<T>> {
     static constexpr Type type = tObj(T::kTypeName);
     static constexpr uint8_t flags = pIn;
