@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "frame/errors.h"
 #include "frame/library.h"
+#include "msg/debugprintouts.h"
 #include "msg_fakes.h"
 #include "support/dispatch.h"
 
@@ -306,6 +307,23 @@ TEST_F(DebugPrintTest, DebugPrintOutsKeepTheLibraryAliveUntilItShutsDown) {
     EXPECT_EQ(target->AddRef(), 2u);
     target->Release();
     g = Create(L"Global");
+}
+
+TEST_F(DebugPrintTest, ShutDownDeletesTheOutputsOnceAndRefusesASecondTime) {
+    Ptr<IDispatch> out = AddOut(target.get(), L"Print", kMethod);
+    msg::DebugPrintOuts* shared = com::As<msg::DebugPrintOuts>(outs.get());
+    ASSERT_NE(shared, nullptr);
+    UnloadLibrary();  // shuts the outputs down
+    EXPECT_TRUE(TryCall(out.get(), L"Delete").ok());  // callable on a deleted output
+    EXPECT_EQ(TryCall(out.get(), L"Usable").number, qelErrAwaitTerm);
+    try {
+        shared->ShutDown();
+        ADD_FAILURE() << "a second ShutDown went through";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number, qelErrUnexpected);
+        EXPECT_EQ(e.source, L"Korvel10.DebugPrintOuts");
+    }
+    EXPECT_EQ(TryCall(outs.get(), L"Clear").number, qelErrAwaitTerm);
 }
 
 TEST_F(DebugPrintTest, LevelArithmeticIsChecked) {

@@ -44,7 +44,7 @@ void DebugPrint(Library& lib, std::wstring_view text, bool omitCrLf) {
     com::Ptr<DebugPrintOuts> keepOuts(&outs);
     if (outs.Enabled()) {
         for (auto& o : outs.Outputs())
-            if (!o->IsDeleted()) o->PrintText(line);
+            if (!o->isDeleted()) o->PrintText(line);
     }
     st.level = next;
     st.prevOmit = omitCrLf;

@@ -1,5 +1,5 @@
 #include "msg/debugprintout.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "com/latebound.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
@@ -14,7 +14,6 @@ using com::Ptr;
 using com::Variant;
 
 namespace {
-constexpr const wchar_t* kClass = L"DebugPrintOut";
 // Output calls are made in English (United States), whatever the user's locale.
 constexpr LCID kCallLocale = 1033;
 enum : DISPID { idDelete = 1, idLinkedCall = 2, idLinkedCallType = 3, idParent = 4, idPrintText = 5, idUsable = 6 };
@@ -32,24 +31,15 @@ const com::EnumInfo& QelDPOCallTypeEnum() {
 const com::ClassInfo& DebugPrintOut::Class() {
     using namespace com;
     static const ClassInfo ci{
-        kClass, guids::kClsidDebugPrintOut, guids::kIidDebugPrintOut, GUID_NULL, 0,
+        kTypeName, guids::kClsidDebugPrintOut, guids::kIidDebugPrintOut, GUID_NULL, 0,
         {
-            {L"Delete", idDelete, Kind::Method, tVoid, {}, [](Call& c) { c.self<DebugPrintOut>().Delete(); },
-             L"Removes the output from its collection"},
-            {L"LinkedCall", idLinkedCall, Kind::Get, tStr, {},
-             [](Call& c) { c.ret(Variant(std::wstring_view(c.self<DebugPrintOut>().LinkedCall()))); },
-             L"The name of the member that receives the text"},
-            {L"LinkedCallType", idLinkedCallType, Kind::Get, tEnum(L"QelDPOCallType"), {},
-             [](Call& c) { c.ret(c.self<DebugPrintOut>().LinkedCallType()); }, L"How the member is called"},
-            {L"LinkedObject", DISPID_VALUE, Kind::Get, tDisp, {},
-             [](Call& c) { c.ret(Variant(c.self<DebugPrintOut>().LinkedObject())); }, L"The object that receives the text"},
-            {L"Parent", idParent, Kind::Get, tObj(L"DebugPrintOuts"), {},
-             [](Call& c) { c.ret(Variant(static_cast<IDispatch*>(c.self<DebugPrintOut>().Parent()->disp()))); },
-             L"The collection that holds the output"},
-            {L"PrintText", idPrintText, Kind::Method, tVoid, {{L"Text", tStr}},
-             [](Call& c) { c.self<DebugPrintOut>().PrintText(c.str(0)); }, L"Sends a text to the linked object"},
-            {L"Usable", idUsable, Kind::Get, tBool, {}, [](Call& c) { c.ret(c.self<DebugPrintOut>().Usable()); },
-             L"Makes a test call; True when it succeeded"},
+            Method<&DebugPrintOut::Delete>(L"Delete", idDelete, L"Removes the output from its collection", mNoDeletedCheck),
+            Get<&DebugPrintOut::LinkedCall>(L"LinkedCall", idLinkedCall, L"The name of the member that receives the text"),
+            Get<&DebugPrintOut::LinkedCallType>(L"LinkedCallType", idLinkedCallType, L"How the member is called"),
+            Get<&DebugPrintOut::LinkedObject>(L"LinkedObject", DISPID_VALUE, L"The object that receives the text"),
+            Get<&DebugPrintOut::Parent>(L"Parent", idParent, L"The collection that holds the output"),
+            Method<&DebugPrintOut::PrintText>(L"PrintText", idPrintText, {{L"Text"}}, L"Sends a text to the linked object"),
+            Get<&DebugPrintOut::Usable>(L"Usable", idUsable, L"Makes a test call; True when it succeeded"),
         },
         {}, L"A debug output: a member of a client object that receives the debug text", nullptr};
     return ci;
@@ -59,27 +49,23 @@ DebugPrintOut::DebugPrintOut() : LibObject(Class()) {}
 
 DebugPrintOut::~DebugPrintOut() = default;
 
-void DebugPrintOut::BeforeCall(const com::Member& m) {
-    if (m.id != idDelete && deleted_) RaiseError(qelErrAwaitTerm, kClass);
-}
-
 void DebugPrintOut::SetParent(DebugPrintOuts* parent) {
-    if (parent_) RaiseError(qelErrUnexpected, kClass);
+    if (parent_) Raise(qelErrUnexpected);
     parent_ = Ptr<DebugPrintOuts>(parent);
 }
 
 void DebugPrintOut::SetLinkedObject(IDispatch* obj) {
-    if (linked_) RaiseError(qelErrUnexpected, kClass);
+    if (linked_) Raise(qelErrUnexpected);
     linked_ = Ptr<IDispatch>(obj);
 }
 
 void DebugPrintOut::SetLinkedCall(std::wstring_view call) {
-    if (!call_.empty()) RaiseError(qelErrUnexpected, kClass);
+    if (!call_.empty()) Raise(qelErrUnexpected);
     call_ = call;
 }
 
 void DebugPrintOut::SetLinkedCallType(int32_t type) {
-    if (type < qelDPOCallTypeGetLet || type > qelDPOCallTypeMethod) RaiseError(qelErrUnexpected, kClass);
+    if (type < qelDPOCallTypeGetLet || type > qelDPOCallTypeMethod) Raise(qelErrUnexpected);
     type_ = type;
 }
 
@@ -124,7 +110,7 @@ bool DebugPrintOut::Usable() {
 }
 
 void DebugPrintOut::Delete() {
-    if (deleted_) return;
+    if (isDeleted()) return;
     Ptr<DebugPrintOut> keep(this);
     if (parent_) {
         try {
@@ -134,7 +120,7 @@ void DebugPrintOut::Delete() {
     }
     Ptr<DebugPrintOuts> parent = std::move(parent_);
     Ptr<IDispatch> linked = std::move(linked_);
-    deleted_ = true;
+    MarkDeleted();
 }
 
 }  // namespace k10::msg

@@ -1,6 +1,7 @@
 // DebugPrintOut: one debug output, a client object and the member that receives the text.
 #pragma once
 #include <string>
+#include "com/autotype.h"
 #include "frame/libobject.h"
 
 namespace k10::msg {
@@ -12,8 +13,17 @@ enum DPOCallType : int32_t { qelDPOCallTypeGetLet = 0, qelDPOCallTypeLet = 1, qe
 
 const com::EnumInfo& QelDPOCallTypeEnum();
 
+}  // namespace k10::msg
+
+template <>
+inline constexpr const wchar_t* k10::com::kEnumName<k10::msg::DPOCallType> = L"QelDPOCallType";
+
+namespace k10::msg {
+
+// Deleted once Delete ran: every member but Delete raises qelErrAwaitTerm then.
 class DebugPrintOut : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"DebugPrintOut";
     static const com::ClassInfo& Class();
     DebugPrintOut();
     ~DebugPrintOut() override;
@@ -28,9 +38,8 @@ public:
 
     IDispatch* LinkedObject() const { return linked_.get(); }
     const std::wstring& LinkedCall() const { return call_; }
-    int32_t LinkedCallType() const { return type_; }
+    DPOCallType LinkedCallType() const { return static_cast<DPOCallType>(type_); }
     DebugPrintOuts* Parent() const { return parent_.get(); }
-    bool IsDeleted() const { return deleted_; }
 
     // Sends text (through the ANSI code page) by the call type; failures reach the caller.
     void PrintText(std::wstring_view text);
@@ -39,9 +48,6 @@ public:
     // Leaves the parent and drops the linked object; a second call does nothing.
     void Delete();
 
-protected:
-    void BeforeCall(const com::Member& m) override;
-
 private:
     void Send(const std::wstring& text, bool test);
 
@@ -49,7 +55,6 @@ private:
     com::Ptr<IDispatch> linked_;
     std::wstring call_;
     int32_t type_ = qelDPOCallTypeGetLet;
-    bool deleted_ = false;
 };
 
 }  // namespace k10::msg

@@ -1,7 +1,8 @@
 #include "msg/debugprintouts.h"
 #include <algorithm>
-#include "com/call.h"
+#include "com/adapt.h"
 #include "com/enumvariant.h"
+#include "com/values.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "frame/library.h"
@@ -16,33 +17,21 @@ using com::Ptr;
 using com::Variant;
 
 namespace {
-constexpr const wchar_t* kClass = L"DebugPrintOuts";
 enum : DISPID { idAdd = 1, idClear = 2, idCount = 3, idEnabled = 4, idParent = 5, idRemove = 6 };
 }  // namespace
 
 const com::ClassInfo& DebugPrintOuts::Class() {
     using namespace com;
     static const ClassInfo ci{
-        kClass, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
+        kTypeName, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
         {
-            {L"Add", idAdd, Kind::Method, tObj(L"DebugPrintOut"),
-             {{L"NewOut", tDisp}, {L"CallString", tStr}, {L"CallType", tEnum(L"QelDPOCallType")}},
-             [](Call& c) {
-                 Ptr<DebugPrintOut> o = c.self<DebugPrintOuts>().Add(c.obj(0), c.str(1), c.i4(2));
-                 c.ret(Variant(o->disp()));
-             },
-             L"Adds an output after a successful test call"},
-            {L"Clear", idClear, Kind::Method, tVoid, {}, [](Call& c) { c.self<DebugPrintOuts>().DeleteAll(); },
-             L"Deletes every output"},
-            {L"Count", idCount, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<DebugPrintOuts>().Count()); },
-             L"Number of outputs"},
-            {L"Enabled", idEnabled, Kind::Get, tBool, {}, [](Call& c) { c.ret(c.self<DebugPrintOuts>().Enabled()); },
-             L"When False, DebugPrint sends nothing"},
-            {L"Enabled", idEnabled, Kind::Let, tVoid, {{L"RHS", tBool}},
-             [](Call& c) { c.self<DebugPrintOuts>().SetEnabled(c.b(0)); }},
-            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"DebugPrintOut"), {{L"Index", tVar}},
-             [](Call& c) { c.ret(Variant(c.self<DebugPrintOuts>().FindOutput(c[0].raw()).disp())); },
-             L"The output at a position or linked to an object"},
+            Method<&DebugPrintOuts::Add>(L"Add", idAdd, {{L"NewOut"}, {L"CallString"}, {L"CallType"}},
+                                         L"Adds an output after a successful test call"),
+            Method<&DebugPrintOuts::DeleteAll>(L"Clear", idClear, L"Deletes every output"),
+            Get<&DebugPrintOuts::Count>(L"Count", idCount, L"Number of outputs"),
+            Get<&DebugPrintOuts::Enabled>(L"Enabled", idEnabled, L"When False, DebugPrint sends nothing"),
+            Let<&DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled),
+            Get<&DebugPrintOuts::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The output at a position or linked to an object"),
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  Ptr<IEnumVARIANT> e = Ptr<IEnumVARIANT>::adopt(c.self<DebugPrintOuts>().NewEnum());
@@ -51,9 +40,7 @@ const com::ClassInfo& DebugPrintOuts::Class() {
              nullptr, mHidden | mRestricted},
             {L"Parent", idParent, Kind::Get, tObj(L"Library"), {}, [](Call& c) { c.ret(Variant(GetLibrary()->disp())); },
              L"The library object"},
-            {L"Remove", idRemove, Kind::Method, tVoid, {{L"Index", tVar}},
-             [](Call& c) { c.self<DebugPrintOuts>().FindOutput(c[0].raw()).Delete(); },
-             L"Deletes the output at a position or linked to an object"},
+            Method<&DebugPrintOuts::Remove>(L"Remove", idRemove, {{L"Index"}}, L"Deletes the output at a position or linked to an object"),
         },
         {}, L"The library's debug outputs", nullptr};
     return ci;
@@ -69,11 +56,7 @@ DebugPrintOuts::~DebugPrintOuts() {
     }
 }
 
-void DebugPrintOuts::BeforeCall(const com::Member&) {
-    if (shutDown_) RaiseError(qelErrAwaitTerm, kClass);
-}
-
-Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, int32_t type) {
+Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, DPOCallType type) {
     Ptr<DebugPrintOut> o = com::New<DebugPrintOut>();
     items_.Append(o);
     try {
@@ -84,17 +67,17 @@ Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, i
     } catch (const com::Error&) {
         RemoveByTag(o->ItemTag());
         o->Delete();
-        RaiseError(qelErrUnexpected, kClass);
+        Raise(qelErrUnexpected);
     }
     if (!o->Usable()) {
         o->Delete();
-        RaiseError(qelErrBadCall, kClass);
+        Raise(qelErrBadCall);
     }
     return o;
 }
 
 DebugPrintOut& DebugPrintOuts::FindOutput(const VARIANT& index) {
-    Variant v(index);  // reads through references
+    const VARIANT& v = com::Deref(index);
     auto linkedTo = [this](const VARIANT& obj) -> DebugPrintOut* {
         for (auto& o : items_.items()) {
             Variant linked(o->LinkedObject());
@@ -102,7 +85,7 @@ DebugPrintOut& DebugPrintOuts::FindOutput(const VARIANT& index) {
         }
         return nullptr;
     };
-    return *items_.LocateByObject(v.raw(), linkedTo, Class());
+    return *items_.LocateByObject(v, linkedTo, Class());
 }
 
 void DebugPrintOuts::RemoveByTag(const std::wstring& tag) {
@@ -114,8 +97,8 @@ void DebugPrintOuts::DeleteAll() {
 }
 
 void DebugPrintOuts::ShutDown() {
-    if (shutDown_) RaiseError(qelErrUnexpected, kClass);
-    shutDown_ = true;
+    if (isDeleted()) Raise(qelErrUnexpected);
+    MarkDeleted();
     DeleteAll();
     items_.TakeAll();
 }

@@ -9,8 +9,10 @@ namespace k10::frame { class Library; }
 
 namespace k10::msg {
 
+// Deleted once the library shut it down: every member raises qelErrAwaitTerm then.
 class DebugPrintOuts : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"DebugPrintOuts";
     static const com::ClassInfo& Class();
     DebugPrintOuts();  // counts as a holder of the library
     static constexpr int kShutDownRank = 1;  // the library's last shared object to shut down
@@ -18,26 +20,25 @@ public:
 
     // Adds an output after its test call succeeded (qelErrUnexpected for a bad call type,
     // qelErrBadCall when the test call fails; nothing is kept then).
-    com::Ptr<DebugPrintOut> Add(IDispatch* out, std::wstring_view call, int32_t type);
+    com::Ptr<DebugPrintOut> Add(IDispatch* out, std::wstring_view call, DPOCallType type);
     int32_t Count() const { return items_.Count(); }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
     // A 16- or 32-bit integer position (1-based) or a linked object.
     DebugPrintOut& FindOutput(const VARIANT& index);
+    DebugPrintOut* Item(const VARIANT& index) { return &FindOutput(index); }
+    // Deletes the output FindOutput names.
+    void Remove(const VARIANT& index) { FindOutput(index).Delete(); }
     void RemoveByTag(const std::wstring& tag);
     void DeleteAll();
+    // A second call raises qelErrUnexpected.
     void ShutDown() override;
-    bool IsShutDown() const { return shutDown_; }
     std::vector<com::Ptr<DebugPrintOut>> Outputs() const { return items_.items(); }
     IEnumVARIANT* NewEnum() const { return items_.NewEnum(); }
-
-protected:
-    void BeforeCall(const com::Member& m) override;
 
 private:
     frame::ItemList<DebugPrintOut> items_;
     bool enabled_ = true;
-    bool shutDown_ = false;
 };
 
 // The library's DebugPrintOuts, created on first use.

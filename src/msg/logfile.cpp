@@ -1,6 +1,7 @@
 // LogText: one line appended per call; the file is opened and closed within the call.
 #include <windows.h>
 #include "com/coerce.h"
+#include "com/values.h"
 #include "frame/errors.h"
 #include "frame/library.h"
 #include "frame/ansi.h"
@@ -52,7 +53,7 @@ int RuntimeErrorOfSystem(DWORD e) {
 // A failure of the file services: 53 and 76 as qelErrBadCallContext, any other runtime error
 // again with the library's source.
 [[noreturn]] void RaiseFileError(int runtimeError) {
-    if (runtimeError == 53 || runtimeError == 76) RaiseError(qelErrBadCallContext, L"Library");
+    if (runtimeError == 53 || runtimeError == 76) RaiseError(qelErrBadCallContext, Library::Class());
     try {
         RaiseRuntime(runtimeError);
     } catch (com::Error& e) {
@@ -72,7 +73,7 @@ void LogText(Library& lib, std::wstring_view text) {
         double now = 0;
         SystemTimeToVariantTime(&st, &now);
         com::Variant stamp = com::Coerce(com::Variant::date(now).raw(), VT_BSTR);
-        std::wstring w(stamp.raw().bstrVal, SysStringLen(stamp.raw().bstrVal));
+        std::wstring w(com::BstrView(stamp.raw()));
         w += L": ";
         w += text;
         line = ToAnsi(w);

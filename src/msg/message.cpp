@@ -1,5 +1,5 @@
 #include "msg/message.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "msg/messages.h"
@@ -11,7 +11,6 @@ using namespace k10::frame;
 using com::Variant;
 
 namespace {
-constexpr const wchar_t* kClass = L"Message";
 enum : DISPID {
     idDelete = 1, idDeleted = 2, idDestination = 3, idIndex = 4, idMessage = 5, idParameters = 6, idParent = 7, idSource = 8,
     idTime = 9,
@@ -23,24 +22,17 @@ const Record& Rec(com::Call& c) { return c.self<Message>().record(); }
 const com::ClassInfo& Message::Class() {
     using namespace com;
     static const ClassInfo ci{
-        kClass, guids::kClsidMessage, guids::kIidMessage, GUID_NULL, 0,
+        kTypeName, guids::kClsidMessage, guids::kIidMessage, GUID_NULL, 0,
         {
-            {L"Delete", idDelete, Kind::Method, tVoid, {}, [](Call& c) { c.self<Message>().Delete(); },
-             L"Removes the message from its queue; a message can be deleted once"},
-            {L"Deleted", idDeleted, Kind::Get, tBool, {}, [](Call& c) { c.ret(c.self<Message>().Deleted()); },
-             L"True when the message is no longer in its queue"},
-            {L"Destination", idDestination, Kind::Get, tVar, {}, [](Call& c) { c.ret(Rec(c).destination); },
-             L"The destination given at posting, or Null"},
-            {L"Index", idIndex, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Message>().Index()); },
-             L"The posting index"},
-            {L"Message", idMessage, Kind::Get, tVar, {}, [](Call& c) { c.ret(Rec(c).message); },
-             L"The posted value"},
+            Method<&Message::Delete>(L"Delete", idDelete, L"Removes the message from its queue; a message can be deleted once"),
+            Get<&Message::Deleted>(L"Deleted", idDeleted, L"True when the message is no longer in its queue", mNoDeletedCheck),
+            Get<&Message::Destination>(L"Destination", idDestination, L"The destination given at posting, or Null"),
+            Get<&Message::Index>(L"Index", idIndex, L"The posting index", mNoDeletedCheck),
+            Get<&Message::Value>(L"Message", idMessage, L"The posted value"),
             {L"Parameters", idParameters, Kind::Get, tVarArray, {}, [](Call& c) { c.ret(ParametersOf(Rec(c))); },
              L"The parameter array given at posting"},
-            {L"Parent", idParent, Kind::Get, tObj(L"Messages"), {},
-             [](Call& c) { c.ret(Variant(c.self<Message>().parent()->disp())); }, L"The queue the message came from"},
-            {L"Source", idSource, Kind::Get, tVar, {}, [](Call& c) { c.ret(Rec(c).source); },
-             L"The source given at posting, or Null"},
+            Get<&Message::Parent>(L"Parent", idParent, L"The queue the message came from"),
+            Get<&Message::Source>(L"Source", idSource, L"The source given at posting, or Null"),
             {L"Time", idTime, Kind::Get, tDate, {}, [](Call& c) { c.ret(Variant::date(Rec(c).time)); },
              L"The local date and time of posting"},
         },
@@ -69,7 +61,7 @@ void Message::Delete() {
 }
 
 void Message::BeforeCall(const com::Member& m) {
-    if (m.id != idIndex && m.id != idDeleted && Deleted()) RaiseError(qelErrAwaitTerm, kClass);
+    if (!(m.flags & com::mNoDeletedCheck) && Deleted()) Raise(qelErrAwaitTerm);
 }
 
 }  // namespace k10::msg

@@ -9,6 +9,7 @@ class Messages;
 
 class Message : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"Message";
     static const com::ClassInfo& Class();
     Message(com::Ptr<Messages> parent, RecordPtr record);
     ~Message() override;
@@ -18,10 +19,15 @@ public:
     bool Deleted() const;
     // Removes the record from the parent queue, then drops the parent and the values.
     void Delete();
+    // The posted value (the automation member Message), source and destination.
+    const com::Variant& Value() const { return record_->message; }
+    const com::Variant& Source() const { return record_->source; }
+    const com::Variant& Destination() const { return record_->destination; }
     const Record& record() const { return *record_; }
-    Messages* parent() const { return parent_.get(); }
+    Messages* Parent() const { return parent_.get(); }
 
 protected:
+    // A message counts as deleted as soon as its queue no longer holds the record.
     void BeforeCall(const com::Member& m) override;
 
 private:

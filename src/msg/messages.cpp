@@ -1,6 +1,6 @@
 #include "msg/messages.h"
 #include <climits>
-#include "com/call.h"
+#include "com/adapt.h"
 #include "com/enumvariant.h"
 #include "com/values.h"
 #include "frame/errors.h"
@@ -17,10 +17,7 @@ using com::Variant;
 
 namespace {
 
-constexpr const wchar_t* kClass = L"Messages";
 constexpr DISPID kNewMessage = 1;
-
-bool Given(const Variant& v) { return !v.isMissing(); }
 
 double Now() {
     SYSTEMTIME st;
@@ -32,11 +29,11 @@ double Now() {
 
 Criteria CriteriaOf(com::Call& c) {
     Criteria cr;
-    if (Given(c[0])) cr.message = c[0].ptr();
-    if (Given(c[1])) cr.source = c[1].ptr();
-    if (Given(c[2])) cr.destination = c[2].ptr();
-    if (Given(c[3])) cr.params = c[3].ptr();
-    if (Given(c[4])) cr.time = c[4].raw().date;
+    if (!c.missing(0)) cr.message = c[0].ptr();
+    if (!c.missing(1)) cr.source = c[1].ptr();
+    if (!c.missing(2)) cr.destination = c[2].ptr();
+    if (!c.missing(3)) cr.params = c[3].ptr();
+    if (!c.missing(4)) cr.time = c[4].raw().date;
     return cr;
 }
 
@@ -58,30 +55,20 @@ Variant ParametersOf(const Record& r) { return r.params.isEmpty() ? EmptyVariant
 const com::ClassInfo& Messages::Class() {
     using namespace com;
     static const ClassInfo ci{
-        kClass, guids::kClsidMessages, guids::kIidMessages, guids::kEventsMessages, cCreatable,
+        kTypeName, guids::kClsidMessages, guids::kIidMessages, guids::kEventsMessages, cCreatable,
         {
-            {L"Add", 1, Kind::Method, tVoid,
-             {{L"Message", tVar}, {L"Source", tVar, pOptional}, {L"Destination", tVar, pOptional}, {L"Params", tVar, pOptional}},
-             [](Call& c) { c.self<Messages>().Add(c[0].raw(), c[1].raw(), c[2].raw(), c[3].raw()); },
-             L"Posts a message and raises NewMessage with its posting index"},
-            {L"Count", 2, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Messages>().Count()); },
-             L"Number of messages in the queue"},
-            {L"Exists", 3, Kind::Method, tBool, {{L"Index", tI4}},
-             [](Call& c) { c.ret(c.self<Messages>().Exists(c.i4(0))); },
-             L"True when a message with this posting index is in the queue"},
-            {L"First", 4, Kind::Get, tObj(L"Message"), {},
-             [](Call& c) { c.ret(Variant(c.self<Messages>().First()->disp())); }, L"The message at position 1"},
-            {L"GetMessages", 5, Kind::Method, tObj(L"Messages"), CriteriaParams(), [](Call& c) { FilterCall(c, true); },
+            Method<&Messages::Add>(L"Add", 1, {{L"Message"}, {L"Source", pOptional}, {L"Destination", pOptional}, {L"Params", pOptional}},
+                                   L"Posts a message and raises NewMessage with its posting index"),
+            Get<&Messages::Count>(L"Count", 2, L"Number of messages in the queue"),
+            Method<&Messages::Exists>(L"Exists", 3, {{L"Index"}}, L"True when a message with this posting index is in the queue"),
+            Get<&Messages::First>(L"First", 4, L"The message at position 1"),
+            {L"GetMessages", 5, Kind::Method, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, true); },
              L"Moves the messages that match every given criterion into a new queue (see Messages)"},
-            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"Message"),
-             {{L"Index", tI4}, {L"PostingIndex", tBool, pOptional, dBool(true)}},
-             [](Call& c) { c.ret(Variant(c.self<Messages>().Item(c.i4(0), c.b(1))->disp())); },
-             L"The message with a posting index, or at a position when PostingIndex is False"},
-            {L"Last", 6, Kind::Get, tObj(L"Message"), {},
-             [](Call& c) { c.ret(Variant(c.self<Messages>().Last()->disp())); }, L"The message at the last position"},
-            {L"LastIndex", 7, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Messages>().LastIndex()); },
-             L"The posting index handed out last; -1 before the first message"},
-            {L"Messages", 8, Kind::Get, tObj(L"Messages"), CriteriaParams(), [](Call& c) { FilterCall(c, false); },
+            Get<&Messages::Item>(L"Item", DISPID_VALUE, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
+                                 L"The message with a posting index, or at a position when PostingIndex is False"),
+            Get<&Messages::Last>(L"Last", 6, L"The message at the last position"),
+            Get<&Messages::LastIndex>(L"LastIndex", 7, L"The posting index handed out last; -1 before the first message"),
+            {L"Messages", 8, Kind::Get, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, false); },
              L"A new queue with copies of the messages that match every given criterion. Message, Source and "
              L"Destination match values of the same type name that compare equal (objects: the same object); "
              L"Params matches a parameter array with the same bounds whose elements compare equal (numbers as "
@@ -92,9 +79,8 @@ const com::ClassInfo& Messages::Class() {
                  c.ret(Variant(static_cast<IUnknown*>(e.get())));
              },
              nullptr, mHidden | mRestricted},
-            {L"Remove", 9, Kind::Method, tVoid, {{L"Index", tI4}, {L"PostingIndex", tBool, pOptional, dBool(true)}},
-             [](Call& c) { c.self<Messages>().Remove(c.i4(0), c.b(1)); },
-             L"Removes the message with a posting index, or at a position when PostingIndex is False"},
+            Method<&Messages::Remove>(L"Remove", 9, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
+                                      L"Removes the message with a posting index, or at a position when PostingIndex is False"),
         },
         {
             {L"NewMessage", kNewMessage, {{L"PostingIndex", tI4}}, L"A message was posted"},
@@ -112,13 +98,13 @@ Messages::~Messages() {
     byIndex_.clear();
 }
 
-int32_t Messages::Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params) {
+void Messages::Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params) {
     Variant m(message);
-    if (m.isNull() || m.isEmpty() || m.isMissing() || (m.vt() == VT_BSTR && SysStringLen(m.raw().bstrVal) == 0))
-        RaiseError(qelErrBadCall, kClass);
+    if (m.isNull() || m.isEmpty() || m.isMissing() || (m.vt() == VT_BSTR && com::BstrView(m.raw()).empty()))
+        Raise(qelErrBadCall);
     Variant p;  // stays Empty without params: no array is allocated for them
     if (!com::IsMissing(params) && !ToVariantArray(params, p))
-        RaiseError(qelErrBadCall, kClass);
+        Raise(qelErrBadCall);
     if (next_ == INT32_MAX) RaiseRuntime(6);
     auto r = std::make_shared<Record>();
     r->index = next_;
@@ -135,7 +121,6 @@ int32_t Messages::Add(const VARIANT& message, const VARIANT& source, const VARIA
     ++next_;
     Variant arg(index);
     Fire(kNewMessage, std::span<VARIANT>(arg.ptr(), 1));
-    return index;
 }
 
 void Messages::Append(RecordPtr r) {
@@ -171,32 +156,32 @@ Ptr<Message> Messages::Snap(const RecordPtr& r) { return com::New<Message>(Ptr<M
 Ptr<Message> Messages::Item(int32_t index, bool postingIndex) {
     if (postingIndex) {
         auto it = byIndex_.find(index);
-        if (!it) RaiseError(qelErrBadCall, kClass);
+        if (!it) Raise(qelErrBadCall);
         return Snap(**it);
     }
-    if (index < 1 || index > Count()) RaiseError(qelErrBadCall, kClass);
+    if (index < 1 || index > Count()) Raise(qelErrBadCall);
     return Snap(*At(index));
 }
 
 Ptr<Message> Messages::First() {
-    if (records_.empty()) RaiseError(qelErrBadCallContext, kClass);
+    if (records_.empty()) Raise(qelErrBadCallContext);
     return Snap(records_.front());
 }
 
 Ptr<Message> Messages::Last() {
-    if (records_.empty()) RaiseError(qelErrBadCallContext, kClass);
+    if (records_.empty()) Raise(qelErrBadCallContext);
     return Snap(records_.back());
 }
 
 void Messages::Remove(int32_t index, bool postingIndex) {
-    if (records_.empty()) RaiseError(qelErrBadCall, kClass);
+    if (records_.empty()) Raise(qelErrBadCall);
     List::iterator it;
     if (postingIndex) {
         auto f = byIndex_.find(index);
         if (!f) RaiseRuntime(5);
         it = *f;
     } else {
-        if (index > Count()) RaiseError(qelErrBadCall, kClass);
+        if (index > Count()) Raise(qelErrBadCall);
         if (index < 1) RaiseRuntime(9);
         it = At(index);
     }
@@ -206,9 +191,9 @@ void Messages::Remove(int32_t index, bool postingIndex) {
 }
 
 Ptr<Messages> Messages::Filter(const Criteria& cr, bool move) {
-    if (!cr.message && !cr.source && !cr.destination && !cr.params && !cr.time) RaiseError(qelErrBadCall, kClass);
+    if (!cr.message && !cr.source && !cr.destination && !cr.params && !cr.time) Raise(qelErrBadCall);
     Variant params;
-    if (cr.params && !ToVariantArray(*cr.params, params)) RaiseError(qelErrBadCall, kClass);
+    if (cr.params && !ToVariantArray(*cr.params, params)) Raise(qelErrBadCall);
     const Variant none = cr.params ? EmptyVariantArray() : Variant();
     const std::wstring mType = cr.message ? com::TypeName(*cr.message) : std::wstring();
     const std::wstring sType = cr.source ? com::TypeName(*cr.source) : std::wstring();

@@ -23,13 +23,14 @@ struct Criteria {
 
 class Messages : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"Messages";
     static const com::ClassInfo& Class();
     Messages();
     ~Messages() override;
 
     // Posts a message (missing source, destination or params as missing Variants) and raises
-    // NewMessage; returns the posting index.
-    int32_t Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params);
+    // NewMessage with its posting index (LastIndex afterwards).
+    void Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params);
     int32_t Count() const { return static_cast<int32_t>(byIndex_.size()); }
     bool Exists(int32_t index) const { return byIndex_.contains(index); }
     int32_t LastIndex() const { return next_ - 1; }

@@ -1,5 +1,6 @@
 // The library functions of messages and diagnostics.
-#include "com/call.h"
+#include <optional>
+#include "com/adapt.h"
 #include "frame/library.h"
 #include "msg/msg_functions.h"
 #include "msg/debugprint.h"
@@ -12,39 +13,32 @@ using namespace k10::frame;
 
 namespace {
 // Text of DebugPrint and LogText: the Library form declares no default, an omitted Text is "".
-std::wstring_view TextArg(com::Call& c) { return c.missing(0) ? std::wstring_view() : c.str(0); }
+void PrintLine(com::Call& c, std::optional<std::wstring_view> text, bool omitCrLf) {
+    DebugPrint(LibraryOf(c), text.value_or(std::wstring_view()), omitCrLf);
+}
+void LogLine(com::Call& c, std::optional<std::wstring_view> text) { LogText(LibraryOf(c), text.value_or(std::wstring_view())); }
+
+DebugPrintOuts* Outputs(com::Call& c) { return &DebugPrintOutsOf(LibraryOf(c)); }
+Messages* GlobalMessages(com::Call& c) { return &LibraryOf(c).shared<Messages>(); }
+const std::wstring& LogFileName(com::Call& c) { return LibraryOf(c).part<LogState>().file; }
+void SetLogFileName(com::Call& c, std::wstring_view name) { LibraryOf(c).part<LogState>().file = name; }
 }  // namespace
 
 std::vector<com::Member> MsgFunctions() {
     using namespace com;
     return {
-        {L"DebugPrint", libid::DebugPrint, Kind::Method, tVoid,
-         {{L"Text", tStr, pOptional, dStr(L"")}, {L"OmitCrLf", tBool, pOptional, dBool(false)}},
-         [](Call& c) { msg::DebugPrint(LibraryOf(c), TextArg(c), c.b(1)); },
-         L"Sends an indented line to every debug output", mGlobalOnly},
-        {L"DebugPrint", libid::DebugPrint, Kind::Method, tVoid,
-         {{L"Text", tStr, pOptional}, {L"OmitCrLf", tBool, pOptional, dBool(false)}},
-         [](Call& c) { msg::DebugPrint(LibraryOf(c), TextArg(c), c.b(1)); },
-         L"Sends an indented line to every debug output", mLibraryOnly},
-        {L"DebugPrintOuts", libid::DebugPrintOuts, Kind::Get, tObj(L"DebugPrintOuts"), {},
-         [](Call& c) { c.ret(Variant(msg::DebugPrintOutsOf(LibraryOf(c)).disp())); },
-         L"The library's debug outputs"},
-        {L"GlobalMessages", libid::GlobalMessages, Kind::Get, tObj(L"Messages"), {},
-         [](Call& c) {
-             c.ret(Variant(LibraryOf(c).shared<msg::Messages>().disp()));
-         },
-         L"The library's shared message queue"},
-        {L"LogFile", libid::LogFile, Kind::Get, tStr, {},
-         [](Call& c) { c.ret(Variant(std::wstring_view(LibraryOf(c).part<msg::LogState>().file))); },
-         L"The name of the log file"},
-        {L"LogFile", libid::LogFile, Kind::Let, tVoid, {{L"RHS", tStr}},
-         [](Call& c) { LibraryOf(c).part<msg::LogState>().file = c.str(0); }},
-        {L"LogText", libid::LogText, Kind::Method, tVoid, {{L"Text", tStr, pOptional, dStr(L"")}},
-         [](Call& c) { msg::LogText(LibraryOf(c), TextArg(c)); },
-         L"Appends a line with the date and time and the text to the log file", mGlobalOnly},
-        {L"LogText", libid::LogText, Kind::Method, tVoid, {{L"Text", tStr, pOptional}},
-         [](Call& c) { msg::LogText(LibraryOf(c), TextArg(c)); },
-         L"Appends a line with the date and time and the text to the log file", mLibraryOnly},
+        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint, {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
+                           L"Sends an indented line to every debug output", mGlobalOnly),
+        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint, {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
+                           L"Sends an indented line to every debug output", mLibraryOnly),
+        Get<&Outputs>(L"DebugPrintOuts", libid::DebugPrintOuts, L"The library's debug outputs"),
+        Get<&GlobalMessages>(L"GlobalMessages", libid::GlobalMessages, L"The library's shared message queue"),
+        Get<&LogFileName>(L"LogFile", libid::LogFile, L"The name of the log file"),
+        Let<&SetLogFileName>(L"LogFile", libid::LogFile),
+        Method<&LogLine>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}},
+                         L"Appends a line with the date and time and the text to the log file", mGlobalOnly),
+        Method<&LogLine>(L"LogText", libid::LogText, {{L"Text"}},
+                         L"Appends a line with the date and time and the text to the log file", mLibraryOnly),
     };
 }
 
