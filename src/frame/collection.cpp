@@ -10,6 +10,7 @@
 
 namespace k10::frame {
 
+using com::IsMissing;
 using com::Variant;
 
 std::wstring FoldKey(std::wstring_view key) {
@@ -21,7 +22,10 @@ std::wstring FoldKey(std::wstring_view key) {
     return out;
 }
 
-using com::IsMissing;
+namespace {
+// The Add of the member table (the other overload is for C++ callers).
+constexpr void (Collection::*kAutomationAdd)(const VARIANT&, const VARIANT&, const VARIANT&, const VARIANT&) = &Collection::Add;
+}  // namespace
 
 const com::ClassInfo& Collection::Class() {
     using namespace com;
@@ -29,8 +33,7 @@ const com::ClassInfo& Collection::Class() {
         L"Collection", guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
         {
             Method<&Collection::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The item at a position or with a key"),
-            Method<static_cast<void (Collection::*)(const VARIANT&, const VARIANT&, const VARIANT&, const VARIANT&)>(
-                &Collection::Add)>(L"Add", 1, {{L"Item"}, {L"Key", pOptional}, {L"Before", pOptional}, {L"After", pOptional}},
+            Method<kAutomationAdd>(L"Add", 1, {{L"Item"}, {L"Key", pOptional}, {L"Before", pOptional}, {L"After", pOptional}},
                                    L"Adds an item"),
             Get<&Collection::Count>(L"Count", 2, L"Number of items"),
             Method<&Collection::Remove>(L"Remove", 3, {{L"Index"}}, L"Removes an item"),
