@@ -12,7 +12,8 @@ namespace {
 
 bool German() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_GERMAN; }
 
-Error Caught(void (*f)()) {
+template <class F>
+Error Caught(F f) {
     try {
         f();
     } catch (const Error& e) {
@@ -66,6 +67,13 @@ TEST(Errors, RaiseErrorBuildsTheSource) {
     EXPECT_EQ(Caught([] { RaiseError(qelErrBadCall); }).source, L"Korvel10");
     EXPECT_EQ(Caught([] { RaiseError(qelErrBadCall, Variant::missing().raw()); }).source, L"Korvel10");
     EXPECT_EQ(Caught([] { RaiseError(qelErrBadCall, Variant(12).raw()); }).source, L"Korvel10.12");
+    // a source passed by reference is read through, a missing one as well
+    for (auto [value, source] : {std::pair{Variant::missing(), L"Korvel10"}, std::pair{Variant(L"Lists"), L"Korvel10.Lists"}}) {
+        VARIANT ref{};
+        ref.vt = VT_BYREF | VT_VARIANT;
+        ref.pvarVal = &value.raw();
+        EXPECT_EQ(Caught([&] { RaiseError(qelErrBadCall, ref); }).source, source);
+    }
     // a source that cannot be converted to a string is dropped, the number stays
     Error odd = Caught([] {
         auto obj = k10::test::Create(L"Collection");

@@ -34,11 +34,11 @@ TEST(Library, CreatingGlobalDoesNotCreateTheLibrary) {
 TEST(Library, ReleasingTheLastGlobalShutsAnUnusedLibraryDown) {
     auto g = Create(L"Global");
     auto kept = Obj(Call(g.get(), L"Qel"));
-    Library* lib = static_cast<Library*>(com::OurObject(kept.get()));
+    Library* lib = com::As<Library>(kept.get());
     ASSERT_NE(lib, nullptr);
-    EXPECT_FALSE(lib->isShutDown());
+    EXPECT_FALSE(lib->isDeleted());
     g.reset();
-    EXPECT_TRUE(lib->isShutDown());
+    EXPECT_TRUE(lib->isDeleted());
     EXPECT_FALSE(State().library);
     // LoadQelIcon is the one member a shut-down library still answers
     Outcome icon = TryCall(kept.get(), L"LoadQelIcon", {Variant(0)});
@@ -53,10 +53,10 @@ TEST(Library, HolderCountAndSharedObjectsKeepTheLibraryAlive) {
     auto lib = GetLibrary();
     CountLibraryUse(false);  // a counted shared object, as VarSets or Charts take one
     g.reset();
-    EXPECT_FALSE(lib->isShutDown());
+    EXPECT_FALSE(lib->isDeleted());
     EXPECT_EQ(State().library.get(), lib.get());
     CountLibraryUse(true);
-    EXPECT_TRUE(lib->isShutDown());
+    EXPECT_TRUE(lib->isDeleted());
 }
 
 TEST(Library, ShutDownLibraryRaisesAwaitTerm) {

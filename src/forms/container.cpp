@@ -2,6 +2,7 @@
 #include <climits>
 #include <memory>
 #include "com/server.h"
+#include "frame/errors.h"
 #include "frame/state.h"
 
 namespace k10::forms {
@@ -32,15 +33,11 @@ ContainerForm::~ContainerForm() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-}  // namespace k10::forms
-
-namespace k10::forms {
-
 namespace {
 // The thread's container form and its use count; in use (the thread state stays) while loaded
 // or counted.
 struct ContainerSlot {
-    std::unique_ptr<forms::ContainerForm> form;
+    std::unique_ptr<ContainerForm> form;
     int32_t uses = 0;
     bool InUse() const { return form || uses != 0; }
 };
@@ -48,9 +45,9 @@ struct ContainerSlot {
 ContainerSlot& Container() { return State().slot<ContainerSlot>(); }
 }  // namespace
 
-forms::ContainerForm& GetContainerForm() {
+ContainerForm& GetContainerForm() {
     ContainerSlot& st = Container();
-    if (!st.form) st.form = std::make_unique<forms::ContainerForm>();
+    if (!st.form) st.form = std::make_unique<ContainerForm>();
     return *st.form;
 }
 

@@ -21,12 +21,8 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-}  // namespace k10::forms
-
-namespace k10::forms {
-
 // The thread's container form, loaded on first need.
-forms::ContainerForm& GetContainerForm();
+ContainerForm& GetContainerForm();
 // Counts a user of the container form in (release false) or out (release true); the form is
 // unloaded when the last user is gone.
 void CountContainerUse(bool release);

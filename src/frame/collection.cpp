@@ -1,6 +1,6 @@
 #include "frame/collection.h"
 #include <algorithm>
-#include "com/call.h"
+#include "com/adapt.h"
 #include "com/coerce.h"
 #include "com/enumvariant.h"
 #include "com/latebound.h"
@@ -10,6 +10,7 @@
 
 namespace k10::frame {
 
+using com::IsMissing;
 using com::Variant;
 
 std::wstring FoldKey(std::wstring_view key) {
@@ -21,22 +22,21 @@ std::wstring FoldKey(std::wstring_view key) {
     return out;
 }
 
-using com::IsMissing;
+namespace {
+// The Add of the member table (the other overload is for C++ callers).
+constexpr void (Collection::*kAutomationAdd)(const VARIANT&, const VARIANT&, const VARIANT&, const VARIANT&) = &Collection::Add;
+}  // namespace
 
 const com::ClassInfo& Collection::Class() {
     using namespace com;
     static const ClassInfo ci{
         L"Collection", guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
         {
-            {L"Item", DISPID_VALUE, Kind::Method, tVar, {{L"Index", tVar}},
-             [](Call& c) { c.ret(c.self<Collection>().Item(c[0].raw())); }, L"The item at a position or with a key"},
-            {L"Add", 1, Kind::Method, tVoid,
-             {{L"Item", tVar}, {L"Key", tVar, pOptional}, {L"Before", tVar, pOptional}, {L"After", tVar, pOptional}},
-             [](Call& c) { c.self<Collection>().Add(c[0].raw(), c[1].raw(), c[2].raw(), c[3].raw()); },
-             L"Adds an item"},
-            {L"Count", 2, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<Collection>().Count()); }, L"Number of items"},
-            {L"Remove", 3, Kind::Method, tVoid, {{L"Index", tVar}},
-             [](Call& c) { c.self<Collection>().Remove(c[0].raw()); }, L"Removes an item"},
+            Method<&Collection::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The item at a position or with a key"),
+            Method<kAutomationAdd>(L"Add", 1, {{L"Item"}, {L"Key", pOptional}, {L"Before", pOptional}, {L"After", pOptional}},
+                                   L"Adds an item"),
+            Get<&Collection::Count>(L"Count", 2, L"Number of items"),
+            Method<&Collection::Remove>(L"Remove", 3, {{L"Index"}}, L"Removes an item"),
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  com::Ptr<IEnumVARIANT> e = com::Ptr<IEnumVARIANT>::adopt(com::NewEnumerator(c.self<Collection>().Snapshot()));

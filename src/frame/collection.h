@@ -13,6 +13,7 @@ namespace k10::frame {
 
 class Collection : public com::Object {
 public:
+    static constexpr const wchar_t* kTypeName = L"Collection";
     static const com::ClassInfo& Class();
     Collection();
 

@@ -1,6 +1,7 @@
 #include "frame/errors.h"
 #include "com/coerce.h"
 #include "com/resstrings.h"
+#include "com/values.h"
 
 namespace k10::frame {
 
@@ -36,10 +37,10 @@ void RaiseError(HRESULT number) { Raise(number, {}); }
 
 void RaiseError(HRESULT number, const VARIANT& source) {
     std::wstring suffix;
-    if (!(source.vt == VT_ERROR && source.scode == DISP_E_PARAMNOTFOUND)) {
+    if (!com::IsMissing(source)) {
         Variant text;
         try {
-            if (SUCCEEDED(com::TryCoerce(source, VT_BSTR, text))) suffix = L"." + std::wstring(text.raw().bstrVal, SysStringLen(text.raw().bstrVal));
+            if (SUCCEEDED(com::TryCoerce(source, VT_BSTR, text))) suffix = L"." + std::wstring(com::BstrView(text.raw()));
         } catch (...) {
         }
     }

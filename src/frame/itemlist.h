@@ -9,6 +9,7 @@
 #include "com/classinfo.h"
 #include "com/enumvariant.h"
 #include "com/ptr.h"
+#include "com/values.h"
 #include "com/variant.h"
 #include "frame/errors.h"
 
@@ -26,7 +27,7 @@ inline Index ReadIndex(const VARIANT& v) {
     switch (v.vt) {
     case VT_I2: return {Index::Position, v.iVal, {}};
     case VT_I4: return {Index::Position, v.lVal, {}};
-    case VT_BSTR: return {Index::Name, 0, {v.bstrVal, SysStringLen(v.bstrVal)}};
+    case VT_BSTR: return {Index::Name, 0, com::BstrView(v.bstrVal)};
     case VT_DISPATCH:
     case VT_UNKNOWN: return {Index::Object, 0, {}};
     default: return {Index::Bad, 0, {}};

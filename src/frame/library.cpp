@@ -13,7 +13,7 @@ Library::Library() : LibObject(Class()) {}
 Library::~Library() { ShutDown(); }
 
 void Library::ShutDown() {
-    shutDown_ = true;
+    MarkDeleted();
     // One at a time, the first in shut-down order each time: an object shutting down may make
     // another one, which is then shut down in its turn.
     while (!shared_.empty()) {
@@ -27,14 +27,6 @@ void Library::ShutDown() {
         }
     }
     com::ClearThreadError();
-}
-
-void Library::CheckNotDeleted() const {
-    if (shutDown_) RaiseError(qelErrAwaitTerm, L"Library");
-}
-
-void Library::BeforeCall(const com::Member& m) {
-    if (!(m.flags & com::mNoDeletedCheck)) CheckNotDeleted();
 }
 
 com::Ptr<Library> GetLibrary() {

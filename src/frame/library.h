@@ -15,6 +15,7 @@ const com::ClassInfo& LibraryClass();
 
 class Library : public LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"Library";
     static const com::ClassInfo& Class();  // LibraryClass()
     Library();
     ~Library() override;
@@ -38,13 +39,9 @@ public:
     template <class T>
     T& part() { return parts_.get<T>(); }
 
+    // Marks the library deleted (every member not flagged mNoDeletedCheck then raises
+    // qelErrAwaitTerm, Source "Korvel10.Library") and shuts the shared sub-objects down.
     void ShutDown() override;
-    bool isShutDown() const { return shutDown_; }
-    // Raises qelErrAwaitTerm (Source "Korvel10.Library") once the library is shut down.
-    void CheckNotDeleted() const;
-
-protected:
-    void BeforeCall(const com::Member& m) override;
 
 private:
     // Shut-down order of the shared objects: ascending rank, then the order they were made. A
@@ -61,7 +58,6 @@ private:
         com::Ptr<LibObject> object;
     };
 
-    bool shutDown_ = false;
     std::vector<SharedEntry> shared_;
     TypedSlots parts_;
 };

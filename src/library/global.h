@@ -6,6 +6,7 @@ namespace k10::library {
 
 class Global : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"Global";
     static const com::ClassInfo& Class();
     Global();
     ~Global() override;

@@ -1,5 +1,6 @@
 #include "library/library_functions.h"
 #include <algorithm>
+#include "com/adapt.h"
 #include "about/about_functions.h"
 #include "expr/expr_functions.h"
 #include "frame/libid.h"
@@ -14,11 +15,8 @@ using namespace k10::frame;
 namespace {
 // The members of the root itself.
 std::vector<com::Member> RootFunctions() {
-    using namespace com;
     return {
-        {L"Qel", libid::Qel, Kind::Get, tObj(L"Library"), {},
-         [](Call& c) { c.ret(Variant(GetLibrary()->disp())); },
-         L"The library object shared by every Global object", mGlobalOnly},
+        com::Get<&GetLibrary>(L"Qel", libid::Qel, L"The library object shared by every Global object", com::mGlobalOnly),
     };
 }
 }  // namespace

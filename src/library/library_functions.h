@@ -1,5 +1,5 @@
 // The library functions: one table for the Library object and the application object Global.
-// Subsystems contribute their members (declared in their own functions.h); an entry flagged
+// Subsystems contribute their members (declared in their own <folder>_functions.h); an entry flagged
 // mGlobalOnly or mLibraryOnly belongs to one form only.
 #pragma once
 #include <vector>
