@@ -111,7 +111,7 @@ double Evaluator::Run(const Expression& root) {
             break;
         case opGetVar: {
             work.pop();
-            if (!n->varSet_) RaiseError(qelErrBadCallContext, L"Expression");
+            if (!n->varSet_) n->Raise(qelErrBadCallContext);
             com::Ptr<VarSet> set = n->varSet_;
             values.push(set->ValueOf(n->letter_));
             break;
@@ -138,7 +138,7 @@ double Evaluator::Run(const Expression& root) {
                 values.push(Unary(n->op_, values.pop()));
             }
             break;
-        default: RaiseError(qelErrUnexpected, L"Expression");
+        default: n->Raise(qelErrUnexpected);
         }
     }
     return values.pop();
@@ -199,7 +199,7 @@ std::wstring TextBuilder::Run(const Expression& root) {
                 work.pop_back();
             }
             break;
-        default: RaiseError(qelErrUnexpected, L"Expression");
+        default: n->Raise(qelErrUnexpected);
         }
     }
     return out;

@@ -40,7 +40,7 @@ struct Span {
     std::wstring_view text() const { return std::wstring_view(src->text).substr(begin, end - begin); }
 };
 
-[[noreturn]] void Fail(HRESULT number) { RaiseError(number, L"Expression"); }
+[[noreturn]] void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "expr/tokens.h"
+#include "com/values.h"
 #include "expr/enums.h"
+#include "expr/expression.h"
 #include "expr/numtext.h"
 #include "frame/errors.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 constexpr const wchar_t* kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};
 
-[[noreturn]] void Fail(HRESULT number) { RaiseError(number, L"Expression"); }
+[[noreturn]] void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -104,8 +106,7 @@ std::wstring_view TextOf(int32_t op) {
 }
 
 com::Variant Transform(const VARIANT& source, int32_t mode) {
-    const VARIANT* v = &source;
-    while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
+    const VARIANT* v = &com::Deref(source);
     switch (mode) {
     case tmOpToPrio:
     case tmOpToChar: {
@@ -125,10 +126,8 @@ com::Variant Transform(const VARIANT& source, int32_t mode) {
     case tmCharToOp:
     case tmCharToPrio:
     case tmCharToCChar: {
-        std::wstring_view s;
-        if (v->vt == VT_BSTR) s = {v->bstrVal, SysStringLen(v->bstrVal)};
-        else if (v->vt == (VT_BYREF | VT_BSTR)) s = {*v->pbstrVal, SysStringLen(*v->pbstrVal)};
-        else Fail(qelErrBadParam);
+        if (v->vt != VT_BSTR && v->vt != (VT_BYREF | VT_BSTR)) Fail(qelErrBadParam);
+        std::wstring_view s = com::BstrView(*v);
         Token t = Recognize(s);
         if (mode == tmCharToOp) return com::Variant(t.op);
         if (mode == tmCharToPrio) return com::Variant(t.prio);

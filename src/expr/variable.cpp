@@ -41,12 +41,8 @@ Variable::Variable() : LibObject(Class()), expression_(com::New<Expression>()) {
 
 Variable::~Variable() = default;
 
-void Variable::CheckNotDeleted() const {
-    if (deleted_) RaiseError(qelErrAwaitTerm, L"Variable");
-}
-
 void Variable::SetParent(VarSet* parent) {
-    if (parent_ || !parent) RaiseError(qelErrUnexpected, L"Variable");
+    if (parent_ || !parent) Raise(qelErrUnexpected);
     parent_ = com::Ptr<VarSet>(parent);
     expression_->SetVarSet(parent);
 }
@@ -54,7 +50,7 @@ void Variable::SetParent(VarSet* parent) {
 void Variable::Delete() {
     CheckNotDeleted();
     com::Ptr<Variable> keep(this);
-    deleted_ = true;
+    MarkDeleted();
     try {
         if (parent_) parent_->RemoveByTag(tag());
     } catch (...) {
@@ -64,19 +60,17 @@ void Variable::Delete() {
 }
 
 void Variable::SetExpression(IDispatch* e) {
-    CheckNotDeleted();
-    if (!e) RaiseError(qelErrBadPropValue, L"Variable");
-    com::Object* o = com::OurObject(e);
-    if (!o || &o->classInfo() != &Expression::Class()) RaiseRuntime(13);
-    com::Ptr<Expression> expr(static_cast<Expression*>(o));
+    if (!e) Raise(qelErrBadPropValue);
+    Expression* o = com::As<Expression>(e);
+    if (!o) RaiseRuntime(13);
+    com::Ptr<Expression> expr(o);
     expr->SetVarSet(parent_.get());
     expression_ = std::move(expr);
 }
 
 void Variable::SetName(std::wstring_view name) {
-    CheckNotDeleted();
-    if (name.size() != 1) RaiseError(qelErrBadPropValue, L"Variable");
-    if (parent_ && parent_->FindByName(name)) RaiseError(qelErrItemAlreadyExists, L"Variable");
+    if (name.size() != 1) Raise(qelErrBadPropValue);
+    if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
     name_ = std::wstring(1, name[0]);
 }
 
@@ -87,7 +81,6 @@ double Variable::Value() const {
 }
 
 void Variable::SetValue(double d) {
-    CheckNotDeleted();
     expression_->SetValue(d);
 }
 

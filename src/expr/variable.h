@@ -24,13 +24,8 @@ public:
     void SetValue(double d);
 
     void SetParent(VarSet* parent);
-    void CheckNotDeleted() const;
-
-protected:
-    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
 
 private:
-    bool deleted_ = false;
     com::Ptr<Expression> expression_;
     std::wstring name_;
     com::Ptr<VarSet> parent_;

@@ -59,23 +59,18 @@ VarSet::~VarSet() {
 
 VarSet* VarSet::FromArg(IDispatch* d) {
     if (!d) return nullptr;
-    com::Object* o = com::OurObject(d);
-    if (!o || &o->classInfo() != &Class()) RaiseRuntime(13);
-    return static_cast<VarSet*>(o);
-}
-
-void VarSet::CheckNotDeleted() const {
-    if (deleted_) RaiseError(qelErrAwaitTerm, L"VarSet");
+    VarSet* s = com::As<VarSet>(d);
+    if (!s) RaiseRuntime(13);
+    return s;
 }
 
 void VarSet::SetParent(VarSets* parent) {
-    if (parent_ || !parent) RaiseError(qelErrUnexpected, L"VarSet");
+    if (parent_ || !parent) Raise(qelErrUnexpected);
     parent_ = com::Ptr<VarSets>(parent);
 }
 
 com::Ptr<Variable> VarSet::Add(std::wstring_view name) {
-    CheckNotDeleted();
-    if (FindByName(name)) RaiseError(qelErrItemAlreadyExists, L"VarSet");
+    if (FindByName(name)) Raise(qelErrItemAlreadyExists);
     com::Ptr<Variable> v = com::New<Variable>();
     v->SetParent(this);
     items_.Append(v);
@@ -83,7 +78,7 @@ com::Ptr<Variable> VarSet::Add(std::wstring_view name) {
         v->SetName(name);
     } catch (const Error&) {
         v->Delete();
-        RaiseError(qelErrBadCall, L"VarSet");
+        Raise(qelErrBadCall);
     }
     return v;
 }
@@ -93,14 +88,13 @@ void VarSet::DeleteAll() {
 }
 
 void VarSet::Clear() {
-    CheckNotDeleted();
     DeleteAll();
 }
 
 void VarSet::Delete() {
     CheckNotDeleted();
     com::Ptr<VarSet> keep(this);
-    deleted_ = true;
+    MarkDeleted();
     try {
         if (parent_) parent_->RemoveByTag(tag());
     } catch (...) {
@@ -114,33 +108,29 @@ void VarSet::Delete() {
 
 com::Ptr<Variable> VarSet::ItemByName(std::wstring_view name) {
     if (Variable* v = FindByName(name)) return com::Ptr<Variable>(v);
-    if (explicit_) RaiseError(qelErrItemNotExistant, L"VarSet");
+    if (explicit_) Raise(qelErrItemNotExistant);
     return Add(name);
 }
 
 com::Ptr<Variable> VarSet::Item(const VARIANT& index) {
-    CheckNotDeleted();
     Index i = ReadIndex(index);
     if (i.kind == Index::Position) return items_.At(i.position);
-    if (i.kind != Index::Name) RaiseError(qelErrBadParam, L"VarSet");
+    if (i.kind != Index::Name) Raise(qelErrBadParam);
     return ItemByName(i.name);
 }
 
 const std::wstring& VarSet::Name() const {
-    CheckNotDeleted();
-    if (!named_) RaiseError(qelErrBadCallContext, L"VarSet");
+    if (!named_) Raise(qelErrBadCallContext);
     return name_;
 }
 
 void VarSet::SetName(std::wstring_view name) {
-    CheckNotDeleted();
-    if (parent_ && parent_->FindByName(name)) RaiseError(qelErrItemAlreadyExists, L"VarSet");
+    if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
     name_.assign(name);
     named_ = true;
 }
 
 void VarSet::Remove(const VARIANT& index) {
-    CheckNotDeleted();
     items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class())->Delete();
 }
 

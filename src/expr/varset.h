@@ -38,16 +38,11 @@ public:
     void SetParent(VarSets* parent);
     Variable* FindByName(std::wstring_view name) const;
     void RemoveByTag(const std::wstring& tag);
-    void CheckNotDeleted() const;
-
-protected:
-    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
 
 private:
     com::Ptr<Variable> ItemByName(std::wstring_view name);
     void DeleteAll();
 
-    bool deleted_ = false;
     bool explicit_ = false;
     bool named_ = false;
     std::wstring name_;

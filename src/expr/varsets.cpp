@@ -1,6 +1,7 @@
 #include "expr/varsets.h"
 #include "com/call.h"
 #include "com/coerce.h"
+#include "com/values.h"
 #include "expr/varset.h"
 #include "frame/guids.h"
 #include "frame/library.h"
@@ -53,18 +54,13 @@ VarSets::~VarSets() {
     }
 }
 
-void VarSets::CheckNotDeleted() const {
-    if (deleted_) RaiseError(qelErrAwaitTerm, L"VarSets");
-}
-
 com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
-    CheckNotDeleted();
-    const bool named = !(name.vt == VT_ERROR && name.scode == DISP_E_PARAMNOTFOUND);
+    const bool named = !com::IsMissing(name);
     std::wstring text;
     if (named) {
         Variant s;
-        if (FAILED(com::TryCoerce(name, VT_BSTR, s))) RaiseError(qelErrBadParam, L"VarSets");
-        text.assign(s.raw().bstrVal, SysStringLen(s.raw().bstrVal));
+        if (FAILED(com::TryCoerce(name, VT_BSTR, s))) Raise(qelErrBadParam);
+        text = com::BstrView(s.raw());
     }
     com::Ptr<VarSet> set = com::New<VarSet>();
     set->SetParent(this);
@@ -72,7 +68,7 @@ com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
     if (named) {
         if (FindByName(text)) {
             set->Delete();
-            RaiseError(qelErrItemAlreadyExists, L"VarSets");
+            Raise(qelErrItemAlreadyExists);
         }
         set->SetName(text);
     }
@@ -84,17 +80,15 @@ void VarSets::DeleteAll() {
 }
 
 void VarSets::Clear() {
-    CheckNotDeleted();
     DeleteAll();
 }
 
 com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
-    CheckNotDeleted();
     return items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class());
 }
 
 void VarSets::Remove(const VARIANT& index) {
-    Item(index)->Delete();  // Item runs the deleted check
+    Item(index)->Delete();
 }
 
 VarSet* VarSets::FindByName(std::wstring_view name) const {
@@ -104,7 +98,7 @@ VarSet* VarSets::FindByName(std::wstring_view name) const {
 }
 
 void VarSets::ShutDown() {
-    deleted_ = true;
+    MarkDeleted();
     DeleteAll();
     items_.TakeAll();
 }

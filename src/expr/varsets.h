@@ -25,15 +25,10 @@ public:
     void RemoveByTag(const std::wstring& tag);
     // Library shutdown: deletes every set and refuses every member from then on.
     void ShutDown() override;
-    void CheckNotDeleted() const;
-
-protected:
-    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
 
 private:
     void DeleteAll();
 
-    bool deleted_ = false;
     frame::ItemList<VarSet> items_;
 };
 
