@@ -20,7 +20,7 @@ Ptr<IDispatch> LinkedSet(IDispatch* sets) {
     Ptr<IDispatch> s = Obj(Call(sets, L"Add"));
     for (const wchar_t* name : {L"x", L"y"}) {
         Ptr<IDispatch> v = Obj(Call(s.get(), L"Add", {Variant(name)}));
-        EXPECT_TRUE(SetTerm(Obj(Call(v.get(), L"Expression")).get(), L"2x+y").ok());
+        EXPECT_TRUE(SetEString(Obj(Call(v.get(), L"Expression")).get(), L"2x+y").ok());
     }
     return s;
 }

@@ -206,8 +206,9 @@ std::wstring TextBuilder::Run(const Expression& root) {
 }
 
 namespace {
-// Failures below a node reach the client with the node's class as their source.
-[[noreturn]] void Resource(Error& e) {
+// Replaces the error's source with the expression's and rethrows it: failures below a node
+// reach the client as the expression's own.
+[[noreturn]] void WithExpressionSource(Error& e) {
     e.source = L"Korvel10.Expression";
     throw;
 }
@@ -218,18 +219,18 @@ double Expression::Evaluate() const {
     try {
         return Evaluator::Run(*this);
     } catch (Error& e) {
-        Resource(e);
+        WithExpressionSource(e);
     }
 }
 
-std::wstring Expression::Term() const {
+std::wstring Expression::EString() const {
     try {
         return TextBuilder::Run(*this);
     } catch (Error& e) {
-        Resource(e);
+        WithExpressionSource(e);
     }
 }
 
-void Expression::SetValue(double d) { SetTerm(NumberToText(d)); }
+void Expression::SetValue(double d) { SetEString(NumberToText(d)); }
 
 }  // namespace k10::expr

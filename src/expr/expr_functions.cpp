@@ -12,7 +12,7 @@ using namespace k10::frame;
 
 double Compute(std::wstring_view term) {
     com::Ptr<Expression> e = com::New<Expression>();
-    e->SetTerm(term);
+    e->SetEString(term);
     try {
         return e->Evaluate();
     } catch (const Error&) {
