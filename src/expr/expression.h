@@ -14,6 +14,7 @@ class VarSet;
 
 class Expression : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"Expression";
     static const com::ClassInfo& Class();
     Expression();
     ~Expression() override;

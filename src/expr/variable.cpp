@@ -1,5 +1,5 @@
 #include "expr/variable.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "expr/expression.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -14,24 +14,14 @@ const com::ClassInfo& Variable::Class() {
     static const ClassInfo ci{
         L"Variable", guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
         {
-            {L"Delete", 1, Kind::Method, tVoid, {}, [](Call& c) { c.self<Variable>().Delete(); },
-             L"Deletes the variable"},
-            {L"Expression", 2, Kind::Get, tObj(L"Expression"), {},
-             [](Call& c) { c.ret(Variant(c.self<Variable>().expression()->disp())); },
-             L"The expression that defines the variable's value"},
-            {L"Expression", 2, Kind::Set, tVoid, {{L"RHS", tObj(L"Expression")}},
-             [](Call& c) { c.self<Variable>().SetExpression(c.obj(0)); },
-             L"The expression that defines the variable's value"},
-            {L"Name", 3, Kind::Get, tStr, {}, [](Call& c) { c.ret(Variant(std::wstring_view(c.self<Variable>().Name()))); },
-             L"The variable's one-character name"},
-            {L"Name", 3, Kind::Let, tVoid, {{L"RHS", tStr}}, [](Call& c) { c.self<Variable>().SetName(c.str(0)); },
-             L"The variable's one-character name"},
-            {L"Parent", 4, Kind::Get, tObj(L"VarSet"), {},
-             [](Call& c) { c.ret(Variant(c.self<Variable>().Parent()->disp())); }, L"The variable's set"},
-            {L"Value", DISPID_VALUE, Kind::Get, tR8, {}, [](Call& c) { c.ret(c.self<Variable>().Value()); },
-             L"The value of the variable's expression"},
-            {L"Value", DISPID_VALUE, Kind::Let, tVoid, {{L"RHS", tR8}},
-             [](Call& c) { c.self<Variable>().SetValue(c.r8(0)); }, L"Makes the variable a constant"},
+            Method<&Variable::Delete>(L"Delete", 1, L"Deletes the variable"),
+            Get<&Variable::expression>(L"Expression", 2, L"The expression that defines the variable's value"),
+            Set<&Variable::SetExpression>(L"Expression", 2, L"The expression that defines the variable's value"),
+            Get<&Variable::Name>(L"Name", 3, L"The variable's one-character name"),
+            Let<&Variable::SetName>(L"Name", 3, L"The variable's one-character name"),
+            Get<&Variable::Parent>(L"Parent", 4, L"The variable's set"),
+            Get<&Variable::Value>(L"Value", DISPID_VALUE, L"The value of the variable's expression"),
+            Let<&Variable::SetValue>(L"Value", DISPID_VALUE, L"Makes the variable a constant"),
         },
         {}, L"A variable of a set: a one-character name and an expression", nullptr};
     return ci;
@@ -59,11 +49,9 @@ void Variable::Delete() {
     expression_.reset();
 }
 
-void Variable::SetExpression(IDispatch* e) {
+void Variable::SetExpression(Expression* e) {
     if (!e) Raise(qelErrBadPropValue);
-    Expression* o = com::As<Expression>(e);
-    if (!o) RaiseRuntime(13);
-    com::Ptr<Expression> expr(o);
+    com::Ptr<Expression> expr(e);
     expr->SetVarSet(parent_.get());
     expression_ = std::move(expr);
 }

@@ -1,5 +1,5 @@
 #include "expr/varset.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "expr/variable.h"
 #include "expr/varsets.h"
 #include "frame/guids.h"
@@ -13,36 +13,23 @@ const com::ClassInfo& VarSet::Class() {
     static const ClassInfo ci{
         L"VarSet", guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
         {
-            {L"Add", 1, Kind::Method, tObj(L"Variable"), {{L"Name", tStr}},
-             [](Call& c) { c.ret(Variant(c.self<VarSet>().Add(c.str(0))->disp())); },
-             L"Adds a variable with a one-character name"},
-            {L"Clear", 2, Kind::Method, tVoid, {}, [](Call& c) { c.self<VarSet>().Clear(); },
-             L"Deletes every variable"},
-            {L"Count", 3, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<VarSet>().Count()); },
-             L"Number of variables"},
-            {L"Delete", 4, Kind::Method, tVoid, {}, [](Call& c) { c.self<VarSet>().Delete(); },
-             L"Deletes the set and its variables"},
-            {L"Explicit", 5, Kind::Get, tBool, {}, [](Call& c) { c.ret(c.self<VarSet>().isExplicit()); },
-             L"True: Item refuses names that are not in the set instead of adding them"},
-            {L"Explicit", 5, Kind::Let, tVoid, {{L"RHS", tBool}}, [](Call& c) { c.self<VarSet>().SetExplicit(c.b(0)); },
-             L"True: Item refuses names that are not in the set instead of adding them"},
-            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"Variable"), {{L"Index", tVar}},
-             [](Call& c) { c.ret(Variant(c.self<VarSet>().Item(c[0].raw())->disp())); },
-             L"The variable at a position (integer) or with a name (string)"},
-            {L"Name", 6, Kind::Get, tStr, {}, [](Call& c) { c.ret(Variant(std::wstring_view(c.self<VarSet>().Name()))); },
-             L"The set's name"},
-            {L"Name", 6, Kind::Let, tVoid, {{L"RHS", tStr}}, [](Call& c) { c.self<VarSet>().SetName(c.str(0)); },
-             L"The set's name"},
+            Method<&VarSet::Add>(L"Add", 1, {{L"Name"}}, L"Adds a variable with a one-character name"),
+            Method<&VarSet::Clear>(L"Clear", 2, L"Deletes every variable"),
+            Get<&VarSet::Count>(L"Count", 3, L"Number of variables"),
+            Method<&VarSet::Delete>(L"Delete", 4, L"Deletes the set and its variables"),
+            Get<&VarSet::isExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
+            Let<&VarSet::SetExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
+            Get<&VarSet::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The variable at a position (integer) or with a name (string)"),
+            Get<&VarSet::Name>(L"Name", 6, L"The set's name"),
+            Let<&VarSet::SetName>(L"Name", 6, L"The set's name"),
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  auto e = Ptr<IEnumVARIANT>::adopt(c.self<VarSet>().NewEnum());
                  c.ret(Variant(static_cast<IUnknown*>(e.get())));
              },
              nullptr, mHidden | mRestricted},
-            {L"Parent", 7, Kind::Get, tObj(L"VarSets"), {},
-             [](Call& c) { c.ret(Variant(c.self<VarSet>().Parent()->disp())); }, L"The collection of sets"},
-            {L"Remove", 8, Kind::Method, tVoid, {{L"Index", tVar}}, [](Call& c) { c.self<VarSet>().Remove(c[0].raw()); },
-             L"Deletes the variable at a position or with a name"},
+            Get<&VarSet::Parent>(L"Parent", 7, L"The collection of sets"),
+            Method<&VarSet::Remove>(L"Remove", 8, {{L"Index"}}, L"Deletes the variable at a position or with a name"),
         },
         {}, L"A set of named variables", nullptr};
     return ci;
@@ -55,13 +42,6 @@ VarSet::~VarSet() {
         DeleteAll();
     } catch (...) {
     }
-}
-
-VarSet* VarSet::FromArg(IDispatch* d) {
-    if (!d) return nullptr;
-    VarSet* s = com::As<VarSet>(d);
-    if (!s) RaiseRuntime(13);
-    return s;
 }
 
 void VarSet::SetParent(VarSets* parent) {

@@ -10,12 +10,10 @@ class Variable;
 
 class VarSet : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"VarSet";
     static const com::ClassInfo& Class();
     VarSet();
     ~VarSet() override;
-
-    // Our VarSet behind an object argument (null for Nothing); runtime error 13 for others.
-    static VarSet* FromArg(IDispatch* d);
 
     com::Ptr<Variable> Add(std::wstring_view name);
     void Clear();

@@ -1,5 +1,5 @@
 #include "expr/varsets.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "com/coerce.h"
 #include "com/values.h"
 #include "expr/varset.h"
@@ -15,16 +15,11 @@ const com::ClassInfo& VarSets::Class() {
     static const ClassInfo ci{
         L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
         {
-            {L"Add", 1, Kind::Method, tObj(L"VarSet"), {{L"Name", tVar, pInOut | pOptional}},
-             [](Call& c) { c.ret(Variant(c.self<VarSets>().Add(c[0].raw())->disp())); },
-             L"Adds a variable set, named when a name is given"},
-            {L"Clear", 2, Kind::Method, tVoid, {}, [](Call& c) { c.self<VarSets>().Clear(); },
-             L"Deletes every variable set"},
-            {L"Count", 3, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<VarSets>().Count()); },
-             L"Number of variable sets"},
-            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"VarSet"), {{L"Index", tVar}},
-             [](Call& c) { c.ret(Variant(c.self<VarSets>().Item(c[0].raw())->disp())); },
-             L"The variable set at a position (integer) or with a name (string)"},
+            Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}}, L"Adds a variable set, named when a name is given"),
+            Method<&VarSets::Clear>(L"Clear", 2, L"Deletes every variable set"),
+            Get<&VarSets::Count>(L"Count", 3, L"Number of variable sets"),
+            Get<&VarSets::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
+                                L"The variable set at a position (integer) or with a name (string)"),
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  auto e = Ptr<IEnumVARIANT>::adopt(c.self<VarSets>().NewEnum());
@@ -33,9 +28,7 @@ const com::ClassInfo& VarSets::Class() {
              nullptr, mHidden | mRestricted},
             {L"Parent", 4, Kind::Get, tObj(L"Library"), {}, [](Call& c) { c.ret(Variant(GetLibrary()->disp())); },
              L"The library object"},
-            {L"Remove", 5, Kind::Method, tVoid, {{L"Index", tVar}},
-             [](Call& c) { c.self<VarSets>().Remove(c[0].raw()); },
-             L"Deletes the variable set at a position or with a name"},
+            Method<&VarSets::Remove>(L"Remove", 5, {{L"Index"}}, L"Deletes the variable set at a position or with a name"),
         },
         {}, L"The library's variable sets", nullptr};
     return ci;

@@ -9,6 +9,7 @@ class VarSet;
 
 class VarSets : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"VarSets";
     static const com::ClassInfo& Class();
     VarSets();
     ~VarSets() override;
