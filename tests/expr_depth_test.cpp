@@ -45,8 +45,8 @@ TEST(Depth, DeepTermsParseEvaluateReadBackAndRelease) {
             }
             EXPECT_EQ(R8(Call(g.get(), L"Compute", {Variant(c.term)})), c.value);
             // A new term replaces the deep tree.
-            ASSERT_TRUE(SetTerm(e.get(), L"1").ok());
-            ASSERT_TRUE(SetTerm(e.get(), c.term).ok());
+            ASSERT_TRUE(SetEString(e.get(), L"1").ok());
+            ASSERT_TRUE(SetEString(e.get(), c.term).ok());
         }
         EXPECT_EQ(LiveObjects(), before);
     }
@@ -61,7 +61,7 @@ protected:
     void TearDown() override { Call(set_.get(), L"Delete"); }
     void Define(const wchar_t* name, const std::wstring& term) {
         Ptr<IDispatch> v = Obj(Call(set_.get(), L"Item", {Variant(name)}));
-        ASSERT_TRUE(SetTerm(Obj(Call(v.get(), L"Expression")).get(), term).ok());
+        ASSERT_TRUE(SetEString(Obj(Call(v.get(), L"Expression")).get(), term).ok());
     }
     Outcome Value(const wchar_t* name) { return TryCall(Obj(Call(set_.get(), L"Item", {Variant(name)})).get(), L"Value"); }
     Ptr<IDispatch> global_, set_;

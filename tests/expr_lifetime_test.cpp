@@ -20,7 +20,7 @@ Ptr<IDispatch> LinkedSet(IDispatch* sets) {
     Ptr<IDispatch> s = Obj(Call(sets, L"Add"));
     for (const wchar_t* name : {L"x", L"y"}) {
         Ptr<IDispatch> v = Obj(Call(s.get(), L"Add", {Variant(name)}));
-        EXPECT_TRUE(SetTerm(Obj(Call(v.get(), L"Expression")).get(), L"2x+y").ok());
+        EXPECT_TRUE(SetEString(Obj(Call(v.get(), L"Expression")).get(), L"2x+y").ok());
     }
     return s;
 }
@@ -75,6 +75,46 @@ TEST(Lifetime, LibraryShutdownDeletesEverySet) {
     var.reset();
     expr.reset();
     EXPECT_EQ(LiveObjects(), 0);
+}
+
+// A deleted variable or set refuses every member before it reads the arguments; an object
+// argument is our object of the declared class only.
+TEST(Lifetime, DeletedObjectsRefuseEveryMemberFirst) {
+    Ptr<IDispatch> g = Create(L"Global");
+    Ptr<IDispatch> set = Obj(Call(Sets(g.get()).get(), L"Add"));
+    Ptr<IDispatch> var = Obj(Call(set.get(), L"Add", {Variant(L"x")}));
+    const Variant foreign(set.get()), nothing(static_cast<IDispatch*>(nullptr)), one(1.0), y(L"y"), first(int32_t(1)),
+        yes(true);
+    EXPECT_TRUE(Fails(Try(var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {foreign.raw()}), RuntimeErrorNumber(13),
+                      L"Korvel10"));
+    EXPECT_TRUE(Fails(Try(var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {nothing.raw()}), qelErrBadPropValue,
+                      L"Korvel10.Variable"));
+    Call(var.get(), L"Delete");
+    Call(set.get(), L"Delete");
+    struct Case {
+        IDispatch* obj;
+        const wchar_t* name;
+        WORD flags;
+        std::vector<VARIANT> args;
+    };
+    const WORD get = DISPATCH_PROPERTYGET, method = DISPATCH_METHOD, let = DISPATCH_PROPERTYPUT;
+    const Case variableCases[] = {
+        {var.get(), L"Value", get, {}},           {var.get(), L"Value", let, {one.raw()}},
+        {var.get(), L"Name", get, {}},            {var.get(), L"Name", let, {y.raw()}},
+        {var.get(), L"Expression", get, {}},      {var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {foreign.raw()}},
+        {var.get(), L"Parent", get, {}},          {var.get(), L"Delete", method, {}},
+    };
+    for (const Case& c : variableCases)
+        EXPECT_TRUE(Fails(Try(c.obj, c.name, c.flags, c.args), qelErrAwaitTerm, L"Korvel10.Variable")) << Narrow(c.name);
+    const Case setCases[] = {
+        {set.get(), L"Count", get, {}},           {set.get(), L"Add", method, {y.raw()}},
+        {set.get(), L"Item", get, {y.raw()}},     {set.get(), L"Explicit", let, {yes.raw()}},
+        {set.get(), L"Name", get, {}},            {set.get(), L"Name", let, {y.raw()}},
+        {set.get(), L"Parent", get, {}},          {set.get(), L"Remove", method, {first.raw()}},
+        {set.get(), L"Clear", method, {}},        {set.get(), L"Delete", method, {}},
+    };
+    for (const Case& c : setCases)
+        EXPECT_TRUE(Fails(Try(c.obj, c.name, c.flags, c.args), qelErrAwaitTerm, L"Korvel10.VarSet")) << Narrow(c.name);
 }
 
 TEST(Lifetime, ParentsAreWriteOnce) {

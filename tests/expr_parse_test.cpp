@@ -122,7 +122,7 @@ TEST_F(Terms, BadTermsRaiseAndLeaveTheNumberZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.term));
         Ptr<IDispatch> e = NewExpr(L"x+1", set_.get());
-        EXPECT_TRUE(Fails(SetTerm(e.get(), c.term), c.number, c.source));
+        EXPECT_TRUE(Fails(SetEString(e.get(), c.term), c.number, c.source));
         EXPECT_EQ(R8(Call(e.get(), L"Value")), 0);
         EXPECT_EQ(Text(e.get()), L"0");
     }
@@ -136,7 +136,7 @@ TEST(Expression, NewAndClearedReadZeroAndKeepTheirSet) {
     EXPECT_EQ(Text(e.get()), L"0");
     EXPECT_EQ(Call(e.get(), L"VarSet").raw().pdispVal, nullptr);
     Put(e.get(), L"VarSet", Variant(set.get()));
-    ASSERT_TRUE(SetTerm(e.get(), L"x+1").ok());
+    ASSERT_TRUE(SetEString(e.get(), L"x+1").ok());
     Call(e.get(), L"Clear");
     EXPECT_EQ(Text(e.get()), L"0");
     EXPECT_EQ(Obj(Call(e.get(), L"VarSet")).get(), set.get());

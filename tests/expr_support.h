@@ -8,7 +8,7 @@
 
 namespace k10::test {
 
-inline Outcome SetTerm(IDispatch* e, const std::wstring& term) {
+inline Outcome SetEString(IDispatch* e, const std::wstring& term) {
     Variant t(term);
     return Try(e, L"EString", DISPATCH_PROPERTYPUT, {t.raw()});
 }
@@ -16,7 +16,7 @@ inline Outcome SetTerm(IDispatch* e, const std::wstring& term) {
 inline Ptr<IDispatch> NewExpr(const std::wstring& term, IDispatch* set = nullptr) {
     Ptr<IDispatch> e = Create(L"Expression");
     if (set) Put(e.get(), L"VarSet", Variant(set));
-    Outcome o = SetTerm(e.get(), term);
+    Outcome o = SetEString(e.get(), term);
     EXPECT_TRUE(o.ok()) << "term " << std::string(term.begin(), term.end());
     return e;
 }

@@ -1,5 +1,6 @@
 // The published enumerations of the expression engine.
 #pragma once
+#include "com/autotype.h"
 #include "com/classinfo.h"
 
 namespace k10::expr {
@@ -18,3 +19,6 @@ const com::EnumInfo& QelMathPriorityEnum();
 const com::EnumInfo& QelMathTransModeEnum();
 
 }  // namespace k10::expr
+
+template <>
+inline constexpr const wchar_t* k10::com::kEnumName<k10::expr::TransMode> = L"QelMathTransMode";

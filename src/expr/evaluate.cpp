@@ -111,7 +111,7 @@ double Evaluator::Run(const Expression& root) {
             break;
         case opGetVar: {
             work.pop();
-            if (!n->varSet_) RaiseError(qelErrBadCallContext, L"Expression");
+            if (!n->varSet_) n->Raise(qelErrBadCallContext);
             com::Ptr<VarSet> set = n->varSet_;
             values.push(set->ValueOf(n->letter_));
             break;
@@ -138,7 +138,7 @@ double Evaluator::Run(const Expression& root) {
                 values.push(Unary(n->op_, values.pop()));
             }
             break;
-        default: RaiseError(qelErrUnexpected, L"Expression");
+        default: n->Raise(qelErrUnexpected);
         }
     }
     return values.pop();
@@ -199,15 +199,16 @@ std::wstring TextBuilder::Run(const Expression& root) {
                 work.pop_back();
             }
             break;
-        default: RaiseError(qelErrUnexpected, L"Expression");
+        default: n->Raise(qelErrUnexpected);
         }
     }
     return out;
 }
 
 namespace {
-// Failures below a node reach the client with the node's class as their source.
-[[noreturn]] void Resource(Error& e) {
+// Replaces the error's source with the expression's and rethrows it: failures below a node
+// reach the client as the expression's own.
+[[noreturn]] void WithExpressionSource(Error& e) {
     e.source = L"Korvel10.Expression";
     throw;
 }
@@ -218,18 +219,18 @@ double Expression::Evaluate() const {
     try {
         return Evaluator::Run(*this);
     } catch (Error& e) {
-        Resource(e);
+        WithExpressionSource(e);
     }
 }
 
-std::wstring Expression::Term() const {
+std::wstring Expression::EString() const {
     try {
         return TextBuilder::Run(*this);
     } catch (Error& e) {
-        Resource(e);
+        WithExpressionSource(e);
     }
 }
 
-void Expression::SetValue(double d) { SetTerm(NumberToText(d)); }
+void Expression::SetValue(double d) { SetEString(NumberToText(d)); }
 
 }  // namespace k10::expr

@@ -1,6 +1,6 @@
 #include "expr/expression.h"
 #include <vector>
-#include "com/call.h"
+#include "com/adapt.h"
 #include "expr/tokens.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -22,28 +22,16 @@ const com::ClassInfo& Expression::Class() {
     static const ClassInfo ci{
         L"Expression", guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
         {
-            {L"Value", DISPID_VALUE, Kind::Get, tR8, {}, [](Call& c) { c.ret(c.self<Expression>().Evaluate()); },
-             L"The value of the term"},
-            {L"Value", DISPID_VALUE, Kind::Let, tVoid, {{L"RHS", tR8}},
-             [](Call& c) { c.self<Expression>().SetValue(c.r8(0)); }, L"Makes the term a number"},
-            {L"Clear", 1, Kind::Method, tVoid, {}, [](Call& c) { c.self<Expression>().Clear(); },
-             L"Drops the term; the value becomes 0"},
-            {L"EString", 2, Kind::Get, tStr, {}, [](Call& c) { c.ret(Variant(c.self<Expression>().Term())); },
-             L"The term, built back from its tree"},
-            {L"EString", 2, Kind::Let, tVoid, {{L"RHS", tStr}},
-             [](Call& c) { c.self<Expression>().SetTerm(c.str(0)); }, L"Parses a term"},
-            {L"Transform", 3, Kind::Method, tVar, {{L"Source", tVar}, {L"TransMode", tEnum(L"QelMathTransMode")}},
-             [](Call& c) { c.ret(Transform(c[0].raw(), c.i4(1))); },
-             L"Classifies the token at the start of a text, or maps an operation to its text or priority"},
-            {L"VarSet", 4, Kind::Get, tObj(L"VarSet"), {},
-             [](Call& c) {
-                 VarSet* s = c.self<Expression>().varSet();
-                 c.ret(Variant(s ? s->disp() : static_cast<IDispatch*>(nullptr)));
-             },
-             L"The variable set that the term's variables are looked up in"},
-            {L"VarSet", 4, Kind::Set, tVoid, {{L"RHS", tObj(L"VarSet")}},
-             [](Call& c) { c.self<Expression>().SetVarSet(VarSet::FromArg(c.obj(0))); },
-             L"The variable set that the term's variables are looked up in"},
+            Get<&Expression::Evaluate>(L"Value", DISPID_VALUE, L"The value of the term"),
+            Let<&Expression::SetValue>(L"Value", DISPID_VALUE, L"Makes the term a number"),
+            Method<&Expression::Clear>(L"Clear", 1, L"Drops the term; the value becomes 0"),
+            Get<&Expression::EString>(L"EString", 2, L"The term, built back from its tree"),
+            Let<&Expression::SetEString>(L"EString", 2, L"Parses a term"),
+            Method<&Expression::Transform>(
+                L"Transform", 3, {{L"Source"}, {L"TransMode"}},
+                L"Classifies the token at the start of a text, or maps an operation to its text or priority"),
+            Get<&Expression::varSet>(L"VarSet", 4, L"The variable set that the term's variables are looked up in"),
+            Set<&Expression::SetVarSet>(L"VarSet", 4, L"The variable set that the term's variables are looked up in"),
         },
         {}, L"A function term parsed into a tree of expressions",
         [] { return com::New<Expression>().detach()->disp(); }};

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include "com/ptr.h"
+#include "com/variant.h"
 #include "expr/enums.h"
 #include "frame/libobject.h"
 
@@ -13,20 +14,23 @@ class VarSet;
 
 class Expression : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"Expression";
     static const com::ClassInfo& Class();
     Expression();
     ~Expression() override;
 
     // Drops the operands; the node becomes the number 0. VarSet stays.
     void Clear();
-    // Parses term into this node (EString let).
-    void SetTerm(std::wstring_view term);
-    // The term built back from the tree (EString get).
-    std::wstring Term() const;
+    // Parses term into this node.
+    void SetEString(std::wstring_view term);
+    // The term built back from the tree.
+    std::wstring EString() const;
     // Evaluates the tree (Value get).
     double Evaluate() const;
     // Makes the term the locale's text of d (Value let).
     void SetValue(double d);
+    // Classifies the token at the start of a text, or maps an operation to its text or priority.
+    static com::Variant Transform(const VARIANT& source, TransMode mode);
 
     VarSet* varSet() const { return varSet_.get(); }
     // Stores set (may be null) on this node and every node below it.

@@ -40,7 +40,7 @@ struct Span {
     std::wstring_view text() const { return std::wstring_view(src->text).substr(begin, end - begin); }
 };
 
-[[noreturn]] void Fail(HRESULT number) { RaiseError(number, L"Expression"); }
+[[noreturn]] void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
 
 }  // namespace
 
@@ -178,7 +178,8 @@ void Parser::FromTokens(Expression& node, Span sp) {
     Build(node, sp);
 }
 
-// Steps 6 to 8: the root token, the node's own content and the tasks for its operands.
+// Splits the span at its root token (the last one of the lowest priority): a value fills the
+// node itself, an operation becomes the node's operation with tasks for its operands.
 void Parser::Build(Expression& node, const Span& sp) {
     const std::vector<Tok>& toks = sp.src->toks;
     size_t k = sp.last;
@@ -230,6 +231,6 @@ void Parser::Build(Expression& node, const Span& sp) {
     }
 }
 
-void Expression::SetTerm(std::wstring_view term) { Parser::Run(*this, term); }
+void Expression::SetEString(std::wstring_view term) { Parser::Run(*this, term); }
 
 }  // namespace k10::expr

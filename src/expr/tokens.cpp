@@ -1,5 +1,7 @@
 #include "expr/tokens.h"
+#include <iterator>
 #include "expr/enums.h"
+#include "expr/expression.h"
 #include "expr/numtext.h"
 #include "frame/errors.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 constexpr const wchar_t* kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};
 
-[[noreturn]] void Fail(HRESULT number) { RaiseError(number, L"Expression"); }
+[[noreturn]] void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -78,8 +80,8 @@ Token Recognize(std::wstring_view s) {
     }
     if (s.size() >= 3) {
         wchar_t up[3] = {Upper(s[0]), Upper(s[1]), Upper(s[2])};
-        for (int i = 0; i < 7; ++i)
-            if (std::wstring_view(up, 3) == kFunctions[i]) return {3, opSqr + i, prFnc};
+        for (size_t i = 0; i < std::size(kFunctions); ++i)
+            if (std::wstring_view(up, 3) == kFunctions[i]) return {3, opSqr + static_cast<int32_t>(i), prFnc};
     }
     if (s[0] == L')') return {1, opParC, prVariable};
     if (s[0] == L'(') return BracketGroup(s);
@@ -101,41 +103,6 @@ std::wstring_view TextOf(int32_t op) {
     static constexpr const wchar_t* kText[] = {L"|", L"+", L"-", L"*", L"/", L"^", L"SQR", L"EXP", L"LOG",
                                                L"SIN", L"COS", L"TAN", L"ATN", L"", L"", L")", L"("};
     return (op >= 0 && op <= opParO) ? kText[op] : L"";
-}
-
-com::Variant Transform(const VARIANT& source, int32_t mode) {
-    const VARIANT* v = &source;
-    while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
-    switch (mode) {
-    case tmOpToPrio:
-    case tmOpToChar: {
-        int32_t op;
-        if (v->vt == VT_I4) op = v->lVal;
-        else if (v->vt == (VT_BYREF | VT_I4)) op = *v->plVal;
-        else Fail(qelErrBadParam);
-        if (mode == tmOpToPrio) {
-            int32_t p = PriorityOf(op);
-            if (p < 0) Fail(qelErrBadParam);
-            return com::Variant(p);
-        }
-        std::wstring_view t = TextOf(op);
-        if (t.empty()) Fail(qelErrBadParam);
-        return com::Variant(t);
-    }
-    case tmCharToOp:
-    case tmCharToPrio:
-    case tmCharToCChar: {
-        std::wstring_view s;
-        if (v->vt == VT_BSTR) s = {v->bstrVal, SysStringLen(v->bstrVal)};
-        else if (v->vt == (VT_BYREF | VT_BSTR)) s = {*v->pbstrVal, SysStringLen(*v->pbstrVal)};
-        else Fail(qelErrBadParam);
-        Token t = Recognize(s);
-        if (mode == tmCharToOp) return com::Variant(t.op);
-        if (mode == tmCharToPrio) return com::Variant(t.prio);
-        return com::Variant(s.substr(0, t.len));
-    }
-    default: Fail(qelErrBadParam);
-    }
 }
 
 }  // namespace k10::expr

@@ -1,8 +1,8 @@
-// The term alphabet: recognition of the token at the start of a text, and Transform.
+// The term alphabet: recognition of the token at the start of a text, operations' texts and priorities.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include "com/variant.h"
 
 namespace k10::expr {
 
@@ -22,8 +22,5 @@ Token Recognize(std::wstring_view src);
 int32_t PriorityOf(int32_t op);
 // Token text of an operation, empty for a variable, a number or no operation.
 std::wstring_view TextOf(int32_t op);
-
-// Expression.Transform.
-com::Variant Transform(const VARIANT& source, int32_t mode);
 
 }  // namespace k10::expr

@@ -1,5 +1,5 @@
 #include "expr/variable.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "expr/expression.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -14,24 +14,14 @@ const com::ClassInfo& Variable::Class() {
     static const ClassInfo ci{
         L"Variable", guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
         {
-            {L"Delete", 1, Kind::Method, tVoid, {}, [](Call& c) { c.self<Variable>().Delete(); },
-             L"Deletes the variable"},
-            {L"Expression", 2, Kind::Get, tObj(L"Expression"), {},
-             [](Call& c) { c.ret(Variant(c.self<Variable>().expression()->disp())); },
-             L"The expression that defines the variable's value"},
-            {L"Expression", 2, Kind::Set, tVoid, {{L"RHS", tObj(L"Expression")}},
-             [](Call& c) { c.self<Variable>().SetExpression(c.obj(0)); },
-             L"The expression that defines the variable's value"},
-            {L"Name", 3, Kind::Get, tStr, {}, [](Call& c) { c.ret(Variant(std::wstring_view(c.self<Variable>().Name()))); },
-             L"The variable's one-character name"},
-            {L"Name", 3, Kind::Let, tVoid, {{L"RHS", tStr}}, [](Call& c) { c.self<Variable>().SetName(c.str(0)); },
-             L"The variable's one-character name"},
-            {L"Parent", 4, Kind::Get, tObj(L"VarSet"), {},
-             [](Call& c) { c.ret(Variant(c.self<Variable>().Parent()->disp())); }, L"The variable's set"},
-            {L"Value", DISPID_VALUE, Kind::Get, tR8, {}, [](Call& c) { c.ret(c.self<Variable>().Value()); },
-             L"The value of the variable's expression"},
-            {L"Value", DISPID_VALUE, Kind::Let, tVoid, {{L"RHS", tR8}},
-             [](Call& c) { c.self<Variable>().SetValue(c.r8(0)); }, L"Makes the variable a constant"},
+            Method<&Variable::Delete>(L"Delete", 1, L"Deletes the variable"),
+            Get<&Variable::expression>(L"Expression", 2, L"The expression that defines the variable's value"),
+            Set<&Variable::SetExpression>(L"Expression", 2, L"The expression that defines the variable's value"),
+            Get<&Variable::Name>(L"Name", 3, L"The variable's one-character name"),
+            Let<&Variable::SetName>(L"Name", 3, L"The variable's one-character name"),
+            Get<&Variable::Parent>(L"Parent", 4, L"The variable's set"),
+            Get<&Variable::Value>(L"Value", DISPID_VALUE, L"The value of the variable's expression"),
+            Let<&Variable::SetValue>(L"Value", DISPID_VALUE, L"Makes the variable a constant"),
         },
         {}, L"A variable of a set: a one-character name and an expression", nullptr};
     return ci;
@@ -41,12 +31,8 @@ Variable::Variable() : LibObject(Class()), expression_(com::New<Expression>()) {
 
 Variable::~Variable() = default;
 
-void Variable::CheckNotDeleted() const {
-    if (deleted_) RaiseError(qelErrAwaitTerm, L"Variable");
-}
-
 void Variable::SetParent(VarSet* parent) {
-    if (parent_ || !parent) RaiseError(qelErrUnexpected, L"Variable");
+    if (parent_ || !parent) Raise(qelErrUnexpected);
     parent_ = com::Ptr<VarSet>(parent);
     expression_->SetVarSet(parent);
 }
@@ -54,7 +40,7 @@ void Variable::SetParent(VarSet* parent) {
 void Variable::Delete() {
     CheckNotDeleted();
     com::Ptr<Variable> keep(this);
-    deleted_ = true;
+    MarkDeleted();
     try {
         if (parent_) parent_->RemoveByTag(tag());
     } catch (...) {
@@ -63,20 +49,16 @@ void Variable::Delete() {
     expression_.reset();
 }
 
-void Variable::SetExpression(IDispatch* e) {
-    CheckNotDeleted();
-    if (!e) RaiseError(qelErrBadPropValue, L"Variable");
-    com::Object* o = com::OurObject(e);
-    if (!o || &o->classInfo() != &Expression::Class()) RaiseRuntime(13);
-    com::Ptr<Expression> expr(static_cast<Expression*>(o));
+void Variable::SetExpression(Expression* e) {
+    if (!e) Raise(qelErrBadPropValue);
+    com::Ptr<Expression> expr(e);
     expr->SetVarSet(parent_.get());
     expression_ = std::move(expr);
 }
 
 void Variable::SetName(std::wstring_view name) {
-    CheckNotDeleted();
-    if (name.size() != 1) RaiseError(qelErrBadPropValue, L"Variable");
-    if (parent_ && parent_->FindByName(name)) RaiseError(qelErrItemAlreadyExists, L"Variable");
+    if (name.size() != 1) Raise(qelErrBadPropValue);
+    if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
     name_ = std::wstring(1, name[0]);
 }
 
@@ -87,7 +69,6 @@ double Variable::Value() const {
 }
 
 void Variable::SetValue(double d) {
-    CheckNotDeleted();
     expression_->SetValue(d);
 }
 

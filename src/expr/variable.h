@@ -10,13 +10,15 @@ class VarSet;
 
 class Variable : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"Variable";
     static const com::ClassInfo& Class();
     Variable();
     ~Variable() override;
 
     void Delete();
     Expression* expression() const { return expression_.get(); }
-    void SetExpression(IDispatch* e);
+    // e is our Expression (null for Nothing, which is refused).
+    void SetExpression(Expression* e);
     const std::wstring& Name() const { return name_; }
     void SetName(std::wstring_view name);
     VarSet* Parent() const { return parent_.get(); }
@@ -24,13 +26,8 @@ public:
     void SetValue(double d);
 
     void SetParent(VarSet* parent);
-    void CheckNotDeleted() const;
-
-protected:
-    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
 
 private:
-    bool deleted_ = false;
     com::Ptr<Expression> expression_;
     std::wstring name_;
     com::Ptr<VarSet> parent_;

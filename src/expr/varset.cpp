@@ -1,5 +1,5 @@
 #include "expr/varset.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "expr/variable.h"
 #include "expr/varsets.h"
 #include "frame/guids.h"
@@ -13,36 +13,23 @@ const com::ClassInfo& VarSet::Class() {
     static const ClassInfo ci{
         L"VarSet", guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
         {
-            {L"Add", 1, Kind::Method, tObj(L"Variable"), {{L"Name", tStr}},
-             [](Call& c) { c.ret(Variant(c.self<VarSet>().Add(c.str(0))->disp())); },
-             L"Adds a variable with a one-character name"},
-            {L"Clear", 2, Kind::Method, tVoid, {}, [](Call& c) { c.self<VarSet>().Clear(); },
-             L"Deletes every variable"},
-            {L"Count", 3, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<VarSet>().Count()); },
-             L"Number of variables"},
-            {L"Delete", 4, Kind::Method, tVoid, {}, [](Call& c) { c.self<VarSet>().Delete(); },
-             L"Deletes the set and its variables"},
-            {L"Explicit", 5, Kind::Get, tBool, {}, [](Call& c) { c.ret(c.self<VarSet>().isExplicit()); },
-             L"True: Item refuses names that are not in the set instead of adding them"},
-            {L"Explicit", 5, Kind::Let, tVoid, {{L"RHS", tBool}}, [](Call& c) { c.self<VarSet>().SetExplicit(c.b(0)); },
-             L"True: Item refuses names that are not in the set instead of adding them"},
-            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"Variable"), {{L"Index", tVar}},
-             [](Call& c) { c.ret(Variant(c.self<VarSet>().Item(c[0].raw())->disp())); },
-             L"The variable at a position (integer) or with a name (string)"},
-            {L"Name", 6, Kind::Get, tStr, {}, [](Call& c) { c.ret(Variant(std::wstring_view(c.self<VarSet>().Name()))); },
-             L"The set's name"},
-            {L"Name", 6, Kind::Let, tVoid, {{L"RHS", tStr}}, [](Call& c) { c.self<VarSet>().SetName(c.str(0)); },
-             L"The set's name"},
+            Method<&VarSet::Add>(L"Add", 1, {{L"Name"}}, L"Adds a variable with a one-character name"),
+            Method<&VarSet::Clear>(L"Clear", 2, L"Deletes every variable"),
+            Get<&VarSet::Count>(L"Count", 3, L"Number of variables"),
+            Method<&VarSet::Delete>(L"Delete", 4, L"Deletes the set and its variables"),
+            Get<&VarSet::isExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
+            Let<&VarSet::SetExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
+            Get<&VarSet::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The variable at a position (integer) or with a name (string)"),
+            Get<&VarSet::Name>(L"Name", 6, L"The set's name"),
+            Let<&VarSet::SetName>(L"Name", 6, L"The set's name"),
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  auto e = Ptr<IEnumVARIANT>::adopt(c.self<VarSet>().NewEnum());
                  c.ret(Variant(static_cast<IUnknown*>(e.get())));
              },
              nullptr, mHidden | mRestricted},
-            {L"Parent", 7, Kind::Get, tObj(L"VarSets"), {},
-             [](Call& c) { c.ret(Variant(c.self<VarSet>().Parent()->disp())); }, L"The collection of sets"},
-            {L"Remove", 8, Kind::Method, tVoid, {{L"Index", tVar}}, [](Call& c) { c.self<VarSet>().Remove(c[0].raw()); },
-             L"Deletes the variable at a position or with a name"},
+            Get<&VarSet::Parent>(L"Parent", 7, L"The collection of sets"),
+            Method<&VarSet::Remove>(L"Remove", 8, {{L"Index"}}, L"Deletes the variable at a position or with a name"),
         },
         {}, L"A set of named variables", nullptr};
     return ci;
@@ -57,25 +44,13 @@ VarSet::~VarSet() {
     }
 }
 
-VarSet* VarSet::FromArg(IDispatch* d) {
-    if (!d) return nullptr;
-    com::Object* o = com::OurObject(d);
-    if (!o || &o->classInfo() != &Class()) RaiseRuntime(13);
-    return static_cast<VarSet*>(o);
-}
-
-void VarSet::CheckNotDeleted() const {
-    if (deleted_) RaiseError(qelErrAwaitTerm, L"VarSet");
-}
-
 void VarSet::SetParent(VarSets* parent) {
-    if (parent_ || !parent) RaiseError(qelErrUnexpected, L"VarSet");
+    if (parent_ || !parent) Raise(qelErrUnexpected);
     parent_ = com::Ptr<VarSets>(parent);
 }
 
 com::Ptr<Variable> VarSet::Add(std::wstring_view name) {
-    CheckNotDeleted();
-    if (FindByName(name)) RaiseError(qelErrItemAlreadyExists, L"VarSet");
+    if (FindByName(name)) Raise(qelErrItemAlreadyExists);
     com::Ptr<Variable> v = com::New<Variable>();
     v->SetParent(this);
     items_.Append(v);
@@ -83,7 +58,7 @@ com::Ptr<Variable> VarSet::Add(std::wstring_view name) {
         v->SetName(name);
     } catch (const Error&) {
         v->Delete();
-        RaiseError(qelErrBadCall, L"VarSet");
+        Raise(qelErrBadCall);
     }
     return v;
 }
@@ -93,14 +68,13 @@ void VarSet::DeleteAll() {
 }
 
 void VarSet::Clear() {
-    CheckNotDeleted();
     DeleteAll();
 }
 
 void VarSet::Delete() {
     CheckNotDeleted();
     com::Ptr<VarSet> keep(this);
-    deleted_ = true;
+    MarkDeleted();
     try {
         if (parent_) parent_->RemoveByTag(tag());
     } catch (...) {
@@ -114,33 +88,29 @@ void VarSet::Delete() {
 
 com::Ptr<Variable> VarSet::ItemByName(std::wstring_view name) {
     if (Variable* v = FindByName(name)) return com::Ptr<Variable>(v);
-    if (explicit_) RaiseError(qelErrItemNotExistant, L"VarSet");
+    if (explicit_) Raise(qelErrItemNotExistant);
     return Add(name);
 }
 
 com::Ptr<Variable> VarSet::Item(const VARIANT& index) {
-    CheckNotDeleted();
     Index i = ReadIndex(index);
     if (i.kind == Index::Position) return items_.At(i.position);
-    if (i.kind != Index::Name) RaiseError(qelErrBadParam, L"VarSet");
+    if (i.kind != Index::Name) Raise(qelErrBadParam);
     return ItemByName(i.name);
 }
 
 const std::wstring& VarSet::Name() const {
-    CheckNotDeleted();
-    if (!named_) RaiseError(qelErrBadCallContext, L"VarSet");
+    if (!named_) Raise(qelErrBadCallContext);
     return name_;
 }
 
 void VarSet::SetName(std::wstring_view name) {
-    CheckNotDeleted();
-    if (parent_ && parent_->FindByName(name)) RaiseError(qelErrItemAlreadyExists, L"VarSet");
+    if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
     name_.assign(name);
     named_ = true;
 }
 
 void VarSet::Remove(const VARIANT& index) {
-    CheckNotDeleted();
     items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class())->Delete();
 }
 

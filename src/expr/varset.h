@@ -10,12 +10,10 @@ class Variable;
 
 class VarSet : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"VarSet";
     static const com::ClassInfo& Class();
     VarSet();
     ~VarSet() override;
-
-    // Our VarSet behind an object argument (null for Nothing); runtime error 13 for others.
-    static VarSet* FromArg(IDispatch* d);
 
     com::Ptr<Variable> Add(std::wstring_view name);
     void Clear();
@@ -38,16 +36,11 @@ public:
     void SetParent(VarSets* parent);
     Variable* FindByName(std::wstring_view name) const;
     void RemoveByTag(const std::wstring& tag);
-    void CheckNotDeleted() const;
-
-protected:
-    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
 
 private:
     com::Ptr<Variable> ItemByName(std::wstring_view name);
     void DeleteAll();
 
-    bool deleted_ = false;
     bool explicit_ = false;
     bool named_ = false;
     std::wstring name_;

@@ -1,6 +1,7 @@
 #include "expr/varsets.h"
-#include "com/call.h"
+#include "com/adapt.h"
 #include "com/coerce.h"
+#include "com/values.h"
 #include "expr/varset.h"
 #include "frame/guids.h"
 #include "frame/library.h"
@@ -14,16 +15,11 @@ const com::ClassInfo& VarSets::Class() {
     static const ClassInfo ci{
         L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
         {
-            {L"Add", 1, Kind::Method, tObj(L"VarSet"), {{L"Name", tVar, pInOut | pOptional}},
-             [](Call& c) { c.ret(Variant(c.self<VarSets>().Add(c[0].raw())->disp())); },
-             L"Adds a variable set, named when a name is given"},
-            {L"Clear", 2, Kind::Method, tVoid, {}, [](Call& c) { c.self<VarSets>().Clear(); },
-             L"Deletes every variable set"},
-            {L"Count", 3, Kind::Get, tI4, {}, [](Call& c) { c.ret(c.self<VarSets>().Count()); },
-             L"Number of variable sets"},
-            {L"Item", DISPID_VALUE, Kind::Get, tObj(L"VarSet"), {{L"Index", tVar}},
-             [](Call& c) { c.ret(Variant(c.self<VarSets>().Item(c[0].raw())->disp())); },
-             L"The variable set at a position (integer) or with a name (string)"},
+            Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}}, L"Adds a variable set, named when a name is given"),
+            Method<&VarSets::Clear>(L"Clear", 2, L"Deletes every variable set"),
+            Get<&VarSets::Count>(L"Count", 3, L"Number of variable sets"),
+            Get<&VarSets::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
+                                L"The variable set at a position (integer) or with a name (string)"),
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
                  auto e = Ptr<IEnumVARIANT>::adopt(c.self<VarSets>().NewEnum());
@@ -32,9 +28,7 @@ const com::ClassInfo& VarSets::Class() {
              nullptr, mHidden | mRestricted},
             {L"Parent", 4, Kind::Get, tObj(L"Library"), {}, [](Call& c) { c.ret(Variant(GetLibrary()->disp())); },
              L"The library object"},
-            {L"Remove", 5, Kind::Method, tVoid, {{L"Index", tVar}},
-             [](Call& c) { c.self<VarSets>().Remove(c[0].raw()); },
-             L"Deletes the variable set at a position or with a name"},
+            Method<&VarSets::Remove>(L"Remove", 5, {{L"Index"}}, L"Deletes the variable set at a position or with a name"),
         },
         {}, L"The library's variable sets", nullptr};
     return ci;
@@ -53,18 +47,13 @@ VarSets::~VarSets() {
     }
 }
 
-void VarSets::CheckNotDeleted() const {
-    if (deleted_) RaiseError(qelErrAwaitTerm, L"VarSets");
-}
-
 com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
-    CheckNotDeleted();
-    const bool named = !(name.vt == VT_ERROR && name.scode == DISP_E_PARAMNOTFOUND);
+    const bool named = !com::IsMissing(name);
     std::wstring text;
     if (named) {
         Variant s;
-        if (FAILED(com::TryCoerce(name, VT_BSTR, s))) RaiseError(qelErrBadParam, L"VarSets");
-        text.assign(s.raw().bstrVal, SysStringLen(s.raw().bstrVal));
+        if (FAILED(com::TryCoerce(name, VT_BSTR, s))) Raise(qelErrBadParam);
+        text = com::BstrView(s.raw());
     }
     com::Ptr<VarSet> set = com::New<VarSet>();
     set->SetParent(this);
@@ -72,7 +61,7 @@ com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
     if (named) {
         if (FindByName(text)) {
             set->Delete();
-            RaiseError(qelErrItemAlreadyExists, L"VarSets");
+            Raise(qelErrItemAlreadyExists);
         }
         set->SetName(text);
     }
@@ -84,17 +73,15 @@ void VarSets::DeleteAll() {
 }
 
 void VarSets::Clear() {
-    CheckNotDeleted();
     DeleteAll();
 }
 
 com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
-    CheckNotDeleted();
     return items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class());
 }
 
 void VarSets::Remove(const VARIANT& index) {
-    Item(index)->Delete();  // Item runs the deleted check
+    Item(index)->Delete();
 }
 
 VarSet* VarSets::FindByName(std::wstring_view name) const {
@@ -104,7 +91,7 @@ VarSet* VarSets::FindByName(std::wstring_view name) const {
 }
 
 void VarSets::ShutDown() {
-    deleted_ = true;
+    MarkDeleted();
     DeleteAll();
     items_.TakeAll();
 }

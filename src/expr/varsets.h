@@ -9,6 +9,7 @@ class VarSet;
 
 class VarSets : public frame::LibObject {
 public:
+    static constexpr const wchar_t* kTypeName = L"VarSets";
     static const com::ClassInfo& Class();
     VarSets();
     ~VarSets() override;
@@ -25,15 +26,10 @@ public:
     void RemoveByTag(const std::wstring& tag);
     // Library shutdown: deletes every set and refuses every member from then on.
     void ShutDown() override;
-    void CheckNotDeleted() const;
-
-protected:
-    void BeforeCall(const com::Member&) override { CheckNotDeleted(); }
 
 private:
     void DeleteAll();
 
-    bool deleted_ = false;
     frame::ItemList<VarSet> items_;
 };
 
