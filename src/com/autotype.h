@@ -114,6 +114,13 @@ struct AutoType<IUnknown*> {
     static Variant wrap(IUnknown* v) { return Variant(v); }
 };
 
+// An enumerator handed out by a NewEnum member (a result only).
+template <>
+struct AutoType<Ptr<IEnumVARIANT>> {
+    static constexpr Type type = tUnk;
+    static Variant wrap(const Ptr<IEnumVARIANT>& v) { return Variant(static_cast<IUnknown*>(v.get())); }
+};
+
 // Our object of class T passed as an argument: nullptr for Nothing, runtime error 13 otherwise.
 template <class T>
 T* ReadObject(const Call& c, size_t i) {

@@ -46,8 +46,8 @@ private:
 
 }  // namespace
 
-IEnumVARIANT* NewEnumerator(std::vector<Variant> items) {
-    return new Enumerator(std::make_shared<const std::vector<Variant>>(std::move(items)), 0);
+Ptr<IEnumVARIANT> NewEnumerator(std::vector<Variant> items) {
+    return Ptr<IEnumVARIANT>::adopt(new Enumerator(std::make_shared<const std::vector<Variant>>(std::move(items)), 0));
 }
 
 }  // namespace k10::com

@@ -7,7 +7,7 @@
 
 namespace k10::com {
 
-// A new enumerator over items (taken as they are now); the result has one reference.
-IEnumVARIANT* NewEnumerator(std::vector<Variant> items);
+// A new enumerator over items (taken as they are now).
+Ptr<IEnumVARIANT> NewEnumerator(std::vector<Variant> items);
 
 }  // namespace k10::com

@@ -22,12 +22,7 @@ const com::ClassInfo& VarSet::Class() {
             Get<&VarSet::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The variable at a position (integer) or with a name (string)"),
             Get<&VarSet::Name>(L"Name", 6, L"The set's name"),
             Let<&VarSet::SetName>(L"Name", 6, L"The set's name"),
-            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
-             [](Call& c) {
-                 auto e = Ptr<IEnumVARIANT>::adopt(c.self<VarSet>().NewEnum());
-                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
-             },
-             nullptr, mHidden | mRestricted},
+            Method<&VarSet::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
             Get<&VarSet::Parent>(L"Parent", 7, L"The collection of sets"),
             Method<&VarSet::Remove>(L"Remove", 8, {{L"Index"}}, L"Deletes the variable at a position or with a name"),
         },
@@ -126,7 +121,7 @@ double VarSet::ValueOf(std::wstring_view letter) {
     return v->Value();
 }
 
-IEnumVARIANT* VarSet::NewEnum() const { return items_.NewEnum(); }
+com::Ptr<IEnumVARIANT> VarSet::NewEnum() const { return items_.NewEnum(); }
 
 void VarSet::RemoveByTag(const std::wstring& tag) { items_.RemoveByTag(tag); }
 

@@ -28,7 +28,7 @@ public:
     const std::wstring& rawName() const { return name_; }
     VarSets* Parent() const { return parent_.get(); }
     void Remove(const VARIANT& index);
-    IEnumVARIANT* NewEnum() const;
+    com::Ptr<IEnumVARIANT> NewEnum() const;
 
     // What an expression reads for a variable letter: Item(letter).Value.
     double ValueOf(std::wstring_view letter);

@@ -20,14 +20,8 @@ const com::ClassInfo& VarSets::Class() {
             Get<&VarSets::Count>(L"Count", 3, L"Number of variable sets"),
             Get<&VarSets::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
                                 L"The variable set at a position (integer) or with a name (string)"),
-            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
-             [](Call& c) {
-                 auto e = Ptr<IEnumVARIANT>::adopt(c.self<VarSets>().NewEnum());
-                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
-             },
-             nullptr, mHidden | mRestricted},
-            {L"Parent", 4, Kind::Get, tObj(L"Library"), {}, [](Call& c) { c.ret(Variant(GetLibrary()->disp())); },
-             L"The library object"},
+            Method<&VarSets::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
+            Get<&GetLibrary>(L"Parent", 4, L"The library object"),
             Method<&VarSets::Remove>(L"Remove", 5, {{L"Index"}}, L"Deletes the variable set at a position or with a name"),
         },
         {}, L"The library's variable sets", nullptr};
@@ -96,7 +90,7 @@ void VarSets::ShutDown() {
     items_.TakeAll();
 }
 
-IEnumVARIANT* VarSets::NewEnum() const { return items_.NewEnum(); }
+com::Ptr<IEnumVARIANT> VarSets::NewEnum() const { return items_.NewEnum(); }
 
 void VarSets::RemoveByTag(const std::wstring& tag) { items_.RemoveByTag(tag); }
 

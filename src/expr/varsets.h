@@ -19,7 +19,7 @@ public:
     int32_t Count() const { return items_.Count(); }
     com::Ptr<VarSet> Item(const VARIANT& index) const;
     void Remove(const VARIANT& index);
-    IEnumVARIANT* NewEnum() const;
+    com::Ptr<IEnumVARIANT> NewEnum() const;
 
     // The first named set with this name, or null.
     VarSet* FindByName(std::wstring_view name) const;

@@ -37,12 +37,7 @@ const com::ClassInfo& Collection::Class() {
                                    L"Adds an item"),
             Get<&Collection::Count>(L"Count", 2, L"Number of items"),
             Method<&Collection::Remove>(L"Remove", 3, {{L"Index"}}, L"Removes an item"),
-            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
-             [](Call& c) {
-                 com::Ptr<IEnumVARIANT> e = com::Ptr<IEnumVARIANT>::adopt(com::NewEnumerator(c.self<Collection>().Snapshot()));
-                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
-             },
-             nullptr, mHidden | mRestricted},
+            Method<&Collection::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
         },
         {}, L"An ordered collection of items with optional unique keys",
         [] { return com::New<Collection>().detach()->disp(); }};
@@ -109,6 +104,8 @@ void Collection::Remove(const VARIANT& index) {
     auto gone = std::move(items_[at]);
     items_.erase(items_.begin() + static_cast<ptrdiff_t>(at));
 }
+
+com::Ptr<IEnumVARIANT> Collection::NewEnum() const { return com::NewEnumerator(Snapshot()); }
 
 std::vector<Variant> Collection::Snapshot() const {
     std::vector<Variant> out;

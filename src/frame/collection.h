@@ -25,6 +25,8 @@ public:
     const com::Variant& Item(const VARIANT& index) const;
     void Remove(const VARIANT& index);
     std::vector<com::Variant> Snapshot() const;
+    // An enumerator over the items as they are now.
+    com::Ptr<IEnumVARIANT> NewEnum() const;
 
 private:
     struct Entry {

@@ -69,7 +69,7 @@ public:
     }
     // The items taken out of the list (the caller releases them).
     std::vector<com::Ptr<T>> TakeAll() { return std::exchange(items_, {}); }
-    IEnumVARIANT* NewEnum() const {
+    com::Ptr<IEnumVARIANT> NewEnum() const {
         std::vector<com::Variant> snapshot;
         snapshot.reserve(items_.size());
         for (const auto& p : items_) snapshot.emplace_back(p->disp());

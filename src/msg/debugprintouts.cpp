@@ -32,14 +32,8 @@ const com::ClassInfo& DebugPrintOuts::Class() {
             Get<&DebugPrintOuts::Enabled>(L"Enabled", idEnabled, L"When False, DebugPrint sends nothing"),
             Let<&DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled),
             Get<&DebugPrintOuts::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The output at a position or linked to an object"),
-            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
-             [](Call& c) {
-                 Ptr<IEnumVARIANT> e = Ptr<IEnumVARIANT>::adopt(c.self<DebugPrintOuts>().NewEnum());
-                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
-             },
-             nullptr, mHidden | mRestricted},
-            {L"Parent", idParent, Kind::Get, tObj(L"Library"), {}, [](Call& c) { c.ret(Variant(GetLibrary()->disp())); },
-             L"The library object"},
+            Method<&DebugPrintOuts::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
+            Get<&GetLibrary>(L"Parent", idParent, L"The library object"),
             Method<&DebugPrintOuts::Remove>(L"Remove", idRemove, {{L"Index"}}, L"Deletes the output at a position or linked to an object"),
         },
         {}, L"The library's debug outputs", nullptr};

@@ -34,7 +34,7 @@ public:
     // A second call raises qelErrUnexpected.
     void ShutDown() override;
     std::vector<com::Ptr<DebugPrintOut>> Outputs() const { return items_.items(); }
-    IEnumVARIANT* NewEnum() const { return items_.NewEnum(); }
+    com::Ptr<IEnumVARIANT> NewEnum() const { return items_.NewEnum(); }
 
 private:
     frame::ItemList<DebugPrintOut> items_;

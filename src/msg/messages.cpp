@@ -73,12 +73,7 @@ const com::ClassInfo& Messages::Class() {
              L"Destination match values of the same type name that compare equal (objects: the same object); "
              L"Params matches a parameter array with the same bounds whose elements compare equal (numbers as "
              L"numbers, strings exactly, objects by identity); Time matches exactly"},
-            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
-             [](Call& c) {
-                 Ptr<IEnumVARIANT> e = Ptr<IEnumVARIANT>::adopt(com::NewEnumerator(c.self<Messages>().Snapshot()));
-                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
-             },
-             nullptr, mHidden | mRestricted},
+            Method<&Messages::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
             Method<&Messages::Remove>(L"Remove", 9, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
                                       L"Removes the message with a posting index, or at a position when PostingIndex is False"),
         },
@@ -219,6 +214,8 @@ Ptr<Messages> Messages::Filter(const Criteria& cr, bool move) {
     }
     return out;
 }
+
+com::Ptr<IEnumVARIANT> Messages::NewEnum() { return com::NewEnumerator(Snapshot()); }
 
 std::vector<Variant> Messages::Snapshot() {
     std::vector<Variant> items;

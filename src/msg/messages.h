@@ -41,6 +41,8 @@ public:
     // A new queue with the matching records, copied or (move) taken out of this one.
     com::Ptr<Messages> Filter(const Criteria& criteria, bool move);
     std::vector<com::Variant> Snapshot();
+    // An enumerator over the messages as they are now.
+    com::Ptr<IEnumVARIANT> NewEnum();
 
     // The record with a posting index, or null.
     RecordPtr Find(int32_t index) const;

@@ -20,6 +20,13 @@ namespace {
 ListFormat FormatOf(const List& l) { return {l.Delimiter(), l.QuoteBegin(), l.QuoteEnd()}; }
 }  // namespace
 
+com::Ptr<IEnumVARIANT> List::NewEnum() const {
+    std::vector<Variant> items;
+    items.reserve(items_.size());
+    for (const auto& s : items_) items.emplace_back(std::wstring_view(s));
+    return com::NewEnumerator(std::move(items));
+}
+
 void List::AddItem(std::wstring_view item, int32_t index) {
     if (index != -1 && (index < 1 || index > Count() + 1)) Raise(qelErrBadCall);
     size_t at = index == -1 ? items_.size() : static_cast<size_t>(index - 1);
@@ -106,14 +113,7 @@ const com::ClassInfo& List::Class() {
             Let<&List::SetDelimiter>(L"Delimiter", 6),
             Get<&List::ListString>(L"ListString", 7, L"The items as one list text"),
             Let<&List::SetListString>(L"ListString", 7),
-            {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
-             [](Call& c) {
-                 std::vector<Variant> items;
-                 for (const auto& s : c.self<List>().Items()) items.emplace_back(std::wstring_view(s));
-                 auto e = Ptr<IEnumVARIANT>::adopt(NewEnumerator(std::move(items)));
-                 c.ret(Variant(static_cast<IUnknown*>(e.get())));
-             },
-             nullptr, mHidden | mRestricted},
+            Method<&List::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
             Get<&List::QuoteBegin>(L"QuoteBegin", 8, L"The string that opens a quoted stretch"),
             Let<&List::SetQuoteBegin>(L"QuoteBegin", 8),
             Get<&List::QuoteEnd>(L"QuoteEnd", 9, L"The string that closes a quoted stretch"),

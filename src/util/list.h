@@ -23,6 +23,8 @@ public:
     // Replaces the items with a client collection's string items (Nothing: none).
     void SetItems(IDispatch* coll);
     const std::vector<std::wstring>& Items() const { return items_; }
+    // An enumerator over the items as they are now.
+    com::Ptr<IEnumVARIANT> NewEnum() const;
 
     const std::wstring& Delimiter() const { return delimiter_; }
     const std::wstring& QuoteBegin() const { return quoteBegin_; }

@@ -66,7 +66,7 @@ const com::ClassInfo& Probe::Class() {
              }},
             {L"NewEnum", DISPID_NEWENUM, Kind::Method, tUnk, {},
              [](Call& c) {
-                 auto e = com::Ptr<IEnumVARIANT>::adopt(com::NewEnumerator({Variant(1), Variant(2), Variant(3)}));
+                 auto e = com::NewEnumerator({Variant(1), Variant(2), Variant(3)});
                  c.ret(Variant(static_cast<IUnknown*>(e.get())));
              },
              nullptr, mHidden | mRestricted},
