@@ -16,5 +16,4 @@ HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) { re
 HRESULT __stdcall DllCanUnloadNow() { return k10::com::CanUnloadNow(); }
 HRESULT __stdcall DllRegisterServer() { return k10::com::RegisterServer(); }
 HRESULT __stdcall DllUnregisterServer() { return k10::com::UnregisterServer(); }
-
 }

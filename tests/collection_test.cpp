@@ -8,7 +8,7 @@ namespace {
 struct Coll {
     Ptr<IDispatch> c = Create(L"Collection");
     void add(const Variant& item, const Variant& key = Variant::missing(), const Variant& before = Variant::missing(),
-             const Variant& after = Variant::missing()) {
+        const Variant& after = Variant::missing()) {
         Outcome o = TryCall(c.get(), L"Add", {item, key, before, after});
         EXPECT_TRUE(o.ok()) << std::string(o.description.begin(), o.description.end());
     }
@@ -51,7 +51,12 @@ TEST(Collection, ItemAndRemoveErrors) {
         Variant index;
         int error;
     } cases[] = {
-        {Variant(0), 9}, {Variant(2), 9}, {Variant(-1), 9}, {Variant(L"nokey"), 5}, {Variant(), 5}, {Variant(L"1"), 5},
+        {Variant(0), 9},
+        {Variant(2), 9},
+        {Variant(-1), 9},
+        {Variant(L"nokey"), 5},
+        {Variant(), 5},
+        {Variant(L"1"), 5},
     };
     for (auto& k : cases) {
         EXPECT_EQ(RuntimeError(TryCall(c.c.get(), L"Item", {k.index})), k.error) << Str(k.index);

@@ -242,7 +242,10 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
     ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO*, UINT*) override {
@@ -349,8 +352,7 @@ int32_t Plain(int32_t a, int32_t b) { return a * b; }
 
 const com::ClassInfo& Typed::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        L"Typed", kTypedClsid, kTypedIid, GUID_NULL, 0,
+    static const ClassInfo ci{L"Typed", kTypedClsid, kTypedIid, GUID_NULL, 0,
         {
             Method<&Typed::I2>(L"I2", 1, {{L"V"}}),
             Method<&Typed::I4>(L"I4", 2, {{L"V"}}),
@@ -541,10 +543,15 @@ TEST(Adapt, TheTableMustNameEveryParameterOfTheSignature) {
     };
     EXPECT_NE(message([] { Method<&Typed::I4>(L"TooFew", 1); }).find("TooFew"), std::string::npos);
     EXPECT_NE(message([] { Method<&Plain>(L"TooMany", 1, {{L"A"}, {L"B"}, {L"C"}}); }).find("TooMany"), std::string::npos);
-    EXPECT_NE(message([] { Let<&Typed::SetCell>(L"ValueNamed", 1, {{L"Index"}, {L"RHS"}}); }).find("ValueNamed"),
-              std::string::npos)
+    EXPECT_NE(message([] {
+        Let<&Typed::SetCell>(L"ValueNamed", 1, {{L"Index"}, {L"RHS"}});
+    }).find("ValueNamed"),
+        std::string::npos)
         << "the new value is implied";
-    EXPECT_NE(message([] { Method<&Who>(L"CallDeclared", 1, {{L"Call"}, {L"V"}}); }).find("CallDeclared"), std::string::npos)
+    EXPECT_NE(message([] {
+        Method<&Who>(L"CallDeclared", 1, {{L"Call"}, {L"V"}});
+    }).find("CallDeclared"),
+        std::string::npos)
         << "a leading Call& is not a parameter";
     EXPECT_EQ(message([] { Method<&Who>(L"Right", 1, {{L"V"}}); }), "no error");
 }

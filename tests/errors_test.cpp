@@ -31,14 +31,16 @@ TEST(Errors, MessageTableHasBothTextsOfEveryNumber) {
         const wchar_t* en;
         const wchar_t* de;
     } rows[] = {
-        {qelErrBadParam, L"Bad parameter (e. g. a string of wrong length)", L"Falscher Wert f\u00fcr einen Parameter (z. B. ein String mit falscher L\u00e4nge)"},
+        {qelErrBadParam, L"Bad parameter (e. g. a string of wrong length)",
+            L"Falscher Wert f\u00fcr einen Parameter (z. B. ein String mit falscher L\u00e4nge)"},
         {qelErrUnexpected, L"Unexpected internal error", L"Unerwarteter interner Fehler"},
         {qelErrFileNotFound, L"File not found", L"Datei nicht gefunden (= Fehler 53)"},
         {qelErrEntryNotExistant, L"Initialization-file entry not existant", L"Eintrag in INI existiert nicht"},
         {qelErrBadCall, L"Bad property or method call", L"Falscher Property- oder Methodenaufruf"},
-        {qelErrReadOnly, L"File or property is read only", L"Nur-lese-Eigenschaft oder Datei nur f\u00fcr Lesezugriff ge\u00f6ffnet"},
+        {qelErrReadOnly, L"File or property is read only",
+            L"Nur-lese-Eigenschaft oder Datei nur f\u00fcr Lesezugriff ge\u00f6ffnet"},
         {qelErrCallRefused, L"Call refused (e. g. 'Cancel' argument of 'Before...' event set to 'True')",
-         L"Aufruf zur\u00fcckgewiesen (z. B. 'Cancel'-Argument eines 'Before...'-Events auf 'True' gesetzt)"},
+            L"Aufruf zur\u00fcckgewiesen (z. B. 'Cancel'-Argument eines 'Before...'-Events auf 'True' gesetzt)"},
         {qelErrIndexOutOfRange, L"Index out of range", L"Index au\u00dferhalb des g\u00fcltigen Bereichs"},
     };
     for (const auto& r : rows) EXPECT_EQ(GetErrDescription(r.number), German() ? r.de : r.en);
@@ -104,7 +106,7 @@ TEST(Errors, RuntimeErrorsCarryTheStandardDescription) {
         {13, L"Type mismatch", L"Typen unvertr\u00e4glich"},
         {28, L"Out of stack space", L"Nicht gen\u00fcgend Stapelspeicher"},
         {457, L"This key is already associated with an element of this collection",
-         L"Dieser Schl\u00fcssel ist bereits einem Element dieser Auflistung zugeordnet"},
+            L"Dieser Schl\u00fcssel ist bereits einem Element dieser Auflistung zugeordnet"},
     };
     for (const auto& r : rows) {
         try {

@@ -83,12 +83,11 @@ TEST(Lifetime, DeletedObjectsRefuseEveryMemberFirst) {
     Ptr<IDispatch> g = Create(L"Global");
     Ptr<IDispatch> set = Obj(Call(Sets(g.get()).get(), L"Add"));
     Ptr<IDispatch> var = Obj(Call(set.get(), L"Add", {Variant(L"x")}));
-    const Variant foreign(set.get()), nothing(static_cast<IDispatch*>(nullptr)), one(1.0), y(L"y"), first(int32_t(1)),
-        yes(true);
-    EXPECT_TRUE(Fails(Try(var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {foreign.raw()}), RuntimeErrorNumber(13),
-                      L"Korvel10"));
-    EXPECT_TRUE(Fails(Try(var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {nothing.raw()}), qelErrBadPropValue,
-                      L"Korvel10.Variable"));
+    const Variant foreign(set.get()), nothing(static_cast<IDispatch*>(nullptr)), one(1.0), y(L"y"), first(int32_t(1)), yes(true);
+    EXPECT_TRUE(
+        Fails(Try(var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {foreign.raw()}), RuntimeErrorNumber(13), L"Korvel10"));
+    EXPECT_TRUE(
+        Fails(Try(var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {nothing.raw()}), qelErrBadPropValue, L"Korvel10.Variable"));
     Call(var.get(), L"Delete");
     Call(set.get(), L"Delete");
     struct Case {
@@ -99,19 +98,28 @@ TEST(Lifetime, DeletedObjectsRefuseEveryMemberFirst) {
     };
     const WORD get = DISPATCH_PROPERTYGET, method = DISPATCH_METHOD, let = DISPATCH_PROPERTYPUT;
     const Case variableCases[] = {
-        {var.get(), L"Value", get, {}},           {var.get(), L"Value", let, {one.raw()}},
-        {var.get(), L"Name", get, {}},            {var.get(), L"Name", let, {y.raw()}},
-        {var.get(), L"Expression", get, {}},      {var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {foreign.raw()}},
-        {var.get(), L"Parent", get, {}},          {var.get(), L"Delete", method, {}},
+        {var.get(), L"Value", get, {}},
+        {var.get(), L"Value", let, {one.raw()}},
+        {var.get(), L"Name", get, {}},
+        {var.get(), L"Name", let, {y.raw()}},
+        {var.get(), L"Expression", get, {}},
+        {var.get(), L"Expression", DISPATCH_PROPERTYPUTREF, {foreign.raw()}},
+        {var.get(), L"Parent", get, {}},
+        {var.get(), L"Delete", method, {}},
     };
     for (const Case& c : variableCases)
         EXPECT_TRUE(Fails(Try(c.obj, c.name, c.flags, c.args), qelErrAwaitTerm, L"Korvel10.Variable")) << Narrow(c.name);
     const Case setCases[] = {
-        {set.get(), L"Count", get, {}},           {set.get(), L"Add", method, {y.raw()}},
-        {set.get(), L"Item", get, {y.raw()}},     {set.get(), L"Explicit", let, {yes.raw()}},
-        {set.get(), L"Name", get, {}},            {set.get(), L"Name", let, {y.raw()}},
-        {set.get(), L"Parent", get, {}},          {set.get(), L"Remove", method, {first.raw()}},
-        {set.get(), L"Clear", method, {}},        {set.get(), L"Delete", method, {}},
+        {set.get(), L"Count", get, {}},
+        {set.get(), L"Add", method, {y.raw()}},
+        {set.get(), L"Item", get, {y.raw()}},
+        {set.get(), L"Explicit", let, {yes.raw()}},
+        {set.get(), L"Name", get, {}},
+        {set.get(), L"Name", let, {y.raw()}},
+        {set.get(), L"Parent", get, {}},
+        {set.get(), L"Remove", method, {first.raw()}},
+        {set.get(), L"Clear", method, {}},
+        {set.get(), L"Delete", method, {}},
     };
     for (const Case& c : setCases)
         EXPECT_TRUE(Fails(Try(c.obj, c.name, c.flags, c.args), qelErrAwaitTerm, L"Korvel10.VarSet")) << Narrow(c.name);

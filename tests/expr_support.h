@@ -37,8 +37,8 @@ inline std::string Narrow(const std::wstring& s) { return std::string(s.begin(),
 inline ::testing::AssertionResult Fails(const Outcome& o, HRESULT number, const std::wstring& source) {
     if (o.hr != DISP_E_EXCEPTION) return ::testing::AssertionFailure() << "hr " << std::hex << o.hr;
     if (o.number != number || o.source != source)
-        return ::testing::AssertionFailure() << "got " << std::hex << o.number << " " << Narrow(o.source) << ": "
-                                             << Narrow(o.description);
+        return ::testing::AssertionFailure()
+               << "got " << std::hex << o.number << " " << Narrow(o.source) << ": " << Narrow(o.description);
     return ::testing::AssertionSuccess();
 }
 

@@ -75,35 +75,35 @@ std::string FlagNames(unsigned flags, std::initializer_list<std::pair<unsigned, 
 }
 
 std::string TypeFlagNames(WORD f) {
-    return FlagNames(f, {{TYPEFLAG_FAPPOBJECT, "appobject"}, {TYPEFLAG_FCANCREATE, "cancreate"}, {TYPEFLAG_FLICENSED, "licensed"},
-                         {TYPEFLAG_FPREDECLID, "predeclid"}, {TYPEFLAG_FHIDDEN, "hidden"}, {TYPEFLAG_FCONTROL, "control"},
-                         {TYPEFLAG_FDUAL, "dual"}, {TYPEFLAG_FNONEXTENSIBLE, "nonextensible"},
-                         {TYPEFLAG_FOLEAUTOMATION, "oleautomation"}, {TYPEFLAG_FRESTRICTED, "restricted"},
-                         {TYPEFLAG_FAGGREGATABLE, "aggregatable"}, {TYPEFLAG_FREPLACEABLE, "replaceable"},
-                         {TYPEFLAG_FDISPATCHABLE, "dispatchable"}, {TYPEFLAG_FREVERSEBIND, "reversebind"},
-                         {TYPEFLAG_FPROXY, "proxy"}});
+    return FlagNames(f,
+        {{TYPEFLAG_FAPPOBJECT, "appobject"}, {TYPEFLAG_FCANCREATE, "cancreate"}, {TYPEFLAG_FLICENSED, "licensed"},
+            {TYPEFLAG_FPREDECLID, "predeclid"}, {TYPEFLAG_FHIDDEN, "hidden"}, {TYPEFLAG_FCONTROL, "control"},
+            {TYPEFLAG_FDUAL, "dual"}, {TYPEFLAG_FNONEXTENSIBLE, "nonextensible"}, {TYPEFLAG_FOLEAUTOMATION, "oleautomation"},
+            {TYPEFLAG_FRESTRICTED, "restricted"}, {TYPEFLAG_FAGGREGATABLE, "aggregatable"},
+            {TYPEFLAG_FREPLACEABLE, "replaceable"}, {TYPEFLAG_FDISPATCHABLE, "dispatchable"},
+            {TYPEFLAG_FREVERSEBIND, "reversebind"}, {TYPEFLAG_FPROXY, "proxy"}});
 }
 
 std::string FuncFlagNames(WORD f) {
     return FlagNames(f, {{FUNCFLAG_FRESTRICTED, "restricted"}, {FUNCFLAG_FSOURCE, "source"}, {FUNCFLAG_FBINDABLE, "bindable"},
-                         {FUNCFLAG_FREQUESTEDIT, "requestedit"}, {FUNCFLAG_FDISPLAYBIND, "displaybind"},
-                         {FUNCFLAG_FDEFAULTBIND, "defaultbind"}, {FUNCFLAG_FHIDDEN, "hidden"},
-                         {FUNCFLAG_FUSESGETLASTERROR, "usesgetlasterror"}, {FUNCFLAG_FDEFAULTCOLLELEM, "defaultcollelem"},
-                         {FUNCFLAG_FUIDEFAULT, "uidefault"}, {FUNCFLAG_FNONBROWSABLE, "nonbrowsable"},
-                         {FUNCFLAG_FREPLACEABLE, "replaceable"}, {FUNCFLAG_FIMMEDIATEBIND, "immediatebind"}});
+                            {FUNCFLAG_FREQUESTEDIT, "requestedit"}, {FUNCFLAG_FDISPLAYBIND, "displaybind"},
+                            {FUNCFLAG_FDEFAULTBIND, "defaultbind"}, {FUNCFLAG_FHIDDEN, "hidden"},
+                            {FUNCFLAG_FUSESGETLASTERROR, "usesgetlasterror"}, {FUNCFLAG_FDEFAULTCOLLELEM, "defaultcollelem"},
+                            {FUNCFLAG_FUIDEFAULT, "uidefault"}, {FUNCFLAG_FNONBROWSABLE, "nonbrowsable"},
+                            {FUNCFLAG_FREPLACEABLE, "replaceable"}, {FUNCFLAG_FIMMEDIATEBIND, "immediatebind"}});
 }
 
 std::string ParamFlagNames(USHORT f) {
     // hasdefault shows as the "= value" that follows
-    return FlagNames(f & ~PARAMFLAG_FHASDEFAULT, {{PARAMFLAG_FIN, "in"}, {PARAMFLAG_FOUT, "out"}, {PARAMFLAG_FLCID, "lcid"},
-                                                  {PARAMFLAG_FRETVAL, "retval"}, {PARAMFLAG_FOPT, "opt"},
-                                                  {PARAMFLAG_FHASCUSTDATA, "custdata"}});
+    return FlagNames(f & ~PARAMFLAG_FHASDEFAULT,
+        {{PARAMFLAG_FIN, "in"}, {PARAMFLAG_FOUT, "out"}, {PARAMFLAG_FLCID, "lcid"}, {PARAMFLAG_FRETVAL, "retval"},
+            {PARAMFLAG_FOPT, "opt"}, {PARAMFLAG_FHASCUSTDATA, "custdata"}});
 }
 
 std::string ImplFlagNames(INT f) {
-    return FlagNames(static_cast<unsigned>(f), {{IMPLTYPEFLAG_FDEFAULT, "default"}, {IMPLTYPEFLAG_FSOURCE, "source"},
-                                                {IMPLTYPEFLAG_FRESTRICTED, "restricted"},
-                                                {IMPLTYPEFLAG_FDEFAULTVTABLE, "defaultvtable"}});
+    return FlagNames(static_cast<unsigned>(f),
+        {{IMPLTYPEFLAG_FDEFAULT, "default"}, {IMPLTYPEFLAG_FSOURCE, "source"}, {IMPLTYPEFLAG_FRESTRICTED, "restricted"},
+            {IMPLTYPEFLAG_FDEFAULTVTABLE, "defaultvtable"}});
 }
 
 const char* KindName(TYPEKIND k) {
@@ -245,8 +245,8 @@ std::vector<std::wstring> Names(ITypeInfo* ti, MEMBERID id, UINT count) {
 // One line per function: owner.name id kind (params) -> result, then its flags and help.
 std::string FuncLine(ITypeInfo* ti, const std::string& owner, const FUNCDESC& fd) {
     std::vector<std::wstring> names = Names(ti, fd.memid, static_cast<UINT>(fd.cParams) + 1);
-    std::string line = "  " + owner + "." + (names.empty() ? std::string("?") : Utf8(names[0])) + " id=" +
-                       std::to_string(fd.memid) + " " + InvokeName(fd.invkind) + " (";
+    std::string line = "  " + owner + "." + (names.empty() ? std::string("?") : Utf8(names[0])) +
+                       " id=" + std::to_string(fd.memid) + " " + InvokeName(fd.invkind) + " (";
     for (SHORT p = 0; p < fd.cParams; ++p) {
         const ELEMDESC& e = fd.lprgelemdescParam[p];
         size_t k = static_cast<size_t>(p) + 1;
@@ -288,7 +288,8 @@ void ListType(ITypeLib* tl, UINT index, std::vector<std::string>& out) {
     com::Bstr name;
     ti->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr);
     std::string n = Utf8(name.view());
-    std::string head = std::string(KindName(a->typekind)) + " " + n + " " + Guid(a->guid) + " flags=" + TypeFlagNames(a->wTypeFlags);
+    std::string head =
+        std::string(KindName(a->typekind)) + " " + n + " " + Guid(a->guid) + " flags=" + TypeFlagNames(a->wTypeFlags);
     if (a->wMajorVerNum || a->wMinorVerNum)
         head += " version=" + std::to_string(a->wMajorVerNum) + "." + std::to_string(a->wMinorVerNum);
     if (a->lcid) head += " lcid=" + std::to_string(a->lcid);
@@ -326,8 +327,8 @@ std::vector<std::string> Listing(ITypeLib* tl) {
     DWORD context = 0;
     tl->GetDocumentation(-1, name.put(), doc.put(), &context, file.put());
     std::string head = "library " + Utf8(name.view()) + " " + Guid(la->guid) + " version=" + std::to_string(la->wMajorVerNum) +
-                       "." + std::to_string(la->wMinorVerNum) + " lcid=" + std::to_string(la->lcid) + " flags=" +
-                       Hex(la->wLibFlags);
+                       "." + std::to_string(la->wMinorVerNum) + " lcid=" + std::to_string(la->lcid) +
+                       " flags=" + Hex(la->wLibFlags);
     if (doc.size()) head += " help=" + Quoted(doc.view());
     if (context) head += " helpcontext=" + std::to_string(context);
     if (file.size()) head += " helpfile=" + Quoted(file.view());

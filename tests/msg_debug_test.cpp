@@ -53,17 +53,15 @@ TEST_F(DebugPrintTest, MarkersIndentationAndLineEnds) {
     };
     const Case cases[] = {
         {"plus, plain, minus", {{L"+ A", false, L"+ A\r\n"}, {L"B", false, L"  B\r\n"}, {L"- C", false, L"- C\r\n"}}},
-        {"line continued after OmitCrLf",
-         {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"x", true, L"    x"}, {L"y", false, L"y\r\n"},
-          {L"z", false, L"    z\r\n"}}},
-        {"tilde at level 3",
-         {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"+ 3", false, L"    + 3\r\n"},
-          {L"~ note", false, L"~ note\r\n"}, {L"p", false, L"      p\r\n"}}},
+        {"line continued after OmitCrLf", {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"x", true, L"    x"},
+                                              {L"y", false, L"y\r\n"}, {L"z", false, L"    z\r\n"}}},
+        {"tilde at level 3", {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"+ 3", false, L"    + 3\r\n"},
+                                 {L"~ note", false, L"~ note\r\n"}, {L"p", false, L"      p\r\n"}}},
         {"plus plus at level 0", {{L"++ start", false, L"++ start\r\n"}, {L"p", false, L"  p\r\n"}}},
         {"plus plus at level 2 stays",
-         {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"++", false, L"++\r\n"}, {L"p", false, L"    p\r\n"}}},
+            {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"++", false, L"++\r\n"}, {L"p", false, L"    p\r\n"}}},
         {"minus minus at level 2",
-         {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"--", false, L"--\r\n"}, {L"p", false, L"    p\r\n"}}},
+            {{L"+ 1", false, L"+ 1\r\n"}, {L"+ 2", false, L"  + 2\r\n"}, {L"--", false, L"--\r\n"}, {L"p", false, L"    p\r\n"}}},
         {"minus at level 0", {{L"- x", false, L"- x\r\n"}, {L"p", false, L"p\r\n"}}},
         {"no marker without the space", {{L"+x", false, L"+x\r\n"}, {L"+", false, L"+\r\n"}, {L"p", false, L"p\r\n"}}},
         {"empty text", {{L"+ 1", false, L"+ 1\r\n"}, {L"", false, L"  \r\n"}, {L"", true, L"  "}, {L"", false, L"\r\n"}}},
@@ -182,8 +180,9 @@ TEST_F(DebugPrintTest, AddRefusals) {
         EXPECT_EQ(I4(Call(outs.get(), L"Count")), 0);
     }
     target->failing = true;
-    EXPECT_EQ(TryCall(outs.get(), L"Add", {Variant(static_cast<IDispatch*>(target.get())), Variant(L"Print"), Variant(kMethod)}).number,
-              qelErrBadCall);
+    EXPECT_EQ(
+        TryCall(outs.get(), L"Add", {Variant(static_cast<IDispatch*>(target.get())), Variant(L"Print"), Variant(kMethod)}).number,
+        qelErrBadCall);
     EXPECT_EQ(I4(Call(outs.get(), L"Count")), 0);
 }
 
@@ -204,7 +203,8 @@ TEST_F(DebugPrintTest, ItemRemoveAndDelete) {
         {"string", Variant(L"1"), qelErrBadParam, L"Korvel10.DebugPrintOuts"},
         {"double", Variant(1.0), qelErrBadParam, L"Korvel10.DebugPrintOuts"},
         {"Empty", Variant(), qelErrBadParam, L"Korvel10.DebugPrintOuts"},
-        {"object not linked", Variant(static_cast<IDispatch*>(unlinked.get())), qelErrItemNotExistant, L"Korvel10.DebugPrintOuts"},
+        {"object not linked", Variant(static_cast<IDispatch*>(unlinked.get())), qelErrItemNotExistant,
+            L"Korvel10.DebugPrintOuts"},
         {"position 3", Variant(int32_t(3)), RuntimeErrorNumber(9), L"Korvel10"},
         {"position 0", Variant(int16_t(0)), RuntimeErrorNumber(9), L"Korvel10"},
     };
@@ -295,10 +295,9 @@ TEST_F(DebugPrintTest, DebugPrintOutsKeepTheLibraryAliveUntilItShutsDown) {
     EXPECT_TRUE(TryCall(lib.get(), L"DebugPrint", {Variant(L"still")}).ok());
     UnloadLibrary();
     for (auto [obj, member, source] : {std::tuple{lib.get(), L"DebugPrint", L"Korvel10.Library"},
-                                      std::tuple{lib.get(), L"LogText", L"Korvel10.Library"},
-                                      std::tuple{outs.get(), L"Count", L"Korvel10.DebugPrintOuts"},
-                                      std::tuple{outs.get(), L"Parent", L"Korvel10.DebugPrintOuts"},
-                                      std::tuple{out.get(), L"LinkedCall", L"Korvel10.DebugPrintOut"}}) {
+             std::tuple{lib.get(), L"LogText", L"Korvel10.Library"}, std::tuple{outs.get(), L"Count", L"Korvel10.DebugPrintOuts"},
+             std::tuple{outs.get(), L"Parent", L"Korvel10.DebugPrintOuts"},
+             std::tuple{out.get(), L"LinkedCall", L"Korvel10.DebugPrintOut"}}) {
         Outcome o = TryCall(obj, member);
         EXPECT_EQ(o.number, qelErrAwaitTerm);
         EXPECT_EQ(o.source, source);
@@ -313,7 +312,7 @@ TEST_F(DebugPrintTest, ShutDownDeletesTheOutputsOnceAndRefusesASecondTime) {
     Ptr<IDispatch> out = AddOut(target.get(), L"Print", kMethod);
     msg::DebugPrintOuts* shared = com::As<msg::DebugPrintOuts>(outs.get());
     ASSERT_NE(shared, nullptr);
-    UnloadLibrary();  // shuts the outputs down
+    UnloadLibrary();                                  // shuts the outputs down
     EXPECT_TRUE(TryCall(out.get(), L"Delete").ok());  // callable on a deleted output
     EXPECT_EQ(TryCall(out.get(), L"Usable").number, qelErrAwaitTerm);
     try {

@@ -39,7 +39,9 @@ public:
         if (cpc) cpc->FindConnectionPoint(events, cp_.put());
         if (cp_) ok = SUCCEEDED(cp_->Advise(sink, &cookie_));
     }
-    ~Connection() { if (ok) cp_->Unadvise(cookie_); }
+    ~Connection() {
+        if (ok) cp_->Unadvise(cookie_);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     bool ok = false;
@@ -67,11 +69,14 @@ public:
         locales.push_back(lcid);
         if (_wcsicmp(names[0], L"Text") == 0) *ids = idText;
         else if (_wcsicmp(names[0], L"Print") == 0) *ids = idPrint;
-        else { *ids = DISPID_UNKNOWN; return DISP_E_UNKNOWNNAME; }
+        else {
+            *ids = DISPID_UNKNOWN;
+            return DISP_E_UNKNOWNNAME;
+        }
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result,
-                                     EXCEPINFO* ei, UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result, EXCEPINFO* ei,
+        UINT*) override {
         locales.push_back(lcid);
         if (failing) {
             if (ei) {
@@ -84,7 +89,10 @@ public:
         }
         if (id == idText && (flags & DISPATCH_PROPERTYGET) && dp->cArgs == 0) {
             ++gets;
-            if (result) { result->vt = VT_BSTR; result->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+            if (result) {
+                result->vt = VT_BSTR;
+                result->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+            }
             return S_OK;
         }
         if (id == idText && (flags & DISPATCH_PROPERTYPUT) && dp->cArgs == 1) {
@@ -129,8 +137,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return Target::GetTypeInfoCount(n); }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override { return Target::GetTypeInfo(i, l, t); }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result,
-                                     EXCEPINFO* ei, UINT* argErr) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result, EXCEPINFO* ei,
+        UINT* argErr) override {
         return Target::Invoke(id, iid, lcid, flags, dp, result, ei, argErr);
     }
     HRESULT STDMETHODCALLTYPE GetDispID(BSTR name, DWORD, DISPID* id) override {
@@ -138,7 +146,7 @@ public:
         return Target::GetIDsOfNames(IID_NULL, &n, 1, 0, id);
     }
     HRESULT STDMETHODCALLTYPE InvokeEx(DISPID id, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result, EXCEPINFO* ei,
-                                       IServiceProvider*) override {
+        IServiceProvider*) override {
         return Target::Invoke(id, IID_NULL, lcid, flags, dp, result, ei, nullptr);
     }
     HRESULT STDMETHODCALLTYPE DeleteMemberByName(BSTR, DWORD) override { return E_NOTIMPL; }

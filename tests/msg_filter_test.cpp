@@ -17,14 +17,20 @@ Variant M() { return Variant::missing(); }
 Variant VarArray(std::initializer_list<Variant> items, LONG lb = 0) {
     SAFEARRAY* sa = SafeArrayCreateVector(VT_VARIANT, lb, static_cast<ULONG>(items.size()));
     LONG i = lb;
-    for (const Variant& v : items) { SafeArrayPutElement(sa, &i, const_cast<VARIANT*>(v.ptr())); ++i; }
+    for (const Variant& v : items) {
+        SafeArrayPutElement(sa, &i, const_cast<VARIANT*>(v.ptr()));
+        ++i;
+    }
     return Variant::array(sa, VT_VARIANT);
 }
 
 Variant LongArray(std::initializer_list<LONG> items) {
     SAFEARRAY* sa = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(items.size()));
     LONG i = 0;
-    for (LONG v : items) { SafeArrayPutElement(sa, &i, &v); ++i; }
+    for (LONG v : items) {
+        SafeArrayPutElement(sa, &i, &v);
+        ++i;
+    }
     return Variant::array(sa, VT_I4);
 }
 
@@ -49,14 +55,14 @@ protected:
         a = Create(L"Collection");
         b = Create(L"Collection");
         // Posting index: message, source, destination, params.
-        Add({Variant(L"change"), Variant(a.get()), Variant(L"7")});                                   // 0
-        Add({Variant(L"change"), Variant(b.get()), Variant(L"8")});                                   // 1
-        Add({Variant(int16_t(1))});                                                                   // 2
-        Add({Variant(int32_t(1))});                                                                   // 3
-        Add({Variant(L"change"), M(), Variant(L"7"), VarArray({Variant(int16_t(1)), Variant(L"a")})}); // 4
-        Add({Variant(L"other"), Variant(static_cast<IDispatch*>(nullptr)), M(), LongArray({1, 2})});   // 5
-        Add({Variant(L"Change"), Variant(a.get()), Variant(int32_t(7)), VarArray({Variant(int32_t(1)), Variant(L"a")})}); // 6
-        Add({Variant(a.get()), Variant::null(), Variant(L"7"), VarArray({Variant(L"a")}, 1)});        // 7
+        Add({Variant(L"change"), Variant(a.get()), Variant(L"7")});                                                        // 0
+        Add({Variant(L"change"), Variant(b.get()), Variant(L"8")});                                                        // 1
+        Add({Variant(int16_t(1))});                                                                                        // 2
+        Add({Variant(int32_t(1))});                                                                                        // 3
+        Add({Variant(L"change"), M(), Variant(L"7"), VarArray({Variant(int16_t(1)), Variant(L"a")})});                     // 4
+        Add({Variant(L"other"), Variant(static_cast<IDispatch*>(nullptr)), M(), LongArray({1, 2})});                       // 5
+        Add({Variant(L"Change"), Variant(a.get()), Variant(int32_t(7)), VarArray({Variant(int32_t(1)), Variant(L"a")})});  // 6
+        Add({Variant(a.get()), Variant::null(), Variant(L"7"), VarArray({Variant(L"a")}, 1)});                             // 7
     }
     void Add(std::initializer_list<Variant> args) {
         std::vector<VARIANT> raw;
@@ -152,7 +158,7 @@ TEST_F(Filters, CopiesLeaveTheQueueAndShareObjectReferences) {
 TEST_F(Filters, RefusedWithoutCriterionOrWithNonArrayParams) {
     for (const wchar_t* member : {L"Messages", L"GetMessages"}) {
         for (auto criteria : {std::initializer_list<Variant>{}, std::initializer_list<Variant>{M(), M(), M(), Variant(L"x")},
-                              std::initializer_list<Variant>{Variant(L"change"), M(), M(), Variant(int32_t(1))}}) {
+                 std::initializer_list<Variant>{Variant(L"change"), M(), M(), Variant(int32_t(1))}}) {
             Outcome o = Filter(q.get(), member, criteria);
             EXPECT_EQ(o.hr, DISP_E_EXCEPTION);
             EXPECT_EQ(o.number, qelErrBadCall);

@@ -113,8 +113,8 @@ TEST(MessagesQueue, FirstLastAndRemoveErrors) {
         bool posting;
         HRESULT number;
     };
-    for (Case c : {Case{5, true, kRt5}, Case{-1, true, kRt5}, Case{3, false, qelErrBadCall}, Case{0, false, kRt9},
-                   Case{-4, false, kRt9}}) {
+    for (Case c :
+        {Case{5, true, kRt5}, Case{-1, true, kRt5}, Case{3, false, qelErrBadCall}, Case{0, false, kRt9}, Case{-4, false, kRt9}}) {
         SCOPED_TRACE(c.index);
         Outcome o = TryCall(q.get(), L"Remove", {c.index, c.posting});
         EXPECT_EQ(o.number, c.number);
@@ -130,7 +130,7 @@ TEST(MessagesQueue, AddRefusesEmptyMessagesAndNonArrayParams) {
     const Variant refused[] = {Variant::null(), Variant(), Variant(L"")};
     for (const Variant& m : refused) ExpectError(TryCall(q.get(), L"Add", {m}), qelErrBadCall, L"Korvel10.Messages");
     ExpectError(TryCall(q.get(), L"Add", {Variant(L"x"), Missing(), Missing(), Variant(int32_t(5))}), qelErrBadCall,
-                L"Korvel10.Messages");
+        L"Korvel10.Messages");
     EXPECT_EQ(I4(Call(q.get(), L"Count")), 0);
     EXPECT_EQ(I4(Call(q.get(), L"LastIndex")), -1);
     EXPECT_TRUE(sink->received.empty());
@@ -151,7 +151,10 @@ TEST(MessagesQueue, MessageHoldsTheRecordFields) {
     // An array of Longs with bounds 2 to 4, handed out as Variants with the same bounds.
     SAFEARRAYBOUND bound{3, 2};
     SAFEARRAY* sa = SafeArrayCreate(VT_I4, 1, &bound);
-    for (LONG i = 2; i <= 4; ++i) { LONG v = i * 10; SafeArrayPutElement(sa, &i, &v); }
+    for (LONG i = 2; i <= 4; ++i) {
+        LONG v = i * 10;
+        SafeArrayPutElement(sa, &i, &v);
+    }
     Call(q.get(), L"Add", {Variant(L"change"), Variant(obj.get()), Variant(L"7"), Variant::array(sa, VT_I4)});
     GetLocalTime(&st);
     SystemTimeToVariantTime(&st, &after);

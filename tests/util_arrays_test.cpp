@@ -30,7 +30,8 @@ TEST_F(Arrays, EmptyAndStaticTestsOnBothForms) {
     struct {
         Variant v;
         bool empty;
-    } cases[] = {{unallocated, true}, {emptyVariants, true}, {ints, false}, {MakeArray(VT_VARIANT, 0, V({S(L"x")})), false}, {matrix, false}};
+    } cases[] = {{unallocated, true}, {emptyVariants, true}, {ints, false}, {MakeArray(VT_VARIANT, 0, V({S(L"x")})), false},
+        {matrix, false}};
     for (auto& c : cases) {
         for (IDispatch* o : {g.get(), lib.get()}) {
             EXPECT_EQ(Call(o, L"IsArrayEmpty", {c.v}).raw().boolVal, c.empty ? VARIANT_TRUE : VARIANT_FALSE) << "vt " << c.v.vt();
@@ -66,7 +67,8 @@ TEST_F(Arrays, BoundsNeverFail) {
     struct {
         Variant v;
         int32_t lb, ub;
-    } cases[] = {{unallocated, 100, 200}, {emptyVariants, 0, -1}, {ints, 1, 5}, {S(L"abc"), 100, 200}, {Variant(), 100, 200}, {matrix, 0, 1}};
+    } cases[] = {{unallocated, 100, 200}, {emptyVariants, 0, -1}, {ints, 1, 5}, {S(L"abc"), 100, 200}, {Variant(), 100, 200},
+        {matrix, 0, 1}};
     for (auto& c : cases) {
         for (IDispatch* o : {g.get(), lib.get()}) {
             EXPECT_EQ(I4(Call(o, L"QelLBound", {c.v, L4(100)})), c.lb);
@@ -103,9 +105,9 @@ TEST_F(Arrays, CutArrayKeepsIndexesAndElementType) {
         Variant src;
         int32_t first, len;
         HRESULT n;
-    } bad[] = {{ints, 4, 3, qelErrBadCall},  {ints, 0, 2, qelErrBadCall},        {ints, 1, -1, qelErrBadCall},
-               {L4(3), 1, 1, qelErrBadCall}, {Variant::null(), 1, 1, qelErrBadCall}, {matrix, 1, 1, qelErrBadCall},
-               {ints, INT32_MAX, 2, RuntimeErrorNumber(6)}};
+    } bad[] = {{ints, 4, 3, qelErrBadCall}, {ints, 0, 2, qelErrBadCall}, {ints, 1, -1, qelErrBadCall},
+        {L4(3), 1, 1, qelErrBadCall}, {Variant::null(), 1, 1, qelErrBadCall}, {matrix, 1, 1, qelErrBadCall},
+        {ints, INT32_MAX, 2, RuntimeErrorNumber(6)}};
     for (auto& b : bad) {
         Outcome o = TryCall(g.get(), L"CutArray", {b.src, L4(b.first), L4(b.len)});
         EXPECT_EQ(o.number, b.n) << b.first << " " << b.len;
@@ -165,8 +167,10 @@ TEST_F(Arrays, MergeArraysFourCases) {
     Variant merged = Call(g.get(), L"MergeArrays", {bytes, MakeArray(VT_VARIANT, 0, V({S(L"3"), 4.0})), L4(1)});
     EXPECT_EQ(ShapeOf(merged).vt, VT_ARRAY | VT_UI1);
     EXPECT_EQ(StringsOf(merged), (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
-    EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {bytes, MakeArray(VT_VARIANT, 0, V({S(L"x")})), L4(1)}).number, RuntimeErrorNumber(13));
-    EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {bytes, MakeArray(VT_VARIANT, 0, V({L4(300)})), L4(1)}).number, RuntimeErrorNumber(6));
+    EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {bytes, MakeArray(VT_VARIANT, 0, V({S(L"x")})), L4(1)}).number,
+        RuntimeErrorNumber(13));
+    EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {bytes, MakeArray(VT_VARIANT, 0, V({L4(300)})), L4(1)}).number,
+        RuntimeErrorNumber(6));
     EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {bytes, S(L"x"), L4(1)}).number, qelErrBadCall);
     EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {Variant(), bytes, L4(1)}).number, qelErrBadCall);
     EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {bytes, bytes, L4(INT32_MAX - 2)}).number, RuntimeErrorNumber(6));
@@ -252,8 +256,8 @@ TEST_F(Arrays, MaxAndMinOverNestedArrays) {
             Outcome o = Try(g.get(), fn, DISPATCH_METHOD, raw);
             EXPECT_EQ(o.number, b.n);
             if (b.n == qelErrBadCall) {
-            EXPECT_EQ(o.source, L"Korvel10");
-        }
+                EXPECT_EQ(o.source, L"Korvel10");
+            }
         }
     }
     // Nesting is walked without recursion of our own (the platform copies arrays recursively).
@@ -323,7 +327,7 @@ TEST_F(Arrays, SwapVarsNeedsEqualTypeNames) {
     struct {
         Variant x, y;
     } bad[] = {{I2(1), L4(1)}, {S(L"1"), L4(1)}, {Variant(), Variant::null()}, {Variant(l1.get()), Variant(g.get())},
-               {ints, MakeArray(VT_I4, 1, V({L4(1)}))}, {Variant(l1.get()), Variant(static_cast<IDispatch*>(nullptr))}};
+        {ints, MakeArray(VT_I4, 1, V({L4(1)}))}, {Variant(l1.get()), Variant(static_cast<IDispatch*>(nullptr))}};
     for (auto& c : bad) {
         Variant x = c.x, y = c.y;
         Outcome o = Try(g.get(), L"SwapVars", DISPATCH_METHOD, {ByRef(x.ptr()).raw(), ByRef(y.ptr()).raw()});

@@ -42,11 +42,12 @@ struct Files : testing::Test {
         Touch(root + L"\\hid\\w.txt");
     }
     void TearDown() override { RemoveTree(root); }
-    bool B(const wchar_t* fn, const std::wstring& p) { return Call(g.get(), fn, {Variant(std::wstring_view(p))}).raw().boolVal != VARIANT_FALSE; }
+    bool B(const wchar_t* fn, const std::wstring& p) {
+        return Call(g.get(), fn, {Variant(std::wstring_view(p))}).raw().boolVal != VARIANT_FALSE;
+    }
     Outcome GetFiles(const std::wstring& path, const std::wstring& pattern, Variant& files, bool recursive) {
         Variant p{std::wstring_view(path)}, s{std::wstring_view(pattern)};
-        return Try(g.get(), L"GetFiles", DISPATCH_METHOD,
-                   {p.raw(), s.raw(), ByRef(files.ptr()).raw(), Variant(recursive).raw()});
+        return Try(g.get(), L"GetFiles", DISPATCH_METHOD, {p.raw(), s.raw(), ByRef(files.ptr()).raw(), Variant(recursive).raw()});
     }
 };
 
@@ -55,9 +56,15 @@ TEST_F(Files, ValidDirAndFile) {
         std::wstring path;
         bool dir, file;
     } cases[] = {
-        {root, true, false},           {root + L"\\", true, false},          {root + L"\\a.txt", false, true},
-        {root + L"\\hidden.txt", false, true}, {root + L"\\nope", false, false}, {L"", false, false},
-        {root + L"\\*.txt", false, false}, {root + L"\\?.txt", false, false},  {L"C:", true, false},
+        {root, true, false},
+        {root + L"\\", true, false},
+        {root + L"\\a.txt", false, true},
+        {root + L"\\hidden.txt", false, true},
+        {root + L"\\nope", false, false},
+        {L"", false, false},
+        {root + L"\\*.txt", false, false},
+        {root + L"\\?.txt", false, false},
+        {L"C:", true, false},
     };
     for (auto& c : cases) {
         EXPECT_EQ(B(L"IsValidDir", c.path), c.dir);
@@ -69,7 +76,8 @@ TEST_F(Files, SubDirectoriesInListingOrder) {
     std::wstring s0 = Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(root)), Variant(int16_t{0})}));
     std::wstring s1 = Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(root + L"\\")), Variant(int16_t{1})}));
     EXPECT_TRUE((s0 == L"a" && s1 == L"b") || (s0 == L"b" && s1 == L"a")) << "hidden directories and files are not counted";
-    for (int16_t i : {2, -1, 32767}) EXPECT_EQ(Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(root)), Variant(i)})), L"");
+    for (int16_t i : {2, -1, 32767})
+        EXPECT_EQ(Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(root)), Variant(i)})), L"");
     EXPECT_EQ(Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(root + L"\\nope")), Variant(int16_t{0})})), L"");
     EXPECT_EQ(TryCall(g.get(), L"GetSubDir", {Variant(std::wstring_view(root)), Variant(int32_t{40000})}).hr, DISP_E_OVERFLOW);
 }
@@ -93,9 +101,9 @@ TEST_F(Files, GetFilesListsOrdinaryFilesFromZero) {
     // The top directory's files first, then each subdirectory depth-first in GetSubDir order.
     std::wstring first = Str(Call(g.get(), L"GetSubDir", {Variant(std::wstring_view(root)), Variant(int16_t{0})}));
     std::vector<std::wstring> tail(r.begin() + 2, r.end());
-    std::vector<std::wstring> expected = first == L"a"
-        ? std::vector<std::wstring>{root + L"\\a\\x.txt", root + L"\\b\\y.txt", root + L"\\b\\deep\\z.txt"}
-        : std::vector<std::wstring>{root + L"\\b\\y.txt", root + L"\\b\\deep\\z.txt", root + L"\\a\\x.txt"};
+    std::vector<std::wstring> expected =
+        first == L"a" ? std::vector<std::wstring>{root + L"\\a\\x.txt", root + L"\\b\\y.txt", root + L"\\b\\deep\\z.txt"}
+                      : std::vector<std::wstring>{root + L"\\b\\y.txt", root + L"\\b\\deep\\z.txt", root + L"\\a\\x.txt"};
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(r[0].rfind(root + L"\\", 0), 0u);
 }
@@ -119,7 +127,7 @@ TEST_F(Files, FilesVariablesOfEveryKind) {
     typed.vt = VT_BYREF | VT_ARRAY | VT_BSTR;
     typed.pparray = &sa;
     Outcome o = Try(g.get(), L"GetFiles", DISPATCH_METHOD,
-                    {Variant(std::wstring_view(root)).raw(), Variant(L"*.dat").raw(), typed, Variant(false).raw()});
+        {Variant(std::wstring_view(root)).raw(), Variant(L"*.dat").raw(), typed, Variant(false).raw()});
     EXPECT_EQ(I4(o.value), 1);
     ASSERT_NE(sa, nullptr);
     Variant owned = Variant::array(sa, VT_BSTR);
@@ -136,7 +144,8 @@ TEST_F(Files, FilesVariablesOfEveryKind) {
     VARIANT ref;
     ref.vt = VT_BYREF | VT_ARRAY | VT_BSTR;
     ref.pparray = &fv.raw().parray;
-    o = Try(g.get(), L"GetFiles", DISPATCH_METHOD, {Variant(std::wstring_view(root)).raw(), Variant(L"*").raw(), ref, Variant(false).raw()});
+    o = Try(g.get(), L"GetFiles", DISPATCH_METHOD,
+        {Variant(std::wstring_view(root)).raw(), Variant(L"*").raw(), ref, Variant(false).raw()});
     EXPECT_EQ(o.number, RuntimeErrorNumber(10));
     EXPECT_EQ(fv.raw().parray, fixed);
 }
@@ -166,7 +175,8 @@ TEST_F(Files, NamesWithTheCharacterZeroReachNoOtherFile) {
     EXPECT_FALSE(B(L"IsValidDir", root + L"\\new"));
     const std::wstring ini = root + L"\\z.ini";
     Variant file{std::wstring_view(ini)}, sec{std::wstring_view(L"S" + nul + L"T")}, key{L"K"}, val{L"v"};
-    EXPECT_EQ(Try(g.get(), L"IniEntry", DISPATCH_PROPERTYPUT, {file.raw(), sec.raw(), key.raw(), val.raw()}).number, qelErrBadParam);
+    EXPECT_EQ(Try(g.get(), L"IniEntry", DISPATCH_PROPERTYPUT, {file.raw(), sec.raw(), key.raw(), val.raw()}).number,
+        qelErrBadParam);
     EXPECT_FALSE(B(L"IsValidFile", ini)) << "nothing written";
     Variant nulFile{std::wstring_view(ini + nul)};
     EXPECT_EQ(Try(g.get(), L"IniEntry", DISPATCH_PROPERTYGET, {nulFile.raw(), key.raw(), key.raw()}).number, qelErrFileNotFound);
@@ -175,12 +185,21 @@ TEST_F(Files, NamesWithTheCharacterZeroReachNoOtherFile) {
 TEST_F(Files, IniEntries) {
     std::wstring ini = root + L"\\new.ini";
     auto get = [&](const std::wstring& f, const wchar_t* s, const wchar_t* k) {
-        return Try(g.get(), L"IniEntry", DISPATCH_PROPERTYGET, {Variant(std::wstring_view(f)).raw(), Variant(s).raw(), Variant(k).raw()});
+        return Try(g.get(), L"IniEntry", DISPATCH_PROPERTYGET,
+            {Variant(std::wstring_view(f)).raw(), Variant(s).raw(), Variant(k).raw()});
     };
-    Put(g.get(), L"IniEntry", Variant(L"Gr\x00fc\x00df" L"e"), {Variant(std::wstring_view(ini)), Variant(L"Sec"), Variant(L"Key")});
+    Put(g.get(), L"IniEntry",
+        Variant(L"Gr\x00fc\x00df"
+                L"e"),
+        {Variant(std::wstring_view(ini)), Variant(L"Sec"), Variant(L"Key")});
     EXPECT_TRUE(B(L"IsValidFile", ini));
-    EXPECT_EQ(Str(get(ini, L"Sec", L"Key").value), L"Gr\x00fc\x00df" L"e");
-    EXPECT_EQ(Str(get(ini, L"sec", L"KEY").value), L"Gr\x00fc\x00df" L"e") << "names without regard to case";
+    EXPECT_EQ(Str(get(ini, L"Sec", L"Key").value),
+        L"Gr\x00fc\x00df"
+        L"e");
+    EXPECT_EQ(Str(get(ini, L"sec", L"KEY").value),
+        L"Gr\x00fc\x00df"
+        L"e")
+        << "names without regard to case";
 
     Outcome missingKey = get(ini, L"Sec", L"Other");
     EXPECT_EQ(missingKey.number, qelErrEntryNotExistant);
@@ -190,11 +209,13 @@ TEST_F(Files, IniEntries) {
     EXPECT_EQ(get(ini, L"Sec", L"Marker").number, qelErrEntryNotExistant);
 
     std::wstring longValue(300, L'v');
-    Put(g.get(), L"IniEntry", Variant(std::wstring_view(longValue)), {Variant(std::wstring_view(ini)), Variant(L"Sec"), Variant(L"Long")});
+    Put(g.get(), L"IniEntry", Variant(std::wstring_view(longValue)),
+        {Variant(std::wstring_view(ini)), Variant(L"Sec"), Variant(L"Long")});
     EXPECT_EQ(Str(get(ini, L"Sec", L"Long").value), std::wstring(255, L'v'));
 
     // A write that cannot succeed raises nothing.
-    Put(g.get(), L"IniEntry", Variant(L"v"), {Variant(std::wstring_view(root + L"\\nodir\\x.ini")), Variant(L"S"), Variant(L"K")});
+    Put(g.get(), L"IniEntry", Variant(L"v"),
+        {Variant(std::wstring_view(root + L"\\nodir\\x.ini")), Variant(L"S"), Variant(L"K")});
 
     // The system's main profile.
     const std::wstring section = L"K10UtilTest" + std::to_wstring(GetCurrentProcessId());

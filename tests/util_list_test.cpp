@@ -77,7 +77,8 @@ struct ListFormat : testing::Test {
 };
 
 Variant Read(IDispatch* g, const std::wstring& text, const std::wstring& d, const wchar_t* qb, const wchar_t* qe) {
-    return Call(g, L"ListToStringArray", {Variant(std::wstring_view(text)), Variant(std::wstring_view(d)), Variant(qb), Variant(qe)});
+    return Call(g, L"ListToStringArray",
+        {Variant(std::wstring_view(text)), Variant(std::wstring_view(d)), Variant(qb), Variant(qe)});
 }
 
 TEST_F(ListFormat, ReaderWriterAndRoundTripFollowTheTable) {
@@ -100,7 +101,8 @@ TEST_F(ListFormat, ReaderWriterAndRoundTripFollowTheTable) {
             for (auto& i : r.items) v.emplace_back(std::wstring_view(i));
             return v;
         }());
-        Variant written = Call(g.get(), L"StringArrayToList", {items, Variant(std::wstring_view(d)), Variant(r.qb), Variant(r.qe)});
+        Variant written =
+            Call(g.get(), L"StringArrayToList", {items, Variant(std::wstring_view(d)), Variant(r.qb), Variant(r.qe)});
         EXPECT_EQ(Str(written), r.written ? std::wstring(r.written) : text);
         if (r.roundTrip) {
             EXPECT_EQ(StringsOf(Read(g.get(), Str(written), d, r.qb, r.qe)), r.items);
@@ -123,14 +125,16 @@ TEST_F(ListFormat, WriterCasesThatDoNotRoundTrip) {
     for (auto& w : cases) {
         std::vector<Variant> v;
         for (auto& i : w.items) v.emplace_back(std::wstring_view(i));
-        Variant written = Call(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 1, v), Variant(L" "), Variant(w.qb), Variant(w.qe)});
+        Variant written =
+            Call(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 1, v), Variant(L" "), Variant(w.qb), Variant(w.qe)});
         EXPECT_EQ(Str(written), w.written);
         EXPECT_EQ(StringsOf(Read(g.get(), Str(written), L" ", w.qb, w.qe)), w.readBack) << N(w.written);
     }
 }
 
 TEST_F(ListFormat, DefaultsAreOneSpaceAndNoQuotes) {
-    EXPECT_EQ(StringsOf(Call(g.get(), L"ListToStringArray", {Variant(L"'a b' c")})), (std::vector<std::wstring>{L"'a", L"b'", L"c"}));
+    EXPECT_EQ(StringsOf(Call(g.get(), L"ListToStringArray", {Variant(L"'a b' c")})),
+        (std::vector<std::wstring>{L"'a", L"b'", L"c"}));
     EXPECT_EQ(Str(Call(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 1, V({Variant(L"a b"), Variant(L"")}))})), L"a b ");
 }
 
@@ -140,13 +144,16 @@ TEST_F(ListFormat, EmptyDelimiterIsRefusedByTheReaderAndJoinsInTheWriter) {
         EXPECT_EQ(o.number, qelErrBadParam) << N(fn);
         EXPECT_EQ(o.source, L"Korvel10");
     }
-    EXPECT_EQ(Str(Call(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 1, V({Variant(L"a"), Variant(L""), Variant(L"b")})), Variant(L""), Variant(L"<"), Variant(L">")})),
-              L"<a><><b>");
+    EXPECT_EQ(Str(Call(g.get(), L"StringArrayToList",
+                  {MakeArray(VT_BSTR, 1, V({Variant(L"a"), Variant(L""), Variant(L"b")})), Variant(L""), Variant(L"<"),
+                      Variant(L">")})),
+        L"<a><><b>");
 }
 
 TEST_F(ListFormat, WriterTakesOnlyStringArraysFromIndexOne) {
     // Elements below index 1 are not written.
-    EXPECT_EQ(Str(Call(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 0, V({Variant(L"x"), Variant(L"a"), Variant(L"b")}))})), L"a b");
+    EXPECT_EQ(Str(Call(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 0, V({Variant(L"x"), Variant(L"a"), Variant(L"b")}))})),
+        L"a b");
     EXPECT_EQ(Str(Call(g.get(), L"StringArrayToList", {Variant::array(nullptr, VT_BSTR)})), L"");
     EXPECT_EQ(Str(Call(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 0, V({Variant(L"x")}))})), L"");
     Outcome high = TryCall(g.get(), L"StringArrayToList", {MakeArray(VT_BSTR, 2, V({Variant(L"a")}))});
@@ -157,7 +164,7 @@ TEST_F(ListFormat, WriterTakesOnlyStringArraysFromIndexOne) {
     Variant nested = MakeArray(VT_VARIANT, 1, V({MakeArray(VT_BSTR, 1, V({Variant(L"a")}))}));
     Ptr<IDispatch> obj = Create(L"Collection");
     for (const Variant& bad : {Variant(L"a b"), Variant(), Variant::null(), Variant(int32_t{3}), Variant(obj.get()),
-                               MakeArray(VT_VARIANT, 1, V({Variant(L"a")})), MakeArray(VT_I4, 1, V({Variant(int32_t{1})})), nested, matrix}) {
+             MakeArray(VT_VARIANT, 1, V({Variant(L"a")})), MakeArray(VT_I4, 1, V({Variant(int32_t{1})})), nested, matrix}) {
         Outcome o = TryCall(g.get(), L"StringArrayToList", {bad});
         EXPECT_EQ(o.number, qelErrBadCall) << "vt " << bad.vt();
         EXPECT_EQ(o.source, L"Korvel10");
@@ -192,12 +199,22 @@ class ClientCollection : public ClientDispatch {
 public:
     explicit ClientCollection(std::vector<Variant> items) : items_(std::move(items)) {}
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
-        if (!_wcsicmp(names[0], L"Count")) { *ids = 1; return S_OK; }
-        if (!_wcsicmp(names[0], L"Item")) { *ids = 0; return S_OK; }
+        if (!_wcsicmp(names[0], L"Count")) {
+            *ids = 1;
+            return S_OK;
+        }
+        if (!_wcsicmp(names[0], L"Item")) {
+            *ids = 0;
+            return S_OK;
+        }
         return DISP_E_UNKNOWNNAME;
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT* r, EXCEPINFO*, UINT*) override {
-        if (id == 1) { r->vt = VT_I4; r->lVal = static_cast<LONG>(items_.size()); return S_OK; }
+        if (id == 1) {
+            r->vt = VT_I4;
+            r->lVal = static_cast<LONG>(items_.size());
+            return S_OK;
+        }
         if (id == 0 && p->cArgs == 1) {
             Variant i(p->rgvarg[0]);
             int n = i.vt() == VT_I4 ? i.raw().lVal : 0;
@@ -213,7 +230,9 @@ private:
 
 TEST_F(ListFormat, ClientCollectionsAreReadThroughDispatch) {
     auto* mine = new ClientCollection({Variant(L"x y"), Variant(L"z")});
-    EXPECT_EQ(Str(Call(g.get(), L"CollectionToList", {Variant(static_cast<IDispatch*>(mine)), Variant(L" "), Variant(L"'"), Variant(L"'")})), L"'x y' z");
+    EXPECT_EQ(Str(Call(g.get(), L"CollectionToList",
+                  {Variant(static_cast<IDispatch*>(mine)), Variant(L" "), Variant(L"'"), Variant(L"'")})),
+        L"'x y' z");
     Ptr<IDispatch> l = Create(L"List");
     Put(l.get(), L"Items", Variant(static_cast<IDispatch*>(mine)));
     EXPECT_EQ(I4(Call(l.get(), L"Count")), 2);
@@ -260,7 +279,8 @@ TEST_F(ListClass, AddItemAndRemoveItemPositions) {
     EXPECT_EQ(Items(), L"x|a|b|y");
     Call(l.get(), L"AddItem", {Variant(L"z"), Variant(int32_t{-1})});
     EXPECT_EQ(Items(), L"x|a|b|y|z");
-    for (int32_t bad : {0, -2, 7, INT32_MIN, INT32_MAX}) ExpectError(TryCall(l.get(), L"AddItem", {Variant(L"q"), Variant(bad)}), qelErrBadCall);
+    for (int32_t bad : {0, -2, 7, INT32_MIN, INT32_MAX})
+        ExpectError(TryCall(l.get(), L"AddItem", {Variant(L"q"), Variant(bad)}), qelErrBadCall);
     EXPECT_EQ(Items(), L"x|a|b|y|z");
 
     Call(l.get(), L"RemoveItem", {Variant(int32_t{2})});

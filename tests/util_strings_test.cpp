@@ -28,8 +28,12 @@ std::vector<int> BytesOf(const Variant& a) {
 
 struct Strings : testing::Test {
     Ptr<IDispatch> g = Create(L"Global");
-    Variant ToBytes(std::wstring_view s, int type) { return Call(g.get(), L"StringToByteArray", {Variant(s), Variant(int32_t{type})}); }
-    std::wstring FromBytes(const Variant& b, int type) { return Str(Call(g.get(), L"ByteArrayToString", {b, Variant(int32_t{type})})); }
+    Variant ToBytes(std::wstring_view s, int type) {
+        return Call(g.get(), L"StringToByteArray", {Variant(s), Variant(int32_t{type})});
+    }
+    std::wstring FromBytes(const Variant& b, int type) {
+        return Str(Call(g.get(), L"ByteArrayToString", {b, Variant(int32_t{type})}));
+    }
 };
 
 TEST_F(Strings, BytesPerEncoding) {
@@ -39,17 +43,10 @@ TEST_F(Strings, BytesPerEncoding) {
         UINT oem;  // 0: any code page
         std::vector<int> bytes;
     } cases[] = {
-        {L"AB", kUnicode, 0, {65, 0, 66, 0}},
-        {L"AB", kAnsi, 0, {65, 66}},
-        {L"AB", kAscii, 0, {65, 66}},
-        {L"\x00e4", kAnsi, 0, {228}},
-        {L"\x00e4", kAscii, 850, {132}},
-        {L"\x00e4", kAscii, 437, {132}},
-        {L"\x00f8", kAscii, 850, {155}},
-        {L"\x00c9t\x00e9", kAscii, 850, {144, 116, 130}},
-        {L"\x20ac", kAnsi, 0, {128}},
-        {L"\xac00", kUnicode, 0, {0, 172}},
-        {L"\xac00", kAnsi, 0, {63}},  // not in the code page: its replacement character
+        {L"AB", kUnicode, 0, {65, 0, 66, 0}}, {L"AB", kAnsi, 0, {65, 66}}, {L"AB", kAscii, 0, {65, 66}},
+        {L"\x00e4", kAnsi, 0, {228}}, {L"\x00e4", kAscii, 850, {132}}, {L"\x00e4", kAscii, 437, {132}},
+        {L"\x00f8", kAscii, 850, {155}}, {L"\x00c9t\x00e9", kAscii, 850, {144, 116, 130}}, {L"\x20ac", kAnsi, 0, {128}},
+        {L"\xac00", kUnicode, 0, {0, 172}}, {L"\xac00", kAnsi, 0, {63}},  // not in the code page: its replacement character
     };
     for (auto& c : cases) {
         if (c.oem && GetOEMCP() != c.oem) continue;
@@ -69,7 +66,9 @@ TEST_F(Strings, RoundTripsInEveryEncoding) {
     EXPECT_EQ(GetACP(), 1252u);
     EXPECT_TRUE(GetOEMCP() == 437u || GetOEMCP() == 850u) << GetOEMCP();
     std::printf("code pages: OEM %u, ANSI %u\n", GetOEMCP(), GetACP());
-    const std::wstring latin = L"Gr\x00fc\x00df" L"e, \x00c4rger & \x00d6l";
+    const std::wstring latin =
+        L"Gr\x00fc\x00df"
+        L"e, \x00c4rger & \x00d6l";
     for (int type : {kAscii, kAnsi, kUnicode}) EXPECT_EQ(FromBytes(ToBytes(latin, type), type), latin) << type;
     std::wstring all;
     for (int c = 0; c < 65536; c += 37) all += static_cast<wchar_t>(c);
@@ -136,7 +135,8 @@ TEST_F(Strings, ByteArrayIsPassedByReferenceButNotChanged) {
     typed.vt = VT_BYREF | VT_ARRAY | VT_UI1;
     typed.pparray = &b.raw().parray;
     SAFEARRAY* before = b.raw().parray;
-    EXPECT_EQ(Str(Try(g.get(), L"ByteArrayToString", DISPATCH_METHOD, {typed, Variant(int32_t{kAnsi}).raw()}).value), std::wstring(L"H\0i\0", 4));
+    EXPECT_EQ(Str(Try(g.get(), L"ByteArrayToString", DISPATCH_METHOD, {typed, Variant(int32_t{kAnsi}).raw()}).value),
+        std::wstring(L"H\0i\0", 4));
     EXPECT_EQ(b.raw().parray, before);
 }
 
@@ -144,8 +144,12 @@ TEST_F(Strings, FinalizeString) {
     struct {
         const wchar_t *src, *fin, *result;
     } cases[] = {
-        {L"C:\\Temp", L"\\", L"C:\\Temp\\"}, {L"C:\\Temp\\", L"\\", L"C:\\Temp\\"}, {L"ABC", L"c", L"ABCc"},
-        {L"abc", L"", L"abc"},               {L"", L"x", L"x"},                     {L"b", L"ab", L"bab"},
+        {L"C:\\Temp", L"\\", L"C:\\Temp\\"},
+        {L"C:\\Temp\\", L"\\", L"C:\\Temp\\"},
+        {L"ABC", L"c", L"ABCc"},
+        {L"abc", L"", L"abc"},
+        {L"", L"x", L"x"},
+        {L"b", L"ab", L"bab"},
         {L"xab", L"ab", L"xab"},
     };
     for (auto& c : cases) EXPECT_EQ(Str(Call(g.get(), L"FinalizeString", {Variant(c.src), Variant(c.fin)})), c.result);

@@ -15,7 +15,7 @@ inline com::Variant MakeArray(VARTYPE elem, LONG lb, const std::vector<com::Vari
     for (size_t i = 0; i < values.size(); ++i) {
         LONG idx = lb + static_cast<LONG>(i);
         com::Variant v = elem == VT_VARIANT ? values[i] : com::Coerce(values[i].raw(), elem);
-        void* p = elem == VT_VARIANT ? static_cast<void*>(v.ptr())
+        void* p = elem == VT_VARIANT                                               ? static_cast<void*>(v.ptr())
                   : (elem == VT_BSTR || elem == VT_DISPATCH || elem == VT_UNKNOWN) ? static_cast<void*>(v.raw().bstrVal)
                                                                                    : static_cast<void*>(&v.raw().llVal);
         SafeArrayPutElement(sa, &idx, p);

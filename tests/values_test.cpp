@@ -20,12 +20,20 @@ TEST(Values, NumericTest) {
         Variant v;
         bool numeric;
     } cases[] = {
-        {Variant(int16_t{1}), true}, {Variant(2.5), true}, {Variant::currency(10000), true}, {Variant(true), true},
-        {Variant(), true}, {Variant(L"12"), true},
-        {Variant(L"1E+400"), true},  // reads as a number, beyond Double
+        {Variant(int16_t{1}), true},
+        {Variant(2.5), true},
+        {Variant::currency(10000), true},
+        {Variant(true), true},
+        {Variant(), true},
+        {Variant(L"12"), true},
+        {Variant(L"1E+400"), true},   // reads as a number, beyond Double
         {Variant::date(1.0), false},  // dates are not numeric
-        {Variant::null(), false}, {Variant(L"x"), false}, {Variant(L""), false}, {Variant::missing(), false},
-        {MakeArray(VT_I4, 0, V({Variant(1)})), false}, {Variant(ref), true},
+        {Variant::null(), false},
+        {Variant(L"x"), false},
+        {Variant(L""), false},
+        {Variant::missing(), false},
+        {MakeArray(VT_I4, 0, V({Variant(1)})), false},
+        {Variant(ref), true},
     };
     for (auto& c : cases) EXPECT_EQ(com::IsNumeric(c.v.raw()), c.numeric) << "vt " << c.v.vt();
     EXPECT_TRUE(com::IsNumeric(ref));
@@ -36,11 +44,8 @@ TEST(Values, FixedSizeAndResizableArrays) {
         USHORT features;
         bool locked, fixed, resizable;
     } cases[] = {
-        {0, false, false, true},
-        {0, true, false, false},  // temporarily locked: not fixed, but cannot be resized now
-        {FADF_FIXEDSIZE, false, true, false},
-        {FADF_STATIC, false, true, false},
-        {FADF_EMBEDDED, false, true, false},
+        {0, false, false, true}, {0, true, false, false},  // temporarily locked: not fixed, but cannot be resized now
+        {FADF_FIXEDSIZE, false, true, false}, {FADF_STATIC, false, true, false}, {FADF_EMBEDDED, false, true, false},
         {FADF_AUTO, false, true, false},  // on the stack
     };
     for (auto& c : cases) {
@@ -65,10 +70,14 @@ TEST(Values, ComparisonAndTheMixedKindRulesOfMaxAndMin) {
         Variant a, b;
         int result;
     } cases[] = {
-        {Variant(int16_t{1}), Variant(1.0), 0}, {Variant(2), Variant(2.5), -1}, {Variant(), Variant(0), 0},
+        {Variant(int16_t{1}), Variant(1.0), 0},
+        {Variant(2), Variant(2.5), -1},
+        {Variant(), Variant(0), 0},
         {Variant(L"a"), Variant(L"B"), 1},  // binary: 'B' < 'a'
-        {Variant(L"ab"), Variant(L"abc"), -1}, {Variant(L""), Variant(L""), 0},
-        {Variant::null(), Variant(1), com::kCompareNull}, {Variant(ref), Variant(2), 1},
+        {Variant(L"ab"), Variant(L"abc"), -1},
+        {Variant(L""), Variant(L""), 0},
+        {Variant::null(), Variant(1), com::kCompareNull},
+        {Variant(ref), Variant(2), 1},
     };
     for (auto& c : cases) EXPECT_EQ(com::Compare(c.a.raw(), c.b.raw()), c.result) << c.a.vt() << " " << c.b.vt();
 

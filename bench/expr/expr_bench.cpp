@@ -90,21 +90,22 @@ const Term kTerms[] = {
     {L"1+2*3-4/5", L"1+2*3-4/5", [] { return 1 + 2 * 3 - 4 / 5.0; }},
     {L"SQR(16)+LOG(EXP(2))", L"Math.sqrt(16)+Math.log(Math.exp(2))", [] { return std::sqrt(16.0) + std::log(std::exp(2.0)); }},
     {L"SIN(1)*COS(2)+ATN1*4", L"Math.sin(1)*Math.cos(2)+Math.atan(1)*4",
-     [] { return std::sin(1.0) * std::cos(2.0) + std::atan(1.0) * 4; }},
+        [] { return std::sin(1.0) * std::cos(2.0) + std::atan(1.0) * 4; }},
     {L"(|1-3|)*(2+5)/(7-1)", L"Math.abs(1-3)*(2+5)/(7-1)", [] { return std::fabs(1.0 - 3) * (2 + 5) / (7 - 1.0); }},
     {L"-2^2+TAN(1)", L"0-Math.pow(2,2)+Math.tan(1)", [] { return 0 - std::pow(2.0, 2.0) + std::tan(1.0); }},
 };
 
 void Report(const char* what, double ours, double js, double native) {
-    std::printf("%-34s ours %9.3f us   jscript eval %9.3f us   native %9.4f us   jscript/ours %6.2f   ours/native %7.1f\n",
-                what, ours * 1e6, js * 1e6, native * 1e6, js / ours, ours / native);
+    std::printf("%-34s ours %9.3f us   jscript eval %9.3f us   native %9.4f us   jscript/ours %6.2f   ours/native %7.1f\n", what,
+        ours * 1e6, js * 1e6, native * 1e6, js / ours, ours / native);
 }
 
 void Run() {
     const size_t nTerms = sizeof kTerms / sizeof kTerms[0];
     std::wstring jsTerms, jsCode;
     for (const Term& t : kTerms) jsTerms += std::wstring(jsTerms.empty() ? L"" : L",") + L"\"" + t.js + L"\"";
-    jsCode = L"var T=[" + jsTerms + L"];\n"
+    jsCode = L"var T=[" + jsTerms +
+             L"];\n"
              L"function compute(n){var s=0;for(var i=0;i<n;i++)for(var k=0;k<T.length;k++)s+=eval(T[k]);return s;}\n"
              L"function value(n){var x=1.5,s=0;for(var i=0;i<n;i++)s+=eval('2*x*x+Math.sin(x)');return s;}\n"
              L"function roundtrip(n){var s=0;for(var i=0;i<n;i++)s+=eval(String(i*0.001+0.5));return s;}\n"
@@ -217,8 +218,7 @@ void Run() {
                 return k10::com::InvokeByName(js.global(), L"longterm", DISPATCH_METHOD, a).raw().dblVal;
             });
         }
-        std::printf("10,000-character term 1%ls%ls...: parse %8.2f ms, evaluate %8.3f ms", unit, unit, parse * 1e3,
-                    eval * 1e3);
+        std::printf("10,000-character term 1%ls%ls...: parse %8.2f ms, evaluate %8.3f ms", unit, unit, parse * 1e3, eval * 1e3);
         if (jsLong > 0) std::printf(", jscript eval %8.3f ms", jsLong * 1e3);
         std::printf("\n");
     }

@@ -25,9 +25,7 @@ struct JScript::Site : IActiveScriptSite {
         return static_cast<ULONG>(n);
     }
     HRESULT STDMETHODCALLTYPE GetLCID(LCID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetItemInfo(LPCOLESTR, DWORD, IUnknown**, ITypeInfo**) override {
-        return TYPE_E_ELEMENTNOTFOUND;
-    }
+    HRESULT STDMETHODCALLTYPE GetItemInfo(LPCOLESTR, DWORD, IUnknown**, ITypeInfo**) override { return TYPE_E_ELEMENTNOTFOUND; }
     HRESULT STDMETHODCALLTYPE GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnStateChange(SCRIPTSTATE) override { return S_OK; }
@@ -68,7 +66,7 @@ JScript::JScript(const std::wstring& code) : site_(new Site) {
     Check(parse->InitNew(), "InitNew");
     EXCEPINFO ei{};
     Check(parse->ParseScriptText(code.c_str(), nullptr, nullptr, nullptr, 0, 0, SCRIPTTEXT_ISVISIBLE, nullptr, &ei),
-          "ParseScriptText");
+        "ParseScriptText");
     Check(script->SetScriptState(SCRIPTSTATE_CONNECTED), "SetScriptState");
     Check(script->GetScriptDispatch(nullptr, global_.put()), "GetScriptDispatch");
 }

@@ -27,13 +27,24 @@ public:
     virtual ~Sink() = default;
     long events = 0;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) { *out = this; AddRef(); return S_OK; }
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
         *out = nullptr;
         return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { ULONG n = --refs_; if (!n) delete this; return n; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG n = --refs_;
+        if (!n) delete this;
+        return n;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
@@ -45,7 +56,11 @@ private:
 };
 
 double Seconds() {
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
@@ -122,7 +137,10 @@ Costs Measure(int32_t size, int batch) {
     t0 = Seconds();
     for (int k = 0; k < batch; ++k) Call(d, idAdd, {msg, src, dst});
     c.add = (Seconds() - t0) * 1e9 / batch;
-    if (sink->events != size + batch) { std::fprintf(stderr, "events lost\n"); std::exit(1); }
+    if (sink->events != size + batch) {
+        std::fprintf(stderr, "events lost\n");
+        std::exit(1);
+    }
     return c;
 }
 
@@ -181,10 +199,10 @@ int main() {
     {
         const int batch = 10000;
         std::printf("Message queue, %s, nanoseconds per operation through IDispatch::Invoke\n",
-                    sizeof(void*) == 8 ? "x64" : "x86");
+            sizeof(void*) == 8 ? "x64" : "x86");
         auto [add1m, remove1m] = PostAndRemove(1000000);
-        std::printf("1,000,000 Add (one subscriber) then 1,000,000 Remove by posting index: Add %.0f, Remove %.0f\n",
-                    add1m, remove1m);
+        std::printf("1,000,000 Add (one subscriber) then 1,000,000 Remove by posting index: Add %.0f, Remove %.0f\n", add1m,
+            remove1m);
         Costs small = Measure(10000, batch);
         Costs large = Measure(1000000, batch);
         std::printf("%-34s %10s %10s %12s\n", "operation", "at 10k", "at 1M", "ratio 10k/1M");

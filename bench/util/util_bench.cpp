@@ -235,7 +235,12 @@ int wmain(int argc, wchar_t** argv) {
         old.clear();
         // The general path of the reader (quote strings given, none in the text).
         Variant quoted, qb(L"'"), sp(L" ");
-        const double oursQuoted = Ms([&] { quoted.clear(); quoted = Invoke(g.get(), L"ListToStringArray", {textArg.raw(), sp.raw(), qb.raw(), qb.raw()}); }, 3);
+        const double oursQuoted = Ms(
+            [&] {
+                quoted.clear();
+                quoted = Invoke(g.get(), L"ListToStringArray", {textArg.raw(), sp.raw(), qb.raw(), qb.raw()});
+            },
+            3);
         quoted.clear();
         Variant joined;
         const double oursJoin = Ms([&] { joined = Invoke(g.get(), L"StringArrayToList", {items.raw()}); }, 5);
@@ -245,57 +250,73 @@ int wmain(int argc, wchar_t** argv) {
         double floorMs = 1e300;
         for (int r = 0; r < 5; ++r) {
             floorArr.clear();
-            floorMs = std::min(floorMs, Ms([&] {
-                std::vector<BSTR> parts;
-                parts.reserve(text.size() / 8);
-                const wchar_t* p = text.data();
-                const wchar_t* end = p + text.size();
-                for (;;) {
-                    const wchar_t* q = std::wmemchr(p, L' ', static_cast<size_t>(end - p));
-                    const wchar_t* stop = q ? q : end;
-                    parts.push_back(SysAllocStringLen(p, static_cast<UINT>(stop - p)));
-                    if (!q) break;
-                    p = q + 1;
-                }
-                SAFEARRAY* sa = SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(parts.size()));
-                BSTR* data = nullptr;
-                SafeArrayAccessData(sa, reinterpret_cast<void**>(&data));
-                std::memcpy(data, parts.data(), parts.size() * sizeof(BSTR));
-                SafeArrayUnaccessData(sa);
-                floorArr = Variant::array(sa, VT_BSTR);
-            }, 1));
+            floorMs = std::min(floorMs, Ms(
+                                            [&] {
+                                                std::vector<BSTR> parts;
+                                                parts.reserve(text.size() / 8);
+                                                const wchar_t* p = text.data();
+                                                const wchar_t* end = p + text.size();
+                                                for (;;) {
+                                                    const wchar_t* q = std::wmemchr(p, L' ', static_cast<size_t>(end - p));
+                                                    const wchar_t* stop = q ? q : end;
+                                                    parts.push_back(SysAllocStringLen(p, static_cast<UINT>(stop - p)));
+                                                    if (!q) break;
+                                                    p = q + 1;
+                                                }
+                                                SAFEARRAY* sa =
+                                                    SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(parts.size()));
+                                                BSTR* data = nullptr;
+                                                SafeArrayAccessData(sa, reinterpret_cast<void**>(&data));
+                                                std::memcpy(data, parts.data(), parts.size() * sizeof(BSTR));
+                                                SafeArrayUnaccessData(sa);
+                                                floorArr = Variant::array(sa, VT_BSTR);
+                                            },
+                                            1));
         }
         floorArr.clear();
-        const bool same = joined.vt() == VT_BSTR && std::wstring_view(joined.raw().bstrVal, SysStringLen(joined.raw().bstrVal)) == text;
+        const bool same =
+            joined.vt() == VT_BSTR && std::wstring_view(joined.raw().bstrVal, SysStringLen(joined.raw().bstrVal)) == text;
 
         long scanned = 0;
-        const double limit = Ms([&] {
-            long n = 1;
-            const wchar_t* p = text.data();
-            const wchar_t* end = p + text.size();
-            while ((p = std::wmemchr(p, L' ', static_cast<size_t>(end - p)))) { ++n; ++p; }
-            scanned = n;
-        }, 5);
+        const double limit = Ms(
+            [&] {
+                long n = 1;
+                const wchar_t* p = text.data();
+                const wchar_t* end = p + text.size();
+                while ((p = std::wmemchr(p, L' ', static_cast<size_t>(end - p)))) {
+                    ++n;
+                    ++p;
+                }
+                scanned = n;
+            },
+            5);
         std::printf("Items: %ld (scan %ld), writer gives the text back: %s\n", Count(items), scanned, same ? "yes" : "NO");
         std::printf("%-40s %9.1f ms\n", "wmemchr scan (the limit)", limit);
         std::printf("%-40s %9.1f ms   %5.2f x the limit\n", "scan + one string per item (floor)", floorMs, floorMs / limit);
-        std::printf("%-40s %9.1f ms   %5.2f x the limit, %5.2f x the floor\n", "ListToStringArray", oursBest, oursBest / limit, oursBest / floorMs);
-        std::printf("%-40s %9.1f ms   %5.2f x the limit, %5.2f x the floor\n", "ListToStringArray with quote strings", oursQuoted, oursQuoted / limit, oursQuoted / floorMs);
+        std::printf("%-40s %9.1f ms   %5.2f x the limit, %5.2f x the floor\n", "ListToStringArray", oursBest, oursBest / limit,
+            oursBest / floorMs);
+        std::printf("%-40s %9.1f ms   %5.2f x the limit, %5.2f x the floor\n", "ListToStringArray with quote strings", oursQuoted,
+            oursQuoted / limit, oursQuoted / floorMs);
         const double ours = oursBest;
         std::printf("%-40s %9.1f ms\n", "StringArrayToList", oursJoin);
 
         if (scripts) {
             const std::wstring dir = TempDir();
-            const std::wstring data = dir + L"k10bench_list.txt", vbs = dir + L"k10bench_split.vbs", js = dir + L"k10bench_split.js";
+            const std::wstring data = dir + L"k10bench_list.txt", vbs = dir + L"k10bench_split.vbs",
+                               js = dir + L"k10bench_split.js";
             WriteUtf16(data, text);
             WriteAnsi(vbs, kVbs);
             WriteAnsi(js, kJs);
             std::string vo = RunScript(vbs + L"\" \"" + data), jo = RunScript(js + L"\" \"" + data);
             double vSplit = Field(vo, "split"), jSplit = Field(jo, "split"), jJoin = Field(jo, "join");
-            std::printf("%-40s %9.1f ms   ListToStringArray is %.2f x faster (items %.0f)\n", "VBScript Split", vSplit, vSplit / ours, Field(vo, "items"));
-            std::printf("%-40s %9s      (no Join in this platform's VBScript)\n", "VBScript Join", Field(vo, "joinok") > 0 ? "present" : "-");
-            std::printf("%-40s %9.1f ms   ListToStringArray is %.2f x faster (items %.0f)\n", "JScript split", jSplit, jSplit / ours, Field(jo, "items"));
-            std::printf("%-40s %9.1f ms   StringArrayToList is %.2f x faster (same text: %.0f)\n", "JScript join", jJoin, jJoin / oursJoin, Field(jo, "same"));
+            std::printf("%-40s %9.1f ms   ListToStringArray is %.2f x faster (items %.0f)\n", "VBScript Split", vSplit,
+                vSplit / ours, Field(vo, "items"));
+            std::printf("%-40s %9s      (no Join in this platform's VBScript)\n", "VBScript Join",
+                Field(vo, "joinok") > 0 ? "present" : "-");
+            std::printf("%-40s %9.1f ms   ListToStringArray is %.2f x faster (items %.0f)\n", "JScript split", jSplit,
+                jSplit / ours, Field(jo, "items"));
+            std::printf("%-40s %9.1f ms   StringArrayToList is %.2f x faster (same text: %.0f)\n", "JScript join", jJoin,
+                jJoin / oursJoin, Field(jo, "same"));
             if (vSplit < 0 || jSplit < 0) std::printf("script output:\n%s\n%s\n", vo.c_str(), jo.c_str());
             DeleteFileW(data.c_str());
             DeleteFileW(vbs.c_str());
@@ -306,24 +327,31 @@ int wmain(int argc, wchar_t** argv) {
         const int dirs = 20, perDir = files / dirs;
         MakeTree(tree, dirs, perDir);
         std::vector<std::wstring> raw;
-        const double walk = Ms([&] { raw.clear(); RawWalk(tree, raw); }, 3);
+        const double walk = Ms(
+            [&] {
+                raw.clear();
+                RawWalk(tree, raw);
+            },
+            3);
         Variant list;
         long n = 0;
-        const double getFiles = Ms([&] {
-            VARIANT ref;
-            list.clear();
-            ref.vt = VT_BYREF | VT_VARIANT;
-            ref.pvarVal = list.ptr();
-            DISPID id = DISPID_UNKNOWN;
-            LPOLESTR nm = const_cast<LPOLESTR>(L"GetFiles");
-            g->GetIDsOfNames(IID_NULL, &nm, 1, LOCALE_USER_DEFAULT, &id);
-            Variant path{std::wstring_view(tree)}, pattern(L"*"), rec(true);
-            VARIANT args[4] = {rec.raw(), ref, pattern.raw(), path.raw()};
-            DISPPARAMS dp{args, nullptr, 4, 0};
-            Variant r;
-            g->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, r.ptr(), nullptr, nullptr);
-            n = r.raw().lVal;
-        }, 3);
+        const double getFiles = Ms(
+            [&] {
+                VARIANT ref;
+                list.clear();
+                ref.vt = VT_BYREF | VT_VARIANT;
+                ref.pvarVal = list.ptr();
+                DISPID id = DISPID_UNKNOWN;
+                LPOLESTR nm = const_cast<LPOLESTR>(L"GetFiles");
+                g->GetIDsOfNames(IID_NULL, &nm, 1, LOCALE_USER_DEFAULT, &id);
+                Variant path{std::wstring_view(tree)}, pattern(L"*"), rec(true);
+                VARIANT args[4] = {rec.raw(), ref, pattern.raw(), path.raw()};
+                DISPPARAMS dp{args, nullptr, 4, 0};
+                Variant r;
+                g->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, r.ptr(), nullptr, nullptr);
+                n = r.raw().lVal;
+            },
+            3);
         std::printf("%-40s %9.1f ms   (%zu files)\n", "FindFirstFile walk", walk, raw.size());
         std::printf("%-40s %9.1f ms   %5.2f x the walk (%ld files)\n", "GetFiles", getFiles, getFiles / walk, n);
         g.reset();
@@ -332,4 +360,3 @@ int wmain(int argc, wchar_t** argv) {
     OleUninitialize();
     return 0;
 }
-

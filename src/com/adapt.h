@@ -133,8 +133,8 @@ Member Make(Kind kind, const wchar_t* name, DISPID id, Specs specs, const wchar_
     using S = Sig<decltype(F)>;
     const bool put = kind == Kind::Let || kind == Kind::Set;
     if (put && S::Params::size == 0) ArityMismatch(name, specs.size(), 0);
-    return Member{name, id, kind, ResultType<typename S::Result>(), Declare(name, specs, typename S::Params{}, put),
-                  &Thunk<F>, help, flags};
+    return Member{name, id, kind, ResultType<typename S::Result>(), Declare(name, specs, typename S::Params{}, put), &Thunk<F>,
+        help, flags};
 }
 
 }  // namespace adapt

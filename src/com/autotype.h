@@ -51,12 +51,18 @@ struct ScalarType {
     static Variant wrap(T v) { return Variant(v); }
 };
 
-template <> struct AutoType<int16_t> : ScalarType<int16_t, VT_I2, &Call::i2> {};
-template <> struct AutoType<int32_t> : ScalarType<int32_t, VT_I4, &Call::i4> {};
-template <> struct AutoType<uint8_t> : ScalarType<uint8_t, VT_UI1, &Call::u1> {};
-template <> struct AutoType<float> : ScalarType<float, VT_R4, &Call::r4> {};
-template <> struct AutoType<double> : ScalarType<double, VT_R8, &Call::r8> {};
-template <> struct AutoType<bool> : ScalarType<bool, VT_BOOL, &Call::b> {};
+template <>
+struct AutoType<int16_t> : ScalarType<int16_t, VT_I2, &Call::i2> {};
+template <>
+struct AutoType<int32_t> : ScalarType<int32_t, VT_I4, &Call::i4> {};
+template <>
+struct AutoType<uint8_t> : ScalarType<uint8_t, VT_UI1, &Call::u1> {};
+template <>
+struct AutoType<float> : ScalarType<float, VT_R4, &Call::r4> {};
+template <>
+struct AutoType<double> : ScalarType<double, VT_R8, &Call::r8> {};
+template <>
+struct AutoType<bool> : ScalarType<bool, VT_BOOL, &Call::b> {};
 
 template <>
 struct AutoType<std::wstring_view> {
@@ -148,7 +154,7 @@ struct AutoType<Ptr<T>> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct AutoType<E> {
     static_assert(kEnumName<E> != nullptr, "name the enumeration with a kEnumName specialisation");
     static constexpr Type type = tEnum(kEnumName<E>);

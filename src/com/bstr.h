@@ -15,18 +15,29 @@ public:
         if (!b_ && !s.empty()) throw std::bad_alloc();
     }
     Bstr(const wchar_t* s) : Bstr(std::wstring_view(s ? s : L"")) {}
-    Bstr(const Bstr& o) : b_(o.b_ ? SysAllocStringByteLen(reinterpret_cast<const char*>(o.b_), SysStringByteLen(o.b_)) : nullptr) {
+    Bstr(const Bstr& o)
+        : b_(o.b_ ? SysAllocStringByteLen(reinterpret_cast<const char*>(o.b_), SysStringByteLen(o.b_)) : nullptr) {
         if (o.b_ && !b_) throw std::bad_alloc();
     }
     Bstr(Bstr&& o) noexcept : b_(std::exchange(o.b_, nullptr)) {}
     ~Bstr() { SysFreeString(b_); }
-    Bstr& operator=(Bstr o) noexcept { std::swap(b_, o.b_); return *this; }
+    Bstr& operator=(Bstr o) noexcept {
+        std::swap(b_, o.b_);
+        return *this;
+    }
 
-    static Bstr adopt(BSTR b) { Bstr r; r.b_ = b; return r; }
+    static Bstr adopt(BSTR b) {
+        Bstr r;
+        r.b_ = b;
+        return r;
+    }
 
     BSTR get() const { return b_; }
     BSTR detach() { return std::exchange(b_, nullptr); }
-    BSTR* put() { SysFreeString(std::exchange(b_, nullptr)); return &b_; }
+    BSTR* put() {
+        SysFreeString(std::exchange(b_, nullptr));
+        return &b_;
+    }
     UINT size() const { return SysStringLen(b_); }
     std::wstring_view view() const { return b_ ? std::wstring_view(b_, SysStringLen(b_)) : std::wstring_view(); }
     std::wstring str() const { return std::wstring(view()); }

@@ -20,7 +20,9 @@ public:
     ~Call();
 
     template <class T>
-    T& self() const { return static_cast<T&>(self_); }
+    T& self() const {
+        return static_cast<T&>(self_);
+    }
     Object& object() const { return self_; }
     const Member& member() const { return member_; }
     LCID lcid() const { return lcid_; }

@@ -66,9 +66,21 @@ HRESULT StoreByRef(VARIANT* target, const VARIANT& value) {
     case VT_ERROR: *target->pscode = c.scode; break;
     case VT_CY: *target->pcyVal = c.cyVal; break;
     case VT_DATE: *target->pdate = c.date; break;
-    case VT_BSTR: SysFreeString(*target->pbstrVal); *target->pbstrVal = c.bstrVal; c.vt = VT_EMPTY; break;
-    case VT_DISPATCH: if (*target->ppdispVal) (*target->ppdispVal)->Release(); *target->ppdispVal = c.pdispVal; c.vt = VT_EMPTY; break;
-    case VT_UNKNOWN: if (*target->ppunkVal) (*target->ppunkVal)->Release(); *target->ppunkVal = c.punkVal; c.vt = VT_EMPTY; break;
+    case VT_BSTR:
+        SysFreeString(*target->pbstrVal);
+        *target->pbstrVal = c.bstrVal;
+        c.vt = VT_EMPTY;
+        break;
+    case VT_DISPATCH:
+        if (*target->ppdispVal) (*target->ppdispVal)->Release();
+        *target->ppdispVal = c.pdispVal;
+        c.vt = VT_EMPTY;
+        break;
+    case VT_UNKNOWN:
+        if (*target->ppunkVal) (*target->ppunkVal)->Release();
+        *target->ppunkVal = c.punkVal;
+        c.vt = VT_EMPTY;
+        break;
     default: return DISP_E_TYPEMISMATCH;
     }
     return S_OK;

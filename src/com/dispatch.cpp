@@ -42,10 +42,8 @@ void BindArguments(const Member& m, const DISPPARAMS& params, const Placement& p
     const size_t nDecl = m.params.size();
     args.resize(nDecl);
     for (size_t k = 0; k < nDecl; ++k) {
-        if (k == nDecl - 1 && (m.params[k].flags & pParamArray))
-            args[k].value = PackParamArray(params, place.posSlots);
-        else
-            Bind(m.params[k], place.given[k], place.index[k], args[k]);
+        if (k == nDecl - 1 && (m.params[k].flags & pParamArray)) args[k].value = PackParamArray(params, place.posSlots);
+        else Bind(m.params[k], place.given[k], place.index[k], args[k]);
     }
 }
 
@@ -64,8 +62,8 @@ struct WriteBackAtEnd {
 
 }  // namespace
 
-HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                       EXCEPINFO* excep, UINT* argErr) {
+HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+    UINT* argErr) {
     if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     if (!params) params = &none;

@@ -28,11 +28,17 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
         size_t left = items_->size() - pos_;
-        if (count > left) { pos_ = items_->size(); return S_FALSE; }
+        if (count > left) {
+            pos_ = items_->size();
+            return S_FALSE;
+        }
         pos_ += count;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Reset() override { pos_ = 0; return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        pos_ = 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
         if (!out) return E_POINTER;
         *out = new (std::nothrow) Enumerator(items_, pos_);

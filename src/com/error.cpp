@@ -8,8 +8,8 @@ namespace k10::com {
 namespace {
 std::wstring SystemMessage(HRESULT hr) {
     wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
     std::wstring s(buf ? buf : L"", n);
     if (buf) LocalFree(buf);
     while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r' || s.back() == L' ')) s.pop_back();
@@ -36,7 +36,10 @@ Error ErrorFromHresult(HRESULT hr) {
 }
 
 Error ErrorFromExcepInfo(EXCEPINFO& ei) {
-    if (ei.pfnDeferredFillIn) { ei.pfnDeferredFillIn(&ei); ei.pfnDeferredFillIn = nullptr; }
+    if (ei.pfnDeferredFillIn) {
+        ei.pfnDeferredFillIn(&ei);
+        ei.pfnDeferredFillIn = nullptr;
+    }
     Bstr src = Bstr::adopt(ei.bstrSource), desc = Bstr::adopt(ei.bstrDescription), file = Bstr::adopt(ei.bstrHelpFile);
     ei.bstrSource = ei.bstrDescription = ei.bstrHelpFile = nullptr;
     HRESULT n = ei.scode ? ei.scode : (ei.wCode ? static_cast<HRESULT>(0x800A0000u | ei.wCode) : E_FAIL);

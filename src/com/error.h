@@ -26,7 +26,9 @@ Error ErrorFromHresult(HRESULT hr);
 Error ErrorFromExcepInfo(EXCEPINFO& ei);
 
 // Throws ErrorFromHresult(hr) when hr is a failure.
-inline void Check(HRESULT hr) { if (FAILED(hr)) throw ErrorFromHresult(hr); }
+inline void Check(HRESULT hr) {
+    if (FAILED(hr)) throw ErrorFromHresult(hr);
+}
 
 // Sets the thread's error object from e (IErrorInfo through CreateErrorInfo).
 void SetThreadError(const Error& e, REFIID iid);

@@ -33,7 +33,7 @@ Variant ElementOf(const Variant& array, const DISPPARAMS& params) {
 }
 
 HRESULT InvokeDefault(IDispatch* target, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
-                      UINT* argErr) {
+    UINT* argErr) {
     if (!target) return DISP_E_MEMBERNOTFOUND;
     return target->Invoke(DISPID_VALUE, IID_NULL, lcid, flags, params, result, excep, argErr);
 }
@@ -46,7 +46,7 @@ bool ForwardsArguments(const Member& m) {
 }
 
 HRESULT ForwardToResult(IDispatch* self, DISPID id, LCID lcid, DISPPARAMS& params, VARIANT* result, EXCEPINFO* excep,
-                        UINT* argErr) {
+    UINT* argErr) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     Variant value;
     HRESULT hr = self->Invoke(id, IID_NULL, lcid, DISPATCH_PROPERTYGET, &none, value.ptr(), excep, argErr);
@@ -57,8 +57,7 @@ HRESULT ForwardToResult(IDispatch* self, DISPID id, LCID lcid, DISPPARAMS& param
         return S_OK;
     }
     if (value.vt() == VT_DISPATCH)
-        return InvokeDefault(value.raw().pdispVal, lcid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, result, excep,
-                             argErr);
+        return InvokeDefault(value.raw().pdispVal, lcid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, result, excep, argErr);
     return DISP_E_BADPARAMCOUNT;
 }
 

@@ -45,7 +45,7 @@ bool ForwardsArguments(const Member& m);
 // Reads the member (self's id) and hands the arguments to what it returns: an array is indexed
 // by them, an object receives them at its default member.
 HRESULT ForwardToResult(IDispatch* self, DISPID id, LCID lcid, DISPPARAMS& params, VARIANT* result, EXCEPINFO* excep,
-                        UINT* argErr);
+    UINT* argErr);
 
 // The answer for the exception being handled: Failure as its HRESULT and argErr, Error as
 // DISP_E_EXCEPTION with EXCEPINFO and the thread's error object (for iid), bad_alloc as

@@ -61,8 +61,7 @@ std::vector<Variant> ItemsOf(IDispatch* collection) {
     try {
         e = Invoke(collection, DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
         enumerated = true;
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
     if (enumerated) {
         Ptr<IEnumVARIANT> en;
         if (e.vt() == VT_UNKNOWN || e.vt() == VT_DISPATCH) {

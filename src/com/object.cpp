@@ -9,7 +9,7 @@ namespace k10::com {
 namespace {
 // Private interface id: answers the Object behind an automation reference.
 constexpr GUID kIidOurObject = {0x6f1c2a3e, 0x9b4d, 0x4e27, {0x8a, 0x51, 0x3c, 0x0e, 0x7d, 0x21, 0x90, 0xb4}};
-}
+}  // namespace
 
 Object::Object(const ClassInfo& ci) : ci_(ci) {
     if (ci.hasEvents()) cp_ = std::make_unique<ConnectionPoint>(*this, ci.eventIid);
@@ -26,14 +26,11 @@ HRESULT Object::QueryInterface(REFIID iid, void** out) {
     *out = nullptr;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, ci_.iid))
         *out = static_cast<IDispatch*>(this);
-    else if (IsEqualIID(iid, IID_ISupportErrorInfo))
-        *out = static_cast<ISupportErrorInfo*>(this);
+    else if (IsEqualIID(iid, IID_ISupportErrorInfo)) *out = static_cast<ISupportErrorInfo*>(this);
     else if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2))
         *out = static_cast<IProvideClassInfo2*>(this);
-    else if (cp_ && IsEqualIID(iid, IID_IConnectionPointContainer))
-        *out = static_cast<IConnectionPointContainer*>(this);
-    else if (IsEqualIID(iid, kIidOurObject))
-        *out = this;
+    else if (cp_ && IsEqualIID(iid, IID_IConnectionPointContainer)) *out = static_cast<IConnectionPointContainer*>(this);
+    else if (IsEqualIID(iid, kIidOurObject)) *out = this;
     if (!*out) return E_NOINTERFACE;
     AddRef();
     return S_OK;

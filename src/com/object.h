@@ -27,8 +27,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** out) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* excep, UINT* argErr) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+        EXCEPINFO* excep, UINT* argErr) override;
     // ISupportErrorInfo
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
     // IProvideClassInfo2
@@ -58,7 +58,9 @@ private:
 
 // Creates an object with one reference, owned by the result.
 template <class T, class... A>
-Ptr<T> New(A&&... a) { return Ptr<T>::adopt(new T(std::forward<A>(a)...)); }
+Ptr<T> New(A&&... a) {
+    return Ptr<T>::adopt(new T(std::forward<A>(a)...));
+}
 
 // The class object behind an automation reference if it is one of ours, else nullptr.
 Object* OurObject(IUnknown* p);

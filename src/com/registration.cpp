@@ -23,20 +23,23 @@ public:
     Key(HKEY parent, const std::wstring& path) {
         if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h_, nullptr) != ERROR_SUCCESS) h_ = nullptr;
     }
-    ~Key() { if (h_) RegCloseKey(h_); }
+    ~Key() {
+        if (h_) RegCloseKey(h_);
+    }
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
     bool ok() const { return h_ != nullptr; }
     bool set(const wchar_t* name, const std::wstring& value) {
         return h_ && RegSetValueExW(h_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
     }
 
 private:
     HKEY h_ = nullptr;
 };
 
-bool WriteKey(const std::wstring& path, const std::wstring& value, const wchar_t* name = nullptr, const std::wstring* value2 = nullptr) {
+bool WriteKey(const std::wstring& path, const std::wstring& value, const wchar_t* name = nullptr,
+    const std::wstring* value2 = nullptr) {
     Key k(HKEY_CLASSES_ROOT, path);
     if (!k.set(nullptr, value)) return false;
     return !name || k.set(name, *value2);
@@ -48,15 +51,12 @@ bool RegisterClass(const ClassInfo& ci, const LibraryInfo& lib, const std::wstri
     const std::wstring versioned = base + L"." + std::to_wstring(lib.major);
     const std::wstring apartment = L"Apartment";
     const std::wstring key = L"CLSID\\" + clsid;
-    return WriteKey(key, ci.name) &&
-           WriteKey(key + L"\\InprocServer32", module, L"ThreadingModel", &apartment) &&
-           WriteKey(key + L"\\ProgID", versioned) &&
-           WriteKey(key + L"\\VersionIndependentProgID", base) &&
+    return WriteKey(key, ci.name) && WriteKey(key + L"\\InprocServer32", module, L"ThreadingModel", &apartment) &&
+           WriteKey(key + L"\\ProgID", versioned) && WriteKey(key + L"\\VersionIndependentProgID", base) &&
            WriteKey(key + L"\\TypeLib", GuidText(lib.libid)) &&
            WriteKey(key + L"\\Version", std::to_wstring(lib.major) + L"." + std::to_wstring(lib.minor)) &&
-           WriteKey(key + L"\\Programmable", L"") &&
-           WriteKey(base, ci.name) && WriteKey(base + L"\\CLSID", clsid) && WriteKey(base + L"\\CurVer", versioned) &&
-           WriteKey(versioned, ci.name) && WriteKey(versioned + L"\\CLSID", clsid);
+           WriteKey(key + L"\\Programmable", L"") && WriteKey(base, ci.name) && WriteKey(base + L"\\CLSID", clsid) &&
+           WriteKey(base + L"\\CurVer", versioned) && WriteKey(versioned, ci.name) && WriteKey(versioned + L"\\CLSID", clsid);
 }
 
 void UnregisterClass(const ClassInfo& ci, const LibraryInfo& lib) {

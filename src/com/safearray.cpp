@@ -38,7 +38,9 @@ long long ElementCount(const SAFEARRAY* sa) {
     return total;
 }
 
-bool IsFixedSize(const SAFEARRAY* sa) { return sa && (sa->fFeatures & (FADF_FIXEDSIZE | FADF_STATIC | FADF_EMBEDDED | FADF_AUTO)); }
+bool IsFixedSize(const SAFEARRAY* sa) {
+    return sa && (sa->fFeatures & (FADF_FIXEDSIZE | FADF_STATIC | FADF_EMBEDDED | FADF_AUTO));
+}
 
 bool IsResizable(const SAFEARRAY* sa) { return sa && !IsFixedSize(sa) && sa->cLocks == 0; }
 

@@ -16,10 +16,15 @@ public:
     SafeArray() = default;
     explicit SafeArray(SAFEARRAY* sa) : sa_(sa) {}  // takes ownership
     SafeArray(SafeArray&& o) noexcept : sa_(std::exchange(o.sa_, nullptr)) {}
-    SafeArray& operator=(SafeArray&& o) noexcept { std::swap(sa_, o.sa_); return *this; }
+    SafeArray& operator=(SafeArray&& o) noexcept {
+        std::swap(sa_, o.sa_);
+        return *this;
+    }
     SafeArray(const SafeArray&) = delete;
     SafeArray& operator=(const SafeArray&) = delete;
-    ~SafeArray() { if (sa_) SafeArrayDestroy(sa_); }
+    ~SafeArray() {
+        if (sa_) SafeArrayDestroy(sa_);
+    }
 
     SAFEARRAY* get() const { return sa_; }
     SAFEARRAY* operator->() const { return sa_; }
@@ -38,13 +43,17 @@ public:
     ArrayData(SAFEARRAY* sa, std::nothrow_t) : sa_(sa) {
         if (!sa_ || FAILED(SafeArrayAccessData(sa_, &data_))) sa_ = nullptr, data_ = nullptr;
     }
-    ~ArrayData() { if (sa_) SafeArrayUnaccessData(sa_); }
+    ~ArrayData() {
+        if (sa_) SafeArrayUnaccessData(sa_);
+    }
     ArrayData(const ArrayData&) = delete;
     ArrayData& operator=(const ArrayData&) = delete;
     void* data() const { return data_; }
     BYTE* base() const { return static_cast<BYTE*>(data_); }
     template <class T>
-    T* as() const { return static_cast<T*>(data_); }
+    T* as() const {
+        return static_cast<T*>(data_);
+    }
 
 private:
     SAFEARRAY* sa_;

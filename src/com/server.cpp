@@ -31,7 +31,7 @@ long ServerLocks() { return gLocks.load(); }
 HMODULE ThisModule() {
     HMODULE m = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &m);
+        reinterpret_cast<LPCWSTR>(&ThisModule), &m);
     return m;
 }
 
@@ -40,7 +40,10 @@ std::wstring ThisModulePath() {
     for (;;) {
         DWORD n = GetModuleFileNameW(ThisModule(), path.data(), static_cast<DWORD>(path.size()));
         if (n == 0) return {};
-        if (n < path.size()) { path.resize(n); return path; }
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
         path.resize(path.size() * 2);
     }
 }

@@ -16,7 +16,11 @@ namespace {
 
 constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
 
-#define K10_TRY(x) do { HRESULT hr_ = (x); if (FAILED(hr_)) return hr_; } while (0)
+#define K10_TRY(x)                   \
+    do {                             \
+        HRESULT hr_ = (x);           \
+        if (FAILED(hr_)) return hr_; \
+    } while (0)
 
 class Builder {
 public:
@@ -36,8 +40,7 @@ public:
         for (const EnumInfo* e : lib.enums) K10_TRY(addEnum(*e));
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(declare(std::wstring(L"_") + c->name, c->iid, c->help, iface_[c->name]));
-            if (c->hasEvents())
-                K10_TRY(declare(std::wstring(L"__") + c->name, c->eventIid, c->help, events_[c->name]));
+            if (c->hasEvents()) K10_TRY(declare(std::wstring(L"__") + c->name, c->eventIid, c->help, events_[c->name]));
         }
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(addMembers(*c, iface_[c->name].get()));
@@ -116,7 +119,10 @@ private:
                 holder = it->second.query<ITypeInfo>();
                 target = holder.get();
             }
-            if (!target) { out.vt = VT_DISPATCH; return S_OK; }
+            if (!target) {
+                out.vt = VT_DISPATCH;
+                return S_OK;
+            }
             TYPEDESC* inner = node(VT_USERDEFINED);
             K10_TRY(refTo(owner, target, inner->hreftype));
             out.vt = VT_PTR;
@@ -163,7 +169,7 @@ private:
     }
 
     HRESULT addFunc(ICreateTypeInfo* ti, UINT index, DISPID id, INVOKEKIND kind, const Type& result,
-                    const std::vector<Param>& params, const wchar_t* name, const wchar_t* help, uint16_t mflags) {
+        const std::vector<Param>& params, const wchar_t* name, const wchar_t* help, uint16_t mflags) {
         std::vector<ELEMDESC> elems(params.size());
         std::deque<PARAMDESCEX> defaults;
         for (size_t k = 0; k < params.size(); ++k) K10_TRY(describeParam(ti, params[k], elems[k], defaults));
@@ -193,8 +199,8 @@ private:
         UINT i = 0;
         for (const Member& m : c.members) {
             INVOKEKIND kind = m.kind == Kind::Method ? INVOKE_FUNC
-                            : m.kind == Kind::Get    ? INVOKE_PROPERTYGET
-                            : m.kind == Kind::Let    ? INVOKE_PROPERTYPUT
+                              : m.kind == Kind::Get  ? INVOKE_PROPERTYGET
+                              : m.kind == Kind::Let  ? INVOKE_PROPERTYPUT
                                                      : INVOKE_PROPERTYPUTREF;
             K10_TRY(addFunc(ti, i++, m.id, kind, m.result, m.params, m.name, m.help, m.flags));
         }

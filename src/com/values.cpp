@@ -22,17 +22,28 @@ bool IsArrayValue(const VARIANT& v) { return (Deref(v).vt & VT_ARRAY) != 0; }
 bool IsNumeric(const VARIANT& value) {
     const VARIANT& v = Deref(value);
     switch (v.vt & ~VT_BYREF) {
-    case VT_EMPTY: case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4:
-    case VT_INT: case VT_UINT: case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_CY:
-    case VT_DECIMAL: case VT_BOOL:
-        return true;
+    case VT_EMPTY:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DECIMAL:
+    case VT_BOOL: return true;
     case VT_BSTR: {
         Variant d;
         HRESULT hr = TryCoerce(v, VT_R8, d);
         return SUCCEEDED(hr) || hr == DISP_E_OVERFLOW;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -6,8 +6,23 @@
 namespace k10::expr {
 
 enum Op : int32_t {
-    opAmount, opAdd, opSub, opMulti, opDivi, opRaise, opSqr, opExp, opLog, opSin, opCos, opTan, opAtn,
-    opGetVar, opNumber, opParC, opParO,
+    opAmount,
+    opAdd,
+    opSub,
+    opMulti,
+    opDivi,
+    opRaise,
+    opSqr,
+    opExp,
+    opLog,
+    opSin,
+    opCos,
+    opTan,
+    opAtn,
+    opGetVar,
+    opNumber,
+    opParC,
+    opParO,
 };
 
 enum Prio : int32_t { prAmount, prDash, prDot, prRaise, prFnc, prVariable };

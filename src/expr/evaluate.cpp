@@ -116,7 +116,11 @@ double Evaluator::Run(const Expression& root) {
             values.push(set->ValueOf(n->letter_));
             break;
         }
-        case opAdd: case opSub: case opMulti: case opDivi: case opRaise:
+        case opAdd:
+        case opSub:
+        case opMulti:
+        case opDivi:
+        case opRaise:
             if (f.stage == 0) {
                 f.stage = 1;
                 work.push({n->right_.get(), 0});
@@ -129,7 +133,14 @@ double Evaluator::Run(const Expression& root) {
                 values.push(Binary(n->op_, l, r));
             }
             break;
-        case opAmount: case opSqr: case opExp: case opLog: case opSin: case opCos: case opTan: case opAtn:
+        case opAmount:
+        case opSqr:
+        case opExp:
+        case opLog:
+        case opSin:
+        case opCos:
+        case opTan:
+        case opAtn:
             if (f.stage == 0) {
                 f.stage = 1;
                 work.push({n->left_.get(), 0});
@@ -168,7 +179,11 @@ std::wstring TextBuilder::Run(const Expression& root) {
             work.pop_back();
             out += n->letter_;
             break;
-        case opAdd: case opSub: case opMulti: case opDivi: case opRaise:
+        case opAdd:
+        case opSub:
+        case opMulti:
+        case opDivi:
+        case opRaise:
             if (f.stage == 0) {
                 f.stage = 1;
                 work.push_back({n->left_.get(), 0});
@@ -190,7 +205,13 @@ std::wstring TextBuilder::Run(const Expression& root) {
                 out += L'|';
             }
             break;
-        case opSqr: case opExp: case opLog: case opSin: case opCos: case opTan: case opAtn:
+        case opSqr:
+        case opExp:
+        case opLog:
+        case opSin:
+        case opCos:
+        case opTan:
+        case opAtn:
             if (f.stage == 0) {
                 f.stage = 1;
                 out += TextOf(n->op_);

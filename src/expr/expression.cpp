@@ -19,22 +19,19 @@ bool OnlyHolder(const com::Ptr<Expression>& p) {
 
 const com::ClassInfo& Expression::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        L"Expression", guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
+    static const ClassInfo ci{L"Expression", guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
         {
             Get<&Expression::Evaluate>(L"Value", DISPID_VALUE, L"The value of the term"),
             Let<&Expression::SetValue>(L"Value", DISPID_VALUE, L"Makes the term a number"),
             Method<&Expression::Clear>(L"Clear", 1, L"Drops the term; the value becomes 0"),
             Get<&Expression::EString>(L"EString", 2, L"The term, built back from its tree"),
             Let<&Expression::SetEString>(L"EString", 2, L"Parses a term"),
-            Method<&Expression::Transform>(
-                L"Transform", 3, {{L"Source"}, {L"TransMode"}},
+            Method<&Expression::Transform>(L"Transform", 3, {{L"Source"}, {L"TransMode"}},
                 L"Classifies the token at the start of a text, or maps an operation to its text or priority"),
             Get<&Expression::varSet>(L"VarSet", 4, L"The variable set that the term's variables are looked up in"),
             Set<&Expression::SetVarSet>(L"VarSet", 4, L"The variable set that the term's variables are looked up in"),
         },
-        {}, L"A function term parsed into a tree of expressions",
-        [] { return com::New<Expression>().detach()->disp(); }};
+        {}, L"A function term parsed into a tree of expressions", [] { return com::New<Expression>().detach()->disp(); }};
     return ci;
 }
 

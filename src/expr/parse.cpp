@@ -130,8 +130,8 @@ std::shared_ptr<const Tokenized> Parser::Tokenize(std::wstring s) {
         } catch (const Error&) {
             Fail(qelErrBadCall);
         }
-        if (t.prio == prVariable && (u.prio == prVariable || u.prio == prFnc) &&
-            !(t.op == opNumber && u.op == opNumber) && t.op != opParO && u.op != opParC) {
+        if (t.prio == prVariable && (u.prio == prVariable || u.prio == prFnc) && !(t.op == opNumber && u.op == opNumber) &&
+            t.op != opParO && u.op != opParC) {
             toks.push_back({next + stars, 1, opMulti, prDot, false, 0});
             starAt.push_back(next);
             ++stars;
@@ -214,9 +214,7 @@ void Parser::Build(Expression& node, const Span& sp) {
         return Span{sp.src, first, last, begin, end};
     };
     switch (r.prio) {
-    case prAmount:
-        todo_.push_back({Task::Text, left, std::wstring(sp.src->text.substr(r.pos + 1, r.len - 2)), {}});
-        break;
+    case prAmount: todo_.push_back({Task::Text, left, std::wstring(sp.src->text.substr(r.pos + 1, r.len - 2)), {}}); break;
     case prFnc:
         if (!hasNext) RaiseRuntime(9);
         todo_.push_back({Task::Tokens, left, {}, cut(k + 1, k + 2)});

@@ -100,8 +100,8 @@ int32_t PriorityOf(int32_t op) {
 }
 
 std::wstring_view TextOf(int32_t op) {
-    static constexpr const wchar_t* kText[] = {L"|", L"+", L"-", L"*", L"/", L"^", L"SQR", L"EXP", L"LOG",
-                                               L"SIN", L"COS", L"TAN", L"ATN", L"", L"", L")", L"("};
+    static constexpr const wchar_t* kText[] = {L"|", L"+", L"-", L"*", L"/", L"^", L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN",
+        L"ATN", L"", L"", L")", L"("};
     return (op >= 0 && op <= opParO) ? kText[op] : L"";
 }
 

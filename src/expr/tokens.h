@@ -7,9 +7,9 @@
 namespace k10::expr {
 
 struct Token {
-    size_t len;    // characters of the token, groups with their brackets or dashes
-    int32_t op;    // QelMathOperation
-    int32_t prio;  // QelMathPriority
+    size_t len;             // characters of the token, groups with their brackets or dashes
+    int32_t op;             // QelMathOperation
+    int32_t prio;           // QelMathPriority
     bool hasValue = false;  // a number whose value the recognition already has
     double value = 0;
 };

@@ -11,8 +11,7 @@ using namespace k10::frame;
 
 const com::ClassInfo& Variable::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        L"Variable", guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
+    static const ClassInfo ci{L"Variable", guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
         {
             Method<&Variable::Delete>(L"Delete", 1, L"Deletes the variable"),
             Get<&Variable::expression>(L"Expression", 2, L"The expression that defines the variable's value"),
@@ -43,8 +42,7 @@ void Variable::Delete() {
     MarkDeleted();
     try {
         if (parent_) parent_->RemoveByTag(tag());
-    } catch (...) {
-    }
+    } catch (...) {}
     parent_.reset();
     expression_.reset();
 }
@@ -68,8 +66,6 @@ double Variable::Value() const {
     return e->Evaluate();
 }
 
-void Variable::SetValue(double d) {
-    expression_->SetValue(d);
-}
+void Variable::SetValue(double d) { expression_->SetValue(d); }
 
 }  // namespace k10::expr

@@ -10,8 +10,7 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSet::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        L"VarSet", guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
+    static const ClassInfo ci{L"VarSet", guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
         {
             Method<&VarSet::Add>(L"Add", 1, {{L"Name"}}, L"Adds a variable with a one-character name"),
             Method<&VarSet::Clear>(L"Clear", 2, L"Deletes every variable"),
@@ -19,7 +18,8 @@ const com::ClassInfo& VarSet::Class() {
             Method<&VarSet::Delete>(L"Delete", 4, L"Deletes the set and its variables"),
             Get<&VarSet::isExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
             Let<&VarSet::SetExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
-            Get<&VarSet::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The variable at a position (integer) or with a name (string)"),
+            Get<&VarSet::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
+                L"The variable at a position (integer) or with a name (string)"),
             Get<&VarSet::Name>(L"Name", 6, L"The set's name"),
             Let<&VarSet::SetName>(L"Name", 6, L"The set's name"),
             Method<&VarSet::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
@@ -35,8 +35,7 @@ VarSet::VarSet() : LibObject(Class()) {}
 VarSet::~VarSet() {
     try {
         DeleteAll();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void VarSet::SetParent(VarSets* parent) {
@@ -62,9 +61,7 @@ void VarSet::DeleteAll() {
     for (const com::Ptr<Variable>& v : std::vector<com::Ptr<Variable>>(items_.items())) v->Delete();
 }
 
-void VarSet::Clear() {
-    DeleteAll();
-}
+void VarSet::Clear() { DeleteAll(); }
 
 void VarSet::Delete() {
     CheckNotDeleted();
@@ -72,13 +69,11 @@ void VarSet::Delete() {
     MarkDeleted();
     try {
         if (parent_) parent_->RemoveByTag(tag());
-    } catch (...) {
-    }
+    } catch (...) {}
     parent_.reset();
     try {
         DeleteAll();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 com::Ptr<Variable> VarSet::ItemByName(std::wstring_view name) {
@@ -106,7 +101,10 @@ void VarSet::SetName(std::wstring_view name) {
 }
 
 void VarSet::Remove(const VARIANT& index) {
-    items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class())->Delete();
+    items_
+        .LocateByName(
+            index, [this](std::wstring_view name) { return FindByName(name); }, Class())
+        ->Delete();
 }
 
 Variable* VarSet::FindByName(std::wstring_view name) const {

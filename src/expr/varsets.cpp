@@ -12,14 +12,13 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSets::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
+    static const ClassInfo ci{L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
         {
             Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}}, L"Adds a variable set, named when a name is given"),
             Method<&VarSets::Clear>(L"Clear", 2, L"Deletes every variable set"),
             Get<&VarSets::Count>(L"Count", 3, L"Number of variable sets"),
             Get<&VarSets::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
-                                L"The variable set at a position (integer) or with a name (string)"),
+                L"The variable set at a position (integer) or with a name (string)"),
             Method<&VarSets::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
             Get<&GetLibrary>(L"Parent", 4, L"The library object"),
             Method<&VarSets::Remove>(L"Remove", 5, {{L"Index"}}, L"Deletes the variable set at a position or with a name"),
@@ -33,12 +32,10 @@ VarSets::VarSets() : LibObject(Class()) { CountLibraryUse(false); }
 VarSets::~VarSets() {
     try {
         DeleteAll();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         CountLibraryUse(true);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
@@ -66,17 +63,14 @@ void VarSets::DeleteAll() {
     for (const com::Ptr<VarSet>& s : std::vector<com::Ptr<VarSet>>(items_.items())) s->Delete();
 }
 
-void VarSets::Clear() {
-    DeleteAll();
-}
+void VarSets::Clear() { DeleteAll(); }
 
 com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
-    return items_.LocateByName(index, [this](std::wstring_view name) { return FindByName(name); }, Class());
+    return items_.LocateByName(
+        index, [this](std::wstring_view name) { return FindByName(name); }, Class());
 }
 
-void VarSets::Remove(const VARIANT& index) {
-    Item(index)->Delete();
-}
+void VarSets::Remove(const VARIANT& index) { Item(index)->Delete(); }
 
 VarSet* VarSets::FindByName(std::wstring_view name) const {
     for (const auto& s : items_.items())

@@ -25,8 +25,8 @@ ATOM RegisterContainerClass() {
 ContainerForm::ContainerForm() {
     static const ATOM atom = RegisterContainerClass();
     (void)atom;
-    hwnd_ = CreateWindowExW(0, kClassName, L"frmContainer", WS_POPUP, 0, 0, 312, 213, nullptr, nullptr,
-                            com::ThisModule(), nullptr);
+    hwnd_ =
+        CreateWindowExW(0, kClassName, L"frmContainer", WS_POPUP, 0, 0, 312, 213, nullptr, nullptr, com::ThisModule(), nullptr);
 }
 
 ContainerForm::~ContainerForm() {

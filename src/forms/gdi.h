@@ -11,10 +11,15 @@ public:
     GdiObject() = default;
     explicit GdiObject(H h) : h_(h) {}
     GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& o) noexcept { std::swap(h_, o.h_); return *this; }
+    GdiObject& operator=(GdiObject&& o) noexcept {
+        std::swap(h_, o.h_);
+        return *this;
+    }
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { if (h_) DeleteObject(h_); }
+    ~GdiObject() {
+        if (h_) DeleteObject(h_);
+    }
     H get() const { return h_; }
     H release() { return std::exchange(h_, nullptr); }
     explicit operator bool() const { return h_ != nullptr; }
@@ -27,7 +32,9 @@ private:
 class MemoryDC {
 public:
     MemoryDC() : dc_(CreateCompatibleDC(nullptr)) {}
-    ~MemoryDC() { if (dc_) DeleteDC(dc_); }
+    ~MemoryDC() {
+        if (dc_) DeleteDC(dc_);
+    }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
     HDC get() const { return dc_; }

@@ -42,8 +42,12 @@ PictureBox::PictureBox() : widthTw_(4680), heightTw_(3195), dpiX_(ScreenDpi(fals
 }
 
 PictureBox::PictureBox(const PictureBox& design)
-    : widthTw_(design.widthTw_), heightTw_(design.heightTw_), dpiX_(design.dpiX_), dpiY_(design.dpiY_),
-      fore_(design.fore_), back_(design.back_) {
+    : widthTw_(design.widthTw_),
+      heightTw_(design.heightTw_),
+      dpiX_(design.dpiX_),
+      dpiY_(design.dpiY_),
+      fore_(design.fore_),
+      back_(design.back_) {
     LOGFONTW lf{};
     GetObjectW(design.font_.get(), sizeof(lf), &lf);
     font_ = GdiObject<HFONT>(CreateFontIndirectW(&lf));

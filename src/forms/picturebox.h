@@ -48,7 +48,10 @@ public:
     void point(float x, float y, COLORREF c);
     float currentX() const { return cx_; }
     float currentY() const { return cy_; }
-    void moveTo(float x, float y) { cx_ = x; cy_ = y; }
+    void moveTo(float x, float y) {
+        cx_ = x;
+        cy_ = y;
+    }
     // Writes text at the text position in the foreground colour; the position moves to the
     // start of the next line.
     void print(std::wstring_view text);

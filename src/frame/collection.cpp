@@ -29,18 +29,16 @@ constexpr void (Collection::*kAutomationAdd)(const VARIANT&, const VARIANT&, con
 
 const com::ClassInfo& Collection::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        L"Collection", guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
+    static const ClassInfo ci{L"Collection", guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
         {
             Method<&Collection::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The item at a position or with a key"),
             Method<kAutomationAdd>(L"Add", 1, {{L"Item"}, {L"Key", pOptional}, {L"Before", pOptional}, {L"After", pOptional}},
-                                   L"Adds an item"),
+                L"Adds an item"),
             Get<&Collection::Count>(L"Count", 2, L"Number of items"),
             Method<&Collection::Remove>(L"Remove", 3, {{L"Index"}}, L"Removes an item"),
             Method<&Collection::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
         },
-        {}, L"An ordered collection of items with optional unique keys",
-        [] { return com::New<Collection>().detach()->disp(); }};
+        {}, L"An ordered collection of items with optional unique keys", [] { return com::New<Collection>().detach()->disp(); }};
     return ci;
 }
 

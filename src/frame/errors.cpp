@@ -41,8 +41,7 @@ void RaiseError(HRESULT number, const VARIANT& source) {
         Variant text;
         try {
             if (SUCCEEDED(com::TryCoerce(source, VT_BSTR, text))) suffix = L"." + std::wstring(com::BstrView(text.raw()));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     Raise(number, suffix);
 }

@@ -17,27 +17,27 @@ constexpr HRESULT QelErr(uint32_t offset) { return static_cast<HRESULT>(0x800404
 
 // The library's error numbers: name and offset from QelErr(0), in the order of the published
 // QelErrors enumeration, which is built from this list (frame/error_enums.cpp).
-#define K10_QEL_ERRORS(X) \
-    X(qelError, 0) \
-    X(qelErrAwaitTerm, 0) \
-    X(qelErrBadParam, 1) \
-    X(qelErrBadPropValue, 2) \
-    X(qelErrUnexpected, 3) \
-    X(qelErrItemNotExistant, 4) \
+#define K10_QEL_ERRORS(X)         \
+    X(qelError, 0)                \
+    X(qelErrAwaitTerm, 0)         \
+    X(qelErrBadParam, 1)          \
+    X(qelErrBadPropValue, 2)      \
+    X(qelErrUnexpected, 3)        \
+    X(qelErrItemNotExistant, 4)   \
     X(qelErrItemAlreadyExists, 5) \
-    X(qelErrBadCharInTerm, 6) \
-    X(qelErrBadBrackets, 7) \
-    X(qelErrBadValueDashes, 8) \
-    X(qelErrExtractTerm, 9) \
-    X(qelErrBadCallContext, 10) \
-    X(qelErrNotInitDone, 11) \
-    X(qelErrFileNotFound, 12) \
+    X(qelErrBadCharInTerm, 6)     \
+    X(qelErrBadBrackets, 7)       \
+    X(qelErrBadValueDashes, 8)    \
+    X(qelErrExtractTerm, 9)       \
+    X(qelErrBadCallContext, 10)   \
+    X(qelErrNotInitDone, 11)      \
+    X(qelErrFileNotFound, 12)     \
     X(qelErrEntryNotExistant, 13) \
-    X(qelErrBadCall, 14) \
-    X(qelErrReadOnly, 15) \
-    X(qelErrOpenFile, 16) \
-    X(qelErrCdlCancel, 17) \
-    X(qelErrCallRefused, 18) \
+    X(qelErrBadCall, 14)          \
+    X(qelErrReadOnly, 15)         \
+    X(qelErrOpenFile, 16)         \
+    X(qelErrCdlCancel, 17)        \
+    X(qelErrCallRefused, 18)      \
     X(qelErrIndexOutOfRange, 19)
 
 #define K10_QEL_ERROR_CONSTANT(name, offset) inline constexpr HRESULT name = QelErr(offset);

@@ -51,12 +51,14 @@ public:
     // qelErrBadParam for any other type. Errors carry the source of cls.
     template <class Find>
     com::Ptr<T> LocateByName(const VARIANT& index, Find find, const com::ClassInfo& cls) const {
-        return Locate(index, Index::Name, [&] { return find(ReadIndex(index).name); }, cls);
+        return Locate(
+            index, Index::Name, [&] { return find(ReadIndex(index).name); }, cls);
     }
     // The same with an object instead of a name: find(const VARIANT&) looks the object up.
     template <class Find>
     com::Ptr<T> LocateByObject(const VARIANT& index, Find find, const com::ClassInfo& cls) const {
-        return Locate(index, Index::Object, [&] { return find(index); }, cls);
+        return Locate(
+            index, Index::Object, [&] { return find(index); }, cls);
     }
     // Takes the item with this tag out of the list; false when there is none. The item is
     // released after the list is consistent again.

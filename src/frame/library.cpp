@@ -18,13 +18,12 @@ void Library::ShutDown() {
     // another one, which is then shut down in its turn.
     while (!shared_.empty()) {
         auto first = std::min_element(shared_.begin(), shared_.end(),
-                                      [](const SharedEntry& a, const SharedEntry& b) { return a.rank < b.rank; });
+            [](const SharedEntry& a, const SharedEntry& b) { return a.rank < b.rank; });
         com::Ptr<LibObject> p = std::move(first->object);
         shared_.erase(first);
         try {
             p->ShutDown();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     com::ClearThreadError();
 }

@@ -37,7 +37,9 @@ public:
     }
     // A subsystem's state kept by this library object (for example the log file name).
     template <class T>
-    T& part() { return parts_.get<T>(); }
+    T& part() {
+        return parts_.get<T>();
+    }
 
     // Marks the library deleted (every member not flagged mNoDeletedCheck then raises
     // qelErrAwaitTerm, Source "Korvel10.Library") and shuts the shared sub-objects down.

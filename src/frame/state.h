@@ -17,7 +17,9 @@ struct LibraryState {
     // A subsystem's own per-thread state, created on first use. A slot that holds windows or
     // COM objects says so with `bool InUse() const` (see TypedSlots).
     template <class T>
-    T& slot() { return slots_.get<T>(); }
+    T& slot() {
+        return slots_.get<T>();
+    }
 
     // Whether the state holds more than plain memory: the library object or a slot in use.
     bool inUse() const;

@@ -8,9 +8,8 @@ namespace k10::library {
 using namespace k10::frame;
 
 const com::ClassInfo& Global::Class() {
-    static const com::ClassInfo ci{
-        L"Global", guids::kClsidGlobal, guids::kIidGlobal, GUID_NULL, com::cCreatable | com::cAppObject,
-        LibraryFunctions(com::mLibraryOnly), {},
+    static const com::ClassInfo ci{L"Global", guids::kClsidGlobal, guids::kIidGlobal, GUID_NULL,
+        com::cCreatable | com::cAppObject, LibraryFunctions(com::mLibraryOnly), {},
         L"The application object: the library functions, callable without qualification",
         [] { return com::New<Global>().detach()->disp(); }};
     return ci;
@@ -21,8 +20,7 @@ Global::Global() : LibObject(Class()) { CountLibraryUse(false); }
 Global::~Global() {
     try {
         CountLibraryUse(true);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace k10::library

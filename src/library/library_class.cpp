@@ -8,10 +8,9 @@
 namespace k10::frame {
 
 const com::ClassInfo& LibraryClass() {
-    static const com::ClassInfo ci{
-        L"Library", guids::kClsidLibrary, guids::kIidLibrary, GUID_NULL, 0,
-        library::LibraryFunctions(com::mGlobalOnly), {},
-        L"The library object: shared sub-objects and the library functions", nullptr};
+    static const com::ClassInfo ci{L"Library", guids::kClsidLibrary, guids::kIidLibrary, GUID_NULL, 0,
+        library::LibraryFunctions(com::mGlobalOnly), {}, L"The library object: shared sub-objects and the library functions",
+        nullptr};
     return ci;
 }
 

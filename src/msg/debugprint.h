@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace k10::frame { class Library; }
+namespace k10::frame {
+class Library;
+}
 
 namespace k10::msg {
 

@@ -20,18 +20,16 @@ enum : DISPID { idDelete = 1, idLinkedCall = 2, idLinkedCallType = 3, idParent =
 }  // namespace
 
 const com::EnumInfo& QelDPOCallTypeEnum() {
-    static const com::EnumInfo e{
-        L"QelDPOCallType", guids::kEnumQelDPOCallType,
+    static const com::EnumInfo e{L"QelDPOCallType", guids::kEnumQelDPOCallType,
         {{L"qelDPOCallTypeGetLet", qelDPOCallTypeGetLet}, {L"qelDPOCallTypeLet", qelDPOCallTypeLet},
-         {L"qelDPOCallTypeMethod", qelDPOCallTypeMethod}},
+            {L"qelDPOCallTypeMethod", qelDPOCallTypeMethod}},
         L"How a debug output's member is called: append to a property, assign it, or call a method"};
     return e;
 }
 
 const com::ClassInfo& DebugPrintOut::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        kTypeName, guids::kClsidDebugPrintOut, guids::kIidDebugPrintOut, GUID_NULL, 0,
+    static const ClassInfo ci{kTypeName, guids::kClsidDebugPrintOut, guids::kIidDebugPrintOut, GUID_NULL, 0,
         {
             Method<&DebugPrintOut::Delete>(L"Delete", idDelete, L"Removes the output from its collection", mNoDeletedCheck),
             Get<&DebugPrintOut::LinkedCall>(L"LinkedCall", idLinkedCall, L"The name of the member that receives the text"),
@@ -87,9 +85,7 @@ void DebugPrintOut::Send(const std::wstring& text, bool test) {
     case qelDPOCallTypeLet:
         com::InvokeByName(target.get(), name.c_str(), DISPATCH_PROPERTYPUT, std::span<VARIANT>(arg.ptr(), 1), kCallLocale);
         break;
-    default:
-        com::InvokeByName(target.get(), name.c_str(), DISPATCH_METHOD, std::span<VARIANT>(arg.ptr(), 1), kCallLocale);
-        break;
+    default: com::InvokeByName(target.get(), name.c_str(), DISPATCH_METHOD, std::span<VARIANT>(arg.ptr(), 1), kCallLocale); break;
     }
 }
 
@@ -115,8 +111,7 @@ void DebugPrintOut::Delete() {
     if (parent_) {
         try {
             parent_->RemoveByTag(ItemTag());
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     Ptr<DebugPrintOuts> parent = std::move(parent_);
     Ptr<IDispatch> linked = std::move(linked_);

@@ -22,11 +22,10 @@ enum : DISPID { idAdd = 1, idClear = 2, idCount = 3, idEnabled = 4, idParent = 5
 
 const com::ClassInfo& DebugPrintOuts::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        kTypeName, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
+    static const ClassInfo ci{kTypeName, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
         {
             Method<&DebugPrintOuts::Add>(L"Add", idAdd, {{L"NewOut"}, {L"CallString"}, {L"CallType"}},
-                                         L"Adds an output after a successful test call"),
+                L"Adds an output after a successful test call"),
             Method<&DebugPrintOuts::DeleteAll>(L"Clear", idClear, L"Deletes every output"),
             Get<&DebugPrintOuts::Count>(L"Count", idCount, L"Number of outputs"),
             Get<&DebugPrintOuts::Enabled>(L"Enabled", idEnabled, L"When False, DebugPrint sends nothing"),
@@ -34,7 +33,8 @@ const com::ClassInfo& DebugPrintOuts::Class() {
             Get<&DebugPrintOuts::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The output at a position or linked to an object"),
             Method<&DebugPrintOuts::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
             Get<&GetLibrary>(L"Parent", idParent, L"The library object"),
-            Method<&DebugPrintOuts::Remove>(L"Remove", idRemove, {{L"Index"}}, L"Deletes the output at a position or linked to an object"),
+            Method<&DebugPrintOuts::Remove>(L"Remove", idRemove, {{L"Index"}},
+                L"Deletes the output at a position or linked to an object"),
         },
         {}, L"The library's debug outputs", nullptr};
     return ci;
@@ -46,8 +46,7 @@ DebugPrintOuts::~DebugPrintOuts() {
     DeleteAll();
     try {
         CountLibraryUse(true);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, DPOCallType type) {
@@ -97,8 +96,6 @@ void DebugPrintOuts::ShutDown() {
     items_.TakeAll();
 }
 
-DebugPrintOuts& DebugPrintOutsOf(Library& lib) {
-    return lib.shared<DebugPrintOuts>();
-}
+DebugPrintOuts& DebugPrintOutsOf(Library& lib) { return lib.shared<DebugPrintOuts>(); }
 
 }  // namespace k10::msg

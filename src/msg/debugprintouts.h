@@ -5,7 +5,9 @@
 #include "frame/libobject.h"
 #include "msg/debugprintout.h"
 
-namespace k10::frame { class Library; }
+namespace k10::frame {
+class Library;
+}
 
 namespace k10::msg {
 
@@ -14,7 +16,7 @@ class DebugPrintOuts : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"DebugPrintOuts";
     static const com::ClassInfo& Class();
-    DebugPrintOuts();  // counts as a holder of the library
+    DebugPrintOuts();                        // counts as a holder of the library
     static constexpr int kShutDownRank = 1;  // the library's last shared object to shut down
     ~DebugPrintOuts() override;
 

@@ -16,7 +16,9 @@ namespace {
 struct FileHandle {
     HANDLE h;
     explicit FileHandle(HANDLE x) : h(x) {}
-    ~FileHandle() { if (h != INVALID_HANDLE_VALUE) CloseHandle(h); }
+    ~FileHandle() {
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 };
@@ -83,7 +85,7 @@ void LogText(Library& lib, std::wstring_view text) {
     // No name is no file to open: the path is not found.
     if (name.empty()) RaiseFileError(76);
     FileHandle f(CreateFileW(name.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (f.h == INVALID_HANDLE_VALUE) RaiseFileError(RuntimeErrorOfSystem(GetLastError()));
     size_t done = 0;
     while (done < line.size()) {

@@ -12,7 +12,14 @@ using com::Variant;
 
 namespace {
 enum : DISPID {
-    idDelete = 1, idDeleted = 2, idDestination = 3, idIndex = 4, idMessage = 5, idParameters = 6, idParent = 7, idSource = 8,
+    idDelete = 1,
+    idDeleted = 2,
+    idDestination = 3,
+    idIndex = 4,
+    idMessage = 5,
+    idParameters = 6,
+    idParent = 7,
+    idSource = 8,
     idTime = 9,
 };
 
@@ -21,8 +28,7 @@ const Record& Rec(com::Call& c) { return c.self<Message>().record(); }
 
 const com::ClassInfo& Message::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        kTypeName, guids::kClsidMessage, guids::kIidMessage, GUID_NULL, 0,
+    static const ClassInfo ci{kTypeName, guids::kClsidMessage, guids::kIidMessage, GUID_NULL, 0,
         {
             Method<&Message::Delete>(L"Delete", idDelete, L"Removes the message from its queue; a message can be deleted once"),
             Get<&Message::Deleted>(L"Deleted", idDeleted, L"True when the message is no longer in its queue", mNoDeletedCheck),
@@ -30,11 +36,11 @@ const com::ClassInfo& Message::Class() {
             Get<&Message::Index>(L"Index", idIndex, L"The posting index", mNoDeletedCheck),
             Get<&Message::Value>(L"Message", idMessage, L"The posted value"),
             {L"Parameters", idParameters, Kind::Get, tVarArray, {}, [](Call& c) { c.ret(ParametersOf(Rec(c))); },
-             L"The parameter array given at posting"},
+                L"The parameter array given at posting"},
             Get<&Message::Parent>(L"Parent", idParent, L"The queue the message came from"),
             Get<&Message::Source>(L"Source", idSource, L"The source given at posting, or Null"),
             {L"Time", idTime, Kind::Get, tDate, {}, [](Call& c) { c.ret(Variant::date(Rec(c).time)); },
-             L"The local date and time of posting"},
+                L"The local date and time of posting"},
         },
         {}, L"One message of a queue, as it was when the queue handed it out", nullptr};
     return ci;

@@ -45,7 +45,7 @@ void FilterCall(com::Call& c, bool move) {
 std::vector<com::Param> CriteriaParams() {
     using namespace com;
     return {{L"Message", tVar, pOptional}, {L"Source", tVar, pOptional}, {L"Destination", tVar, pOptional},
-            {L"Params", tVar, pOptional}, {L"Time", tDate, pOptional}};
+        {L"Params", tVar, pOptional}, {L"Time", tDate, pOptional}};
 }
 
 }  // namespace
@@ -54,28 +54,28 @@ Variant ParametersOf(const Record& r) { return r.params.isEmpty() ? EmptyVariant
 
 const com::ClassInfo& Messages::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        kTypeName, guids::kClsidMessages, guids::kIidMessages, guids::kEventsMessages, cCreatable,
+    static const ClassInfo ci{kTypeName, guids::kClsidMessages, guids::kIidMessages, guids::kEventsMessages, cCreatable,
         {
-            Method<&Messages::Add>(L"Add", 1, {{L"Message"}, {L"Source", pOptional}, {L"Destination", pOptional}, {L"Params", pOptional}},
-                                   L"Posts a message and raises NewMessage with its posting index"),
+            Method<&Messages::Add>(L"Add", 1,
+                {{L"Message"}, {L"Source", pOptional}, {L"Destination", pOptional}, {L"Params", pOptional}},
+                L"Posts a message and raises NewMessage with its posting index"),
             Get<&Messages::Count>(L"Count", 2, L"Number of messages in the queue"),
             Method<&Messages::Exists>(L"Exists", 3, {{L"Index"}}, L"True when a message with this posting index is in the queue"),
             Get<&Messages::First>(L"First", 4, L"The message at position 1"),
             {L"GetMessages", 5, Kind::Method, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, true); },
-             L"Moves the messages that match every given criterion into a new queue (see Messages)"},
+                L"Moves the messages that match every given criterion into a new queue (see Messages)"},
             Get<&Messages::Item>(L"Item", DISPID_VALUE, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
-                                 L"The message with a posting index, or at a position when PostingIndex is False"),
+                L"The message with a posting index, or at a position when PostingIndex is False"),
             Get<&Messages::Last>(L"Last", 6, L"The message at the last position"),
             Get<&Messages::LastIndex>(L"LastIndex", 7, L"The posting index handed out last; -1 before the first message"),
             {L"Messages", 8, Kind::Get, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, false); },
-             L"A new queue with copies of the messages that match every given criterion. Message, Source and "
-             L"Destination match values of the same type name that compare equal (objects: the same object); "
-             L"Params matches a parameter array with the same bounds whose elements compare equal (numbers as "
-             L"numbers, strings exactly, objects by identity); Time matches exactly"},
+                L"A new queue with copies of the messages that match every given criterion. Message, Source and "
+                L"Destination match values of the same type name that compare equal (objects: the same object); "
+                L"Params matches a parameter array with the same bounds whose elements compare equal (numbers as "
+                L"numbers, strings exactly, objects by identity); Time matches exactly"},
             Method<&Messages::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
             Method<&Messages::Remove>(L"Remove", 9, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
-                                      L"Removes the message with a posting index, or at a position when PostingIndex is False"),
+                L"Removes the message with a posting index, or at a position when PostingIndex is False"),
         },
         {
             {L"NewMessage", kNewMessage, {{L"PostingIndex", tI4}}, L"A message was posted"},
@@ -95,19 +95,15 @@ Messages::~Messages() {
 
 void Messages::Add(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params) {
     Variant m(message);
-    if (m.isNull() || m.isEmpty() || m.isMissing() || (m.vt() == VT_BSTR && com::BstrView(m.raw()).empty()))
-        Raise(qelErrBadCall);
+    if (m.isNull() || m.isEmpty() || m.isMissing() || (m.vt() == VT_BSTR && com::BstrView(m.raw()).empty())) Raise(qelErrBadCall);
     Variant p;  // stays Empty without params: no array is allocated for them
-    if (!com::IsMissing(params) && !ToVariantArray(params, p))
-        Raise(qelErrBadCall);
+    if (!com::IsMissing(params) && !ToVariantArray(params, p)) Raise(qelErrBadCall);
     if (next_ == INT32_MAX) RaiseRuntime(6);
     auto r = std::make_shared<Record>();
     r->index = next_;
     r->message = std::move(m);
     r->time = Now();
-    auto orNull = [](const VARIANT& v) {
-        return com::IsMissing(v) ? Variant::null() : Variant(v);
-    };
+    auto orNull = [](const VARIANT& v) { return com::IsMissing(v) ? Variant::null() : Variant(v); };
     r->source = orNull(source);
     r->destination = orNull(destination);
     r->params = std::move(p);

@@ -27,18 +27,19 @@ void SetLogFileName(com::Call& c, std::wstring_view name) { LibraryOf(c).part<Lo
 std::vector<com::Member> MsgFunctions() {
     using namespace com;
     return {
-        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint, {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
-                           L"Sends an indented line to every debug output", mGlobalOnly),
+        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint,
+            {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
+            L"Sends an indented line to every debug output", mGlobalOnly),
         Method<&PrintLine>(L"DebugPrint", libid::DebugPrint, {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
-                           L"Sends an indented line to every debug output", mLibraryOnly),
+            L"Sends an indented line to every debug output", mLibraryOnly),
         Get<&Outputs>(L"DebugPrintOuts", libid::DebugPrintOuts, L"The library's debug outputs"),
         Get<&GlobalMessages>(L"GlobalMessages", libid::GlobalMessages, L"The library's shared message queue"),
         Get<&LogFileName>(L"LogFile", libid::LogFile, L"The name of the log file"),
         Let<&SetLogFileName>(L"LogFile", libid::LogFile),
         Method<&LogLine>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}},
-                         L"Appends a line with the date and time and the text to the log file", mGlobalOnly),
+            L"Appends a line with the date and time and the text to the log file", mGlobalOnly),
         Method<&LogLine>(L"LogText", libid::LogText, {{L"Text"}},
-                         L"Appends a line with the date and time and the text to the log file", mLibraryOnly),
+            L"Appends a line with the date and time and the text to the log file", mLibraryOnly),
     };
 }
 

@@ -14,17 +14,30 @@ using com::ElementCount;
 namespace {
 size_t PlainSize(VARTYPE elem) {
     switch (elem) {
-    case VT_I1: case VT_UI1: return 1;
-    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR: return 4;
-    case VT_I8: case VT_UI8: case VT_R8: case VT_CY: case VT_DATE: return 8;
+    case VT_I1:
+    case VT_UI1: return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR: return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE: return 8;
     default: return 0;
     }
 }
 }  // namespace
 
 void CheckElementType(VARTYPE elem) {
-    if (PlainSize(elem) || elem == VT_DECIMAL || elem == VT_BSTR || elem == VT_VARIANT || elem == VT_DISPATCH || elem == VT_UNKNOWN)
+    if (PlainSize(elem) || elem == VT_DECIMAL || elem == VT_BSTR || elem == VT_VARIANT || elem == VT_DISPATCH ||
+        elem == VT_UNKNOWN)
         return;
     RaiseError(qelErrBadCall);
 }

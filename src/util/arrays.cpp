@@ -151,7 +151,8 @@ Variant MergeArrays(const VARIANT& src1, const VARIANT& src2, int32_t newBase) {
         for (const Variant& v : tail) converted.push_back(a.elem == VT_VARIANT ? v : com::Coerce(v.raw(), a.elem));
         ArrayData ia(a.sa), dst(out.get());
         CopySlots(ia.base(), dst.base(), a.elem, cb, na);
-        for (size_t i = 0; i < converted.size(); ++i) WriteSlot(dst.base() + (na + static_cast<long long>(i)) * cb, a.elem, converted[i].raw());
+        for (size_t i = 0; i < converted.size(); ++i)
+            WriteSlot(dst.base() + (na + static_cast<long long>(i)) * cb, a.elem, converted[i].raw());
     }
     return ToVariant(std::move(out), a.elem);
 }

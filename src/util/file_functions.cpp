@@ -45,12 +45,12 @@ std::vector<com::Member> FileFunctions() {
     using namespace util;
     return {
         {L"GetFiles", libid::GetFiles, Kind::Method, tI4,
-         {{L"Path", tStr}, {L"FileSpec", tStr}, {L"Files", tStrArray, pInOut}, {L"Recursive", tBool}},
-         GetFilesCall, L"Lists the files matching FileSpec into Files (from 0); -1 when Path cannot be listed"},
+            {{L"Path", tStr}, {L"FileSpec", tStr}, {L"Files", tStrArray, pInOut}, {L"Recursive", tBool}}, GetFilesCall,
+            L"Lists the files matching FileSpec into Files (from 0); -1 when Path cannot be listed"},
         Method<&GetSubDir>(L"GetSubDir", libid::GetSubDir, {{L"Path"}, {L"DirInd"}},
-                           L"The name of the DirInd-th subdirectory (from 0), or an empty string"),
+            L"The name of the DirInd-th subdirectory (from 0), or an empty string"),
         Get<&GetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
-                          L"An entry of an INI file (an empty FileName: the system's profile)"),
+            L"An entry of an INI file (an empty FileName: the system's profile)"),
         Let<&SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}}),
         Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Whether Path is an existing directory"),
         Method<&IsValidFile>(L"IsValidFile", libid::IsValidFile, {{L"Path"}}, L"Whether Path is an existing file"),

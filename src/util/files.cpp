@@ -13,7 +13,9 @@ using namespace k10::frame;
 namespace {
 
 struct FindClose_ {
-    void operator()(HANDLE h) const { if (h != INVALID_HANDLE_VALUE) FindClose(h); }
+    void operator()(HANDLE h) const {
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    }
 };
 using FindHandle = std::unique_ptr<void, FindClose_>;
 

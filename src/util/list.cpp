@@ -87,28 +87,27 @@ void List::SetQuoteEnd(std::wstring_view q) {
 }
 
 std::wstring List::ListString() const {
-    return WriteList(items_.size(), [&](size_t i) { return std::wstring_view(items_[i]); }, FormatOf(*this));
+    return WriteList(
+        items_.size(), [&](size_t i) { return std::wstring_view(items_[i]); }, FormatOf(*this));
 }
 
 void List::SetListString(std::wstring_view text) { items_ = ReadListItems(text, FormatOf(*this)); }
 
 const com::ClassInfo& List::Class() {
     using namespace com;
-    static const ClassInfo ci{
-        L"List", guids::kClsidList, guids::kIidList, GUID_NULL, cCreatable,
+    static const ClassInfo ci{L"List", guids::kClsidList, guids::kIidList, GUID_NULL, cCreatable,
         {
             Method<&List::AddItem>(L"AddItem", 1, {{L"Item"}, {L"Index", pOptional, dInt(-1)}},
-                                   L"Inserts an item at a 1-based position (-1: appends)"),
+                L"Inserts an item at a 1-based position (-1: appends)"),
             Method<&List::Clear>(L"Clear", 2, L"Removes all items"),
             Get<&List::Count>(L"Count", 3, L"Number of items"),
             Get<&List::Item>(L"Item", 4, {{L"Index"}}, L"The item at a 1-based position"),
             Let<&List::SetItem>(L"Item", 4, {{L"Index"}}),
             {L"Items", 5, Kind::Get, tObj(L"Collection"), {},
-             [](Call& c) { c.ret(Variant(CollectionOf(c.self<List>().Items())->disp())); },
-             L"A new collection holding the items"},
+                [](Call& c) { c.ret(Variant(CollectionOf(c.self<List>().Items())->disp())); },
+                L"A new collection holding the items"},
             // Any collection object (a client's too), so no typed List-side parameter.
-            {L"Items", 5, Kind::Set, tVoid, {{L"RHS", tObj(L"Collection")}},
-             [](Call& c) { c.self<List>().SetItems(c.obj(0)); }},
+            {L"Items", 5, Kind::Set, tVoid, {{L"RHS", tObj(L"Collection")}}, [](Call& c) { c.self<List>().SetItems(c.obj(0)); }},
             Get<&List::Delimiter>(L"Delimiter", 6, L"The string between two items"),
             Let<&List::SetDelimiter>(L"Delimiter", 6),
             Get<&List::ListString>(L"ListString", 7, L"The items as one list text"),
@@ -119,7 +118,7 @@ const com::ClassInfo& List::Class() {
             Get<&List::QuoteEnd>(L"QuoteEnd", 9, L"The string that closes a quoted stretch"),
             Let<&List::SetQuoteEnd>(L"QuoteEnd", 9),
             Method<&List::RemoveItem>(L"RemoveItem", 10, {{L"Index", pOptional, dInt(-1)}},
-                                      L"Removes the item at a 1-based position (-1: the last)"),
+                L"Removes the item at a 1-based position (-1: the last)"),
         },
         {}, L"The items of a delimited list with its delimiter and quote strings",
         [] { return com::New<List>().detach()->disp(); }};

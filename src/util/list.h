@@ -4,7 +4,9 @@
 #include <vector>
 #include "frame/libobject.h"
 
-namespace k10::frame { class Library; }
+namespace k10::frame {
+class Library;
+}
 
 namespace k10::util {
 

@@ -18,7 +18,7 @@ util::ListFormat FormatArgs(com::Call& c) { return {c.str(1), c.str(2), c.str(3)
 List* CommandLine(com::Call& c) { return CommandLineOf(LibraryOf(c)); }
 
 std::wstring StringArrayText(const VARIANT& arr, std::wstring_view delimiter, std::wstring_view quoteBegin,
-                             std::wstring_view quoteEnd) {
+    std::wstring_view quoteEnd) {
     return StringArrayToList(arr, {delimiter, quoteBegin, quoteEnd});
 }
 
@@ -33,18 +33,18 @@ std::vector<com::Member> ListFunctions() {
     auto spec = [](const Param& p) { return Spec{p.name, p.flags, p.def}; };
     return {
         {L"CollectionToList", libid::CollectionToList, Kind::Method, tStr, {{L"Collection", tObj(L"Collection")}, delim, qb, qe},
-         [](Call& c) { c.ret(Variant(std::wstring_view(CollectionToList(c.obj(0), FormatArgs(c))))); },
-         L"The items of a collection of strings as one list text"},
+            [](Call& c) { c.ret(Variant(std::wstring_view(CollectionToList(c.obj(0), FormatArgs(c))))); },
+            L"The items of a collection of strings as one list text"},
         Get<&CommandLine>(L"CommandLine", libid::CommandLine, L"The shared command-line list"),
         {L"ListToCollection", libid::ListToCollection, Kind::Method, tObj(L"Collection"), {{L"List", tStr}, delim, qb, qe},
-         [](Call& c) { c.ret(Variant(ListToCollection(c.str(0), FormatArgs(c))->disp())); },
-         L"The items of a list text as a new collection"},
+            [](Call& c) { c.ret(Variant(ListToCollection(c.str(0), FormatArgs(c))->disp())); },
+            L"The items of a list text as a new collection"},
         {L"ListToStringArray", libid::ListToStringArray, Kind::Method, tStrArray, {{L"List", tStr}, delim, qb, qe},
-         [](Call& c) { c.ret(ListToStringArray(c.str(0), FormatArgs(c))); },
-         L"The items of a list text as an array of strings from 1"},
+            [](Call& c) { c.ret(ListToStringArray(c.str(0), FormatArgs(c))); },
+            L"The items of a list text as an array of strings from 1"},
         Method<&StringArrayText>(L"StringArrayToList", libid::StringArrayToList,
-                                 {{L"StringArray", pReadInPlace}, spec(delim), spec(qb), spec(qe)},
-                                 L"The elements 1 to the upper bound of an array of strings as one list text"),
+            {{L"StringArray", pReadInPlace}, spec(delim), spec(qb), spec(qe)},
+            L"The elements 1 to the upper bound of an array of strings as one list text"),
     };
 }
 

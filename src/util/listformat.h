@@ -60,9 +60,9 @@ void ReadList(std::wstring_view t, const ListFormat& f, Sink&& item) {
         }
     }
 
-    std::wstring pieces;     // the current item when quotes were dropped from it
+    std::wstring pieces;  // the current item when quotes were dropped from it
     bool pieced = false;
-    size_t runStart = 0;     // start of the current item's text not yet in pieces
+    size_t runStart = 0;  // start of the current item's text not yet in pieces
     int32_t depth = 0;
     bool justSplit = false;
     size_t p = 0;

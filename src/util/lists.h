@@ -7,7 +7,9 @@
 #include "com/variant.h"
 #include "util/listformat.h"
 
-namespace k10::frame { class Collection; }
+namespace k10::frame {
+class Collection;
+}
 
 namespace k10::util {
 

@@ -14,16 +14,16 @@ std::vector<com::Member> StringFunctions() {
     const Type stringType = tEnum(kEnumName<StringType>);
     return {
         {L"ByteArrayToString", libid::ByteArrayToString, Kind::Method, tStr,
-         {{L"ByteArray", tByteArray, pInOut}, {L"StringType", stringType}},
-         [](Call& c) { c.ret(Variant(std::wstring_view(ByteArrayToString(c[0].raw(), static_cast<StringType>(c.i4(1)))))); },
-         L"The text that a byte array holds in an encoding"},
+            {{L"ByteArray", tByteArray, pInOut}, {L"StringType", stringType}},
+            [](Call& c) { c.ret(Variant(std::wstring_view(ByteArrayToString(c[0].raw(), static_cast<StringType>(c.i4(1)))))); },
+            L"The text that a byte array holds in an encoding"},
         Method<&FinalizeString>(L"FinalizeString", libid::FinalizeString, {{L"Source"}, {L"FinalString"}},
-                                L"Source, ending with FinalString"),
+            L"Source, ending with FinalString"),
         Method<&NewTag>(L"NewTag", libid::NewTag, L"A new tag, unique among the tags of this function"),
         {L"StringToByteArray", libid::StringToByteArray, Kind::Method, tByteArray,
-         {{L"StringToConv", tStr}, {L"StringType", stringType}},
-         [](Call& c) { c.ret(StringToByteArray(c.str(0), static_cast<StringType>(c.i4(1)))); },
-         L"The bytes of a text in an encoding"},
+            {{L"StringToConv", tStr}, {L"StringType", stringType}},
+            [](Call& c) { c.ret(StringToByteArray(c.str(0), static_cast<StringType>(c.i4(1)))); },
+            L"The bytes of a text in an encoding"},
     };
 }
 

@@ -101,8 +101,7 @@ std::wstring NewTag() {
 
 const com::EnumInfo& QelStringTypeEnum() {
     static const com::EnumInfo e{L"QelStringType", guids::kEnumQelStringType,
-                                 {{L"qelSTAscii", qelSTAscii}, {L"qelSTAnsi", qelSTAnsi}, {L"qelSTUnicode", qelSTUnicode}},
-                                 L"Encodings of text as bytes"};
+        {{L"qelSTAscii", qelSTAscii}, {L"qelSTAnsi", qelSTAnsi}, {L"qelSTUnicode", qelSTUnicode}}, L"Encodings of text as bytes"};
     return e;
 }
 

@@ -15,10 +15,14 @@ using SimpleFn = HRESULT(__stdcall*)();
 
 struct Dll {
     HMODULE h = LoadLibraryW(gPath.c_str());
-    ~Dll() { if (h) FreeLibrary(h); }
+    ~Dll() {
+        if (h) FreeLibrary(h);
+    }
     FARPROC get(const char* name) const { return GetProcAddress(h, name); }
     template <class Fn>
-    Fn fn(const char* name) const { return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(get(name))); }
+    Fn fn(const char* name) const {
+        return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(get(name)));
+    }
 };
 
 std::set<std::string> ImportedDlls(HMODULE h) {
@@ -54,9 +58,8 @@ TEST(Dll, ExportsTheFourEntryPoints) {
 TEST(Dll, ImportsSystemDllsOnly) {
     Dll dll;
     ASSERT_NE(dll.h, nullptr);
-    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll",
-                                          "advapi32.dll", "comdlg32.dll", "shlwapi.dll", "winmm.dll", "msvcrt.dll",
-                                          "shell32.dll", "comctl32.dll"};
+    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll", "advapi32.dll",
+        "comdlg32.dll", "shlwapi.dll", "winmm.dll", "msvcrt.dll", "shell32.dll", "comctl32.dll"};
     for (const auto& n : ImportedDlls(dll.h)) {
         bool ok = system.count(n) || n.rfind("api-ms-win-", 0) == 0;
         EXPECT_TRUE(ok) << "imports " << n;
@@ -101,7 +104,8 @@ bool KeyExists(const std::wstring& path) {
 std::wstring Value(const std::wstring& path, const wchar_t* name) {
     wchar_t buf[1024] = {};
     DWORD size = sizeof(buf);
-    if (RegGetValueW(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS) return L"<none>";
+    if (RegGetValueW(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+        return L"<none>";
     return buf;
 }
 
@@ -142,7 +146,9 @@ TEST(Dll, RegistrationRoundTrip) {
     tl->Release();
     // the class is created through the registry as clients create it
     IDispatch* g = nullptr;
-    ASSERT_EQ(CoCreateInstance(ClsidOf(L"Korvel10.Global"), nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&g)), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(ClsidOf(L"Korvel10.Global"), nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&g)),
+        S_OK);
     g->Release();
 
     std::vector<CLSID> clsids;

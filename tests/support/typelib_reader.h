@@ -11,10 +11,10 @@
 namespace k10::test {
 
 struct ParamInfo {
-    std::wstring name;           // empty for the value of a property put
-    USHORT flags;                // PARAMFLAG_*
-    std::vector<VARTYPE> type;   // VT_PTR, VT_SAFEARRAY, ... down to the base type
-    com::Variant defaultValue;   // Empty: none
+    std::wstring name;          // empty for the value of a property put
+    USHORT flags;               // PARAMFLAG_*
+    std::vector<VARTYPE> type;  // VT_PTR, VT_SAFEARRAY, ... down to the base type
+    com::Variant defaultValue;  // Empty: none
 };
 
 struct FuncInfo {
