@@ -7,7 +7,7 @@
 //   Method<&VarSets::Add>(L"Add", 1, {{L"Name"}, {L"Count", pOptional, dInt(1)}}, L"help"),
 //   Method<&ChartCount>(L"ChartCount", libid::ChartCount, L"help"),  // free function
 //
-// One Spec per parameter of the signature (a leading com::Call& parameter receives the call and
+// One ParamSpec per parameter of the signature (a leading com::Call& parameter receives the call and
 // is not declared); a different count throws std::logic_error naming the member when the table
 // is built. Members that take parameter arrays, write in/out arguments or look at how an
 // argument was passed keep a handler lambda.
@@ -24,12 +24,12 @@
 namespace k10::com {
 
 // A parameter as the table names it; its type follows from the signature.
-struct Spec {
+struct ParamSpec {
     const wchar_t* name;
     uint8_t flags = pIn;
     Default def{};
 };
-using Specs = std::initializer_list<Spec>;
+using ParamSpecs = std::initializer_list<ParamSpec>;
 
 namespace adapt {
 
@@ -107,14 +107,14 @@ void Thunk(Call& c) {
 }
 
 template <class... A>
-std::vector<Param> Declare(const wchar_t* member, Specs specs, List<A...>, bool putValue) {
+std::vector<Param> Declare(const wchar_t* member, ParamSpecs specs, List<A...>, bool putValue) {
     const size_t named = sizeof...(A) - (putValue ? 1 : 0);
     if (specs.size() != named) ArityMismatch(member, specs.size(), named);
     const std::array<Type, sizeof...(A)> types{AutoOf<A>::type...};
     const std::array<uint8_t, sizeof...(A)> flags{AutoOf<A>::flags...};
     std::vector<Param> out;
     size_t k = 0;
-    for (const Spec& s : specs) {
+    for (const ParamSpec& s : specs) {
         out.push_back({s.name, types[k], static_cast<uint8_t>(s.flags | flags[k]), s.def});
         ++k;
     }
@@ -129,7 +129,7 @@ constexpr Type ResultType() {
 }
 
 template <auto F>
-Member Make(Kind kind, const wchar_t* name, DISPID id, Specs specs, const wchar_t* help, uint16_t flags) {
+Member Make(Kind kind, const wchar_t* name, DISPID id, ParamSpecs specs, const wchar_t* help, uint16_t flags) {
     using S = Sig<decltype(F)>;
     const bool put = kind == Kind::Let || kind == Kind::Set;
     if (put && S::Params::size == 0) ArityMismatch(name, specs.size(), 0);
@@ -141,7 +141,7 @@ Member Make(Kind kind, const wchar_t* name, DISPID id, Specs specs, const wchar_
 
 // A method; params name the signature's parameters.
 template <auto F>
-Member Method(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+Member Method(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
     return adapt::Make<F>(Kind::Method, name, id, params, help, flags);
 }
 template <auto F>
@@ -151,7 +151,7 @@ Member Method(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uin
 
 // A property read; params are its index parameters.
 template <auto F>
-Member Get(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+Member Get(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
     return adapt::Make<F>(Kind::Get, name, id, params, help, flags);
 }
 template <auto F>
@@ -162,22 +162,22 @@ Member Get(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16
 // A property assignment of a value (Let) or an object reference (Set): params are the index
 // parameters, the signature's last parameter is the new value.
 template <auto F>
-Member Let(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+Member Let(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
     static_assert(std::is_void_v<typename adapt::Sig<decltype(F)>::Result>, "a property assignment returns nothing");
     return adapt::Make<F>(Kind::Let, name, id, params, help, flags);
 }
 template <auto F>
 Member Let(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
-    return Let<F>(name, id, Specs{}, help, flags);
+    return Let<F>(name, id, ParamSpecs{}, help, flags);
 }
 template <auto F>
-Member Set(const wchar_t* name, DISPID id, Specs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+Member Set(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
     static_assert(std::is_void_v<typename adapt::Sig<decltype(F)>::Result>, "a property assignment returns nothing");
     return adapt::Make<F>(Kind::Set, name, id, params, help, flags);
 }
 template <auto F>
 Member Set(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
-    return Set<F>(name, id, Specs{}, help, flags);
+    return Set<F>(name, id, ParamSpecs{}, help, flags);
 }
 
 }  // namespace k10::com

@@ -30,7 +30,7 @@ std::vector<com::Member> ListFunctions() {
     const Param delim{L"Delimiter", tStr, pOptional, dStr(L" ")};
     const Param qb{L"QuoteBegin", tStr, pOptional, dStr(L"")};
     const Param qe{L"QuoteEnd", tStr, pOptional, dStr(L"")};
-    auto spec = [](const Param& p) { return Spec{p.name, p.flags, p.def}; };
+    auto asSpec = [](const Param& p) { return ParamSpec{p.name, p.flags, p.def}; };
     return {
         {L"CollectionToList", libid::CollectionToList, Kind::Method, tStr, {{L"Collection", tObj(L"Collection")}, delim, qb, qe},
             [](Call& c) { c.ret(Variant(std::wstring_view(CollectionToList(c.obj(0), FormatArgs(c))))); },
@@ -43,7 +43,7 @@ std::vector<com::Member> ListFunctions() {
             [](Call& c) { c.ret(ListToStringArray(c.str(0), FormatArgs(c))); },
             L"The items of a list text as an array of strings from 1"},
         Method<&StringArrayText>(L"StringArrayToList", libid::StringArrayToList,
-            {{L"StringArray", pReadInPlace}, spec(delim), spec(qb), spec(qe)},
+            {{L"StringArray", pReadInPlace}, asSpec(delim), asSpec(qb), asSpec(qe)},
             L"The elements 1 to the upper bound of an array of strings as one list text"),
     };
 }
