@@ -81,10 +81,10 @@ TEST(Evaluate, ValueLetWritesTheLocaleTextAndParsesIt) {
     Put(e.get(), L"Value", Variant(-2.0));
     EXPECT_EQ(Text(e.get()), L"0-2");
     EXPECT_EQ(R8(Call(e.get(), L"Value")), -2);
-    // Written with an exponent, the number becomes a term with the variable E.
+    // A number that the conversion writes with an exponent stays that number, written out in full.
     Put(e.get(), L"Value", Variant(0.00001));
-    EXPECT_EQ(Text(e.get()), L"1*E-5");
-    EXPECT_TRUE(Fails(TryCall(e.get(), L"Value"), qelErrBadCallContext, L"Korvel10.Expression"));
+    EXPECT_EQ(Text(e.get()), L"0" + LocaleText(0.5).substr(1, 1) + L"00001");
+    EXPECT_EQ(R8(Call(e.get(), L"Value")), 0.00001);
     // The default member is Value.
     Put(e.get(), L"EString", Variant(L"6/4"));
     Outcome o = TryId(e.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, {});

@@ -173,7 +173,7 @@ std::wstring TextBuilder::Run(const Expression& root) {
         switch (n->op_) {
         case opNumber:
             work.pop_back();
-            out += NumberToText(n->number_);
+            out += ExactNumberText(n->number_);
             break;
         case opGetVar:
             work.pop_back();
@@ -252,6 +252,19 @@ std::wstring Expression::EString() const {
     }
 }
 
-void Expression::SetValue(double d) { SetEString(NumberToText(d)); }
+// The node holds d itself; a negative d is 0 - |d|, the tree that its text parses to. A value
+// that is no number keeps the standard conversion's text, parsed as a term.
+void Expression::SetValue(double d) {
+    if (!std::isfinite(d)) return SetEString(NumberToText(d));
+    Clear();
+    if (d < 0) {
+        left_ = NewSubExpression();
+        right_ = NewSubExpression();
+        right_->number_ = -d;
+        op_ = opSub;
+    } else {
+        number_ = d == 0 ? 0.0 : d;  // -0 reads as 0
+    }
+}
 
 }  // namespace k10::expr

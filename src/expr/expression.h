@@ -27,7 +27,7 @@ public:
     std::wstring EString() const;
     // Evaluates the tree (Value get).
     double Evaluate() const;
-    // Makes the term the locale's text of d (Value let).
+    // Makes the node the number d itself (Value let).
     void SetValue(double d);
     // Classifies the token at the start of a text, or maps an operation to its text or priority.
     static com::Variant Transform(const VARIANT& source, TransMode mode);

@@ -9,5 +9,9 @@ namespace k10::expr {
 bool TextToNumber(std::wstring_view text, double& out);
 // The standard double-to-text conversion (raises on failure).
 std::wstring NumberToText(double d);
+// The text of a number node: the standard conversion's text where it reads back as d and has no
+// exponent, else the fewest digits that read back as d, written positionally in the user's locale.
+// A d that no text reads back as gets its shortest correctly rounded digits.
+std::wstring ExactNumberText(double d);
 
 }  // namespace k10::expr

@@ -4,7 +4,7 @@
 ' sources and descriptions in both languages, numbers in the user's locale, deep terms.
 Option Explicit
 
-Dim g, sets, vs, e, i, t, cases, v
+Dim g, sets, vs, e, i, t, cases, v, n, ok
 
 Const errBadParam = -2147220479, errBadPropValue = -2147220478, errBadCharInTerm = -2147220474
 Const errBadValueDashes = -2147220472, errBadBrackets = -2147220473, errExtractTerm = -2147220471
@@ -122,11 +122,21 @@ Check "Value let writes the locale's text", e.EString, Text("2.5", "2,5")
 Check "the locale's decimal separator", g.Compute(Text("1.5", "1,5")), 1.5
 Check "the other separator as the conversion reads it", g.Compute(Text("1,5", "1.5")), CDbl(Text("1,5", "1.5"))
 e.Value = 0.00001
-Check "a number written with an exponent becomes a term", e.EString, "1*E-5"
+Check "a number the conversion writes with an exponent is written out", e.EString, Text("0.00001", "0,00001")
 Set e.VarSet = vs
-Check "which reads the variable E", e.Value, -5
+Check "and keeps its value", e.Value, 0.00001
 e.Value = -2
 Check "a negative number", e.EString, "0-2"
+vs.Add "w"
+e.EString = "w"
+n = vs.Count
+ok = True
+For v = -1 To 1.0000001 Step 0.1
+  vs("w").Value = v
+  If e.Value <> v Then ok = False
+Next
+Check "a sweep from -1 to 1 in steps of 0.1 sees every sample", ok, True
+Check "and adds no variable to the set", vs.Count, n
 
 Group "Transform"
 Set e = CreateObject("Korvel10.Expression")
