@@ -73,7 +73,7 @@ TEST(Compute, ValuesAndErrors) {
     }
 }
 
-TEST(Evaluate, ValueLetWritesTheLocaleTextAndParsesIt) {
+TEST(Evaluate, ValueLetKeepsTheNumberAndWritesItInTheLocale) {
     Ptr<IDispatch> e = Create(L"Expression");
     Put(e.get(), L"Value", Variant(2.5));
     EXPECT_EQ(R8(Call(e.get(), L"Value")), 2.5);

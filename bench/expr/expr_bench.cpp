@@ -2,7 +2,7 @@
 // evaluated by JScript's eval in the platform's script engine and by native C++ code.
 //   (1) Compute of a fixed set of terms
 //   (2) Value get of "2x^2+SIN(x)" with a VarSet
-//   (3) Value let + get, the text round trip of chart drawing
+//   (3) Value let + get, what each sample of a chart drawing does
 // and the cost of parsing a 10,000-character term. Prints times and ratios; asserts nothing.
 #include <windows.h>
 #include <algorithm>
