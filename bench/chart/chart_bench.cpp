@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include "com/entry.h"
 #include "com/latebound.h"
+#include "com/safearray.h"
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "jscript_host.h"
@@ -75,6 +76,18 @@ SIZE PictureSize(IDispatch* chart) {
     return {info.bmWidth, info.bmHeight};
 }
 
+// The sum of Chart.Errors (counts per error number): a sweep that measures failures measures nothing.
+long FailedSamples(const Variant& errors) {
+    SAFEARRAY* sa = k10::com::ArrayOf(errors.raw());
+    auto bounds = k10::com::BoundsOf(sa);
+    if (!bounds || k10::com::ElementType(errors.raw()) != VT_I4)
+        throw std::runtime_error("Chart.Errors is not an array of longs");
+    k10::com::ArrayData data(sa);
+    long sum = 0;
+    for (long long i = 0; i < bounds->count(); ++i) sum += data.as<LONG>()[i];
+    return sum;
+}
+
 int Run() {
     Ptr<IDispatch> global = CreateGlobal();
     if (k10::com::IdOfName(global.get(), L"Charts") == DISPID_UNKNOWN) {
@@ -94,6 +107,7 @@ int Run() {
     const DISPID draw = k10::com::IdOfName(chart.get(), L"Draw");
     double ours = BestOfThree([&] { k10::com::Invoke(chart.get(), draw, DISPATCH_METHOD, {}); });
     const SIZE size = PictureSize(chart.get());
+    const long failed = FailedSamples(Get(chart.get(), L"Errors"));
 
     bench::JScript js(
         L"var x = 0;\n"
@@ -113,6 +127,7 @@ int Run() {
     std::printf("  JScript eval loop     %9.2f ms  %7.3f us/sample\n", jscript * 1e3, jscript * 1e6 / kSamples);
     std::printf("  native C++ (DIB)      %9.2f ms  %7.3f us/sample  (%ld samples)\n", native * 1e3, native * 1e6 / kSamples,
         nativeSamples);
+    if (failed) std::printf("  (%ld samples of Draw failed: the times do not compare)\n", failed);
     std::printf("  Draw / JScript loop   %9.3f   (goal: at most 0.5)\n", ours / jscript);
     std::printf("  Draw / native         %9.1f\n", ours / native);
 

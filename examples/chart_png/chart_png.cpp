@@ -56,6 +56,30 @@ Ptr<IDispatch> CreateGlobal() {
 
 bool HasCharts(IDispatch* global) { return k10::com::IdOfName(global, L"Charts") != DISPID_UNKNOWN; }
 
+// The sum of Chart.Errors, an array of counts per error number (of longs, or of Variants holding them).
+long FailedSamples(const Variant& errors) {
+    if (!(errors.raw().vt & VT_ARRAY) || !errors.raw().parray) throw std::runtime_error("Chart.Errors is not an array");
+    SAFEARRAY* a = errors.raw().parray;
+    VARTYPE vt = VT_EMPTY;
+    LONG lo = 0, hi = -1;
+    SafeArrayGetVartype(a, &vt);
+    SafeArrayGetLBound(a, 1, &lo);
+    SafeArrayGetUBound(a, 1, &hi);
+    long sum = 0;
+    for (LONG i = lo; i <= hi; ++i) {
+        Variant n;
+        if (vt == VT_VARIANT) SafeArrayGetElement(a, &i, n.put());
+        else if (vt == VT_I4) {
+            LONG v = 0;
+            SafeArrayGetElement(a, &i, &v);
+            n = Variant(static_cast<int32_t>(v));
+        }
+        Variant l;
+        if (SUCCEEDED(VariantChangeType(l.put(), n.ptr(), 0, VT_I4))) sum += l.raw().lVal;
+    }
+    return sum;
+}
+
 // Builds and draws the chart; returns its picture, which stays valid after the chart is gone.
 Ptr<IPicture> DrawChart(IDispatch* global) {
     auto set = Object(Call(Get(global, L"VarSets").raw().pdispVal, L"Add", Variant(L"chart_png")));
@@ -76,18 +100,7 @@ Ptr<IPicture> DrawChart(IDispatch* global) {
     }
     k10::com::InvokeByName(chart.get(), L"Draw", DISPATCH_METHOD, {});
 
-    Variant errors = Get(chart.get(), L"Errors");
-    long failed = 0;
-    if (errors.raw().vt & VT_ARRAY) {
-        SAFEARRAY* a = errors.raw().parray;
-        LONG lo = 0, hi = -1;
-        SafeArrayGetLBound(a, 1, &lo);
-        SafeArrayGetUBound(a, 1, &hi);
-        for (LONG i = lo; i <= hi; ++i) {
-            LONG n = 0;
-            if (SUCCEEDED(SafeArrayGetElement(a, &i, &n))) failed += n;
-        }
-    }
+    long failed = FailedSamples(Get(chart.get(), L"Errors"));
     std::printf("chart_png: drew %d functions, %ld samples failed\n", static_cast<int>(std::size(kFunctions)), failed);
 
     Variant picture = Get(chart.get(), L"Picture");
