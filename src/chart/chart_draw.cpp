@@ -17,7 +17,7 @@ using namespace k10::frame;
 
 namespace {
 
-constexpr float kTickPixels = 4;
+constexpr int kTickPixels = 4;
 constexpr float kLegendLineTwips = 240;
 
 // Whether a counter moving by step has not passed end.
@@ -37,6 +37,14 @@ bool Ticks(float end, float step, Mark mark) {
         i = next;
     }
     return true;
+}
+
+// The user coordinate of the pixel n pixels beside the one that u falls on, along an axis of the
+// surface that starts at origin and spans extent over pixels: tick marks end on whole pixels,
+// centred on the axis.
+float Beside(float u, float origin, float extent, int pixels, int n) {
+    const double p = std::floor((static_cast<double>(u) - origin) * pixels / extent + 0.5) + n;
+    return static_cast<float>(origin + p * extent / pixels);
 }
 
 // Clears the flag when the drawing ends, however it ends.
@@ -106,11 +114,13 @@ void Chart::DrawAxes() {
     box.line(left, 0, right, 0);
     box.line(0, top, 0, bottom);
     const float step = static_cast<float>(coordMetric_);
-    const float h = box.pixelsToUserX(kTickPixels);
-    auto vertical = [&](float i) { box.line(h, i, -h, i); };
+    const float h = Beside(0, left, box.scaleWidth(), box.pixelWidth(), kTickPixels);
+    const float hMinus = Beside(0, left, box.scaleWidth(), box.pixelWidth(), -kTickPixels);
+    auto vertical = [&](float i) { box.line(h, i, hMinus, i); };
     if (Ticks(top, step, vertical)) Ticks(bottom, -step, vertical);
-    const float v = box.pixelsToUserY(kTickPixels);
-    auto horizontal = [&](float i) { box.line(i, -v, i, v); };
+    const float v = Beside(0, top, box.scaleHeight(), box.pixelHeight(), kTickPixels);
+    const float vMinus = Beside(0, top, box.scaleHeight(), box.pixelHeight(), -kTickPixels);
+    auto horizontal = [&](float i) { box.line(i, vMinus, i, v); };
     if (Ticks(left, -step, horizontal)) Ticks(right, step, horizontal);
 }
 
