@@ -298,6 +298,30 @@ TEST_F(ChartTest, ADrawStartedFromAHandlerIsRefused) {
     EXPECT_EQ(sink->fncs.size(), 1u);
 }
 
+TEST_F(ChartTest, MessagesArePumpedAtEveryHundredthSampleIndexOnly) {
+    ChartEnv env;
+    auto chart = env.NewChart(L"c");
+    AddEntry(chart.get(), L"f", L"x", 0, 150, 0, 150, 1);
+    Sinking sink(chart.get());
+    auto queued = [] {
+        MSG m;
+        return PeekMessageW(&m, nullptr, WM_APP, WM_APP, PM_NOREMOVE) != 0;
+    };
+    std::vector<bool> waiting;
+    sink->onPoint = [&] {
+        waiting.push_back(queued());
+        if (waiting.size() == 2) PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    };
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    Call(chart.get(), L"Draw");
+    ASSERT_EQ(waiting.size(), 151u);
+    EXPECT_TRUE(waiting[0]);
+    EXPECT_FALSE(waiting[1]) << "pumped at index 0";
+    for (size_t i = 2; i <= 100; ++i) EXPECT_TRUE(waiting[i]) << i;
+    EXPECT_FALSE(waiting[101]) << "pumped at index 100";
+    EXPECT_FALSE(queued());
+}
+
 TEST_F(ChartTest, PixelsShowAxesTicksPointsAndLegends) {
     ChartEnv env;
     auto chart = env.NewChart(L"c");

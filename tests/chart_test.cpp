@@ -43,7 +43,8 @@ TEST_F(ChartTest, NewObjectsStartWithTheirDefaultsAndLinks) {
     EXPECT_EQ(Obj(Call(list.get(), L"Parent")).get(), chart.get());
     auto entry = Obj(Call(list.get(), L"Add", {Variant(L"f")}));
     EXPECT_EQ(Obj(Call(entry.get(), L"Parent")).get(), list.get());
-    for (const wchar_t* p : {L"XLow", L"XHigh", L"YLow", L"YHigh", L"Interval"}) EXPECT_EQ(R8(Call(entry.get(), p)), 0) << Narrow(p);
+    for (const wchar_t* p : {L"XLow", L"XHigh", L"YLow", L"YHigh", L"Interval"})
+        EXPECT_EQ(R8(Call(entry.get(), p)), 0) << Narrow(p);
     auto expr = Obj(Call(entry.get(), L"Expression"));
     ASSERT_TRUE(expr);
     EXPECT_EQ(Obj(Call(entry.get(), L"Expression")).get(), expr.get()) << "the entry's own expression, not a copy";
@@ -91,7 +92,8 @@ TEST_F(ChartTest, ItemAndRemoveReadTheIndexByItsType) {
         SCOPED_TRACE(Narrow(c.source));
         EXPECT_EQ(Obj(Call(c.coll, L"Item", {Variant(int32_t{1})})).get(), c.first);
         EXPECT_EQ(Obj(Call(c.coll, L"Item", {Variant(int16_t{2})})).get(), c.second);
-        EXPECT_EQ(Obj(TryId(c.coll, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Variant(L"two").raw()}).value).get(), c.second)
+        EXPECT_EQ(Obj(TryId(c.coll, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Variant(L"two").raw()}).value).get(),
+            c.second)
             << "Item is the default member";
         EXPECT_EQ(TryCall(c.coll, L"Item", {Variant(3)}).number, kRuntime9);
         EXPECT_EQ(TryCall(c.coll, L"Item", {Variant(0)}).number, kRuntime9);
@@ -133,7 +135,8 @@ TEST_F(ChartTest, EveryEntryEvaluatesThroughTheChartsCurrentSet) {
     auto early = AddEntry(chart.get(), L"early", L"x+k", 0, 1, 0, 1, 1);
     auto earlyExpr = Obj(Call(early.get(), L"Expression"));
     EXPECT_TRUE(Fails(TryCall(earlyExpr.get(), L"Value"), qelErrBadCallContext, L"Korvel10.Expression")) << "no set yet";
-    EXPECT_TRUE(Fails(TryPut(chart.get(), L"VarSet", Variant(static_cast<IDispatch*>(nullptr))), qelErrBadPropValue, L"Korvel10.Chart"));
+    EXPECT_TRUE(
+        Fails(TryPut(chart.get(), L"VarSet", Variant(static_cast<IDispatch*>(nullptr))), qelErrBadPropValue, L"Korvel10.Chart"));
     Put(chart.get(), L"VarSet", Variant(env.set.get()));
     EXPECT_EQ(Obj(Call(chart.get(), L"VarSet")).get(), env.set.get()) << "shared, not copied";
     Put(Obj(Call(env.set.get(), L"Item", {Variant(L"k")})).get(), L"Value", Variant(10.0));
@@ -144,7 +147,8 @@ TEST_F(ChartTest, EveryEntryEvaluatesThroughTheChartsCurrentSet) {
 
     auto mine = Create(L"Expression");
     Put(mine.get(), L"EString", Variant(L"k-x"));
-    EXPECT_TRUE(Fails(TryPut(late.get(), L"Expression", Variant(static_cast<IDispatch*>(nullptr))), qelErrBadPropValue, L"Korvel10.FncInfo"));
+    EXPECT_TRUE(Fails(TryPut(late.get(), L"Expression", Variant(static_cast<IDispatch*>(nullptr))), qelErrBadPropValue,
+        L"Korvel10.FncInfo"));
     Put(late.get(), L"Expression", Variant(mine.get()));
     EXPECT_EQ(Obj(Call(late.get(), L"Expression")).get(), mine.get());
     EXPECT_EQ(R8(Call(mine.get(), L"Value")), 8) << "a new expression is bound to the chart's set";

@@ -13,7 +13,7 @@
 namespace k10::expr {
 class VarSet;
 class Variable;
-}
+}  // namespace k10::expr
 
 namespace k10::chart {
 

@@ -19,7 +19,8 @@ const com::ClassInfo& FncInfos::Class() {
             Get<&FncInfos::GreatestXLow>(L"GreatestXLow", 5, L"The smallest XLow of all entries"),
             Get<&FncInfos::GreatestYHigh>(L"GreatestYHigh", 6, L"The largest YHigh of all entries"),
             Get<&FncInfos::GreatestYLow>(L"GreatestYLow", 7, L"The smallest YLow of all entries"),
-            Get<&FncInfos::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The entry at a position (integer) or with a name (string)"),
+            Get<&FncInfos::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
+                L"The entry at a position (integer) or with a name (string)"),
             Method<&FncInfos::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
             Get<&FncInfos::Parent>(L"Parent", 8, L"The chart"),
             Method<&FncInfos::Remove>(L"Remove", 9, {{L"Index"}}, L"Deletes the entry at a position or with a name"),
@@ -67,10 +68,18 @@ double FncInfos::Extent(double (FncInfo::*get)() const, Pick better) const {
     return r;
 }
 
-double FncInfos::GreatestXHigh() const { return Extent(&FncInfo::XHigh, [](double v, double r) { return v > r; }); }
-double FncInfos::GreatestXLow() const { return Extent(&FncInfo::XLow, [](double v, double r) { return v < r; }); }
-double FncInfos::GreatestYHigh() const { return Extent(&FncInfo::YHigh, [](double v, double r) { return v > r; }); }
-double FncInfos::GreatestYLow() const { return Extent(&FncInfo::YLow, [](double v, double r) { return v < r; }); }
+double FncInfos::GreatestXHigh() const {
+    return Extent(&FncInfo::XHigh, [](double v, double r) { return v > r; });
+}
+double FncInfos::GreatestXLow() const {
+    return Extent(&FncInfo::XLow, [](double v, double r) { return v < r; });
+}
+double FncInfos::GreatestYHigh() const {
+    return Extent(&FncInfo::YHigh, [](double v, double r) { return v > r; });
+}
+double FncInfos::GreatestYLow() const {
+    return Extent(&FncInfo::YLow, [](double v, double r) { return v < r; });
+}
 
 com::Ptr<FncInfo> FncInfos::Item(const VARIANT& index) const {
     return items_.LocateByName(
