@@ -29,6 +29,7 @@ public:
         if (it == items_.end()) frame::RaiseRuntime(340);
         return *it->second;
     }
+    bool loaded(int16_t index) const { return items_.count(index) != 0; }
     int16_t ubound() const { return items_.rbegin()->first; }
     size_t count() const { return items_.size(); }
 

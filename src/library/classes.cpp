@@ -1,5 +1,9 @@
 // Everything the server registers and the type library describes.
 #include "about/icon.h"
+#include "chart/chart.h"
+#include "chart/charts.h"
+#include "chart/fncinfo.h"
+#include "chart/fncinfos.h"
 #include "com/classinfo.h"
 #include "expr/enums.h"
 #include "expr/expression.h"
@@ -31,6 +35,10 @@ const LibraryInfo& TheLibrary() {
         &expr::VarSets::Class(),
         &expr::VarSet::Class(),
         &expr::Variable::Class(),
+        &chart::Charts::Class(),
+        &chart::Chart::Class(),
+        &chart::FncInfos::Class(),
+        &chart::FncInfo::Class(),
         &msg::Messages::Class(),
         &msg::Message::Class(),
         &msg::DebugPrintOuts::Class(),

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "com/adapt.h"
 #include "about/about_functions.h"
+#include "chart/chart_functions.h"
 #include "expr/expr_functions.h"
 #include "frame/libid.h"
 #include "frame/library.h"
@@ -23,8 +24,8 @@ std::vector<com::Member> RootFunctions() {
 
 std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     std::vector<com::Member> all;
-    for (auto part : {RootFunctions, about::AboutFunctions, expr::ExprFunctions, msg::MsgFunctions, util::ArrayFunctions,
-             util::FileFunctions, util::ListFunctions, util::StringFunctions}) {
+    for (auto part : {RootFunctions, about::AboutFunctions, chart::ChartFunctions, expr::ExprFunctions, msg::MsgFunctions,
+             util::ArrayFunctions, util::FileFunctions, util::ListFunctions, util::StringFunctions}) {
         for (auto& m : part())
             if (!(m.flags & exclude)) all.push_back(std::move(m));
     }

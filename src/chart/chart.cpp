@@ -1,0 +1,123 @@
+#include "chart/chart.h"
+#include <cmath>
+#include "chart/charts.h"
+#include "chart/fncinfo.h"
+#include "chart/fncinfos.h"
+#include "com/adapt.h"
+#include "com/safearray.h"
+#include "expr/expression.h"
+#include "expr/varset.h"
+#include "forms/picturebox.h"
+#include "frame/guids.h"
+
+namespace k10::chart {
+
+using namespace k10::frame;
+
+const com::ClassInfo& Chart::Class() {
+    using namespace com;
+    static const ClassInfo ci{kTypeName, guids::kClsidChart, guids::kIidChart, guids::kEventsChart, 0,
+        {
+            Method<&Chart::AbortDraw>(L"AbortDraw", 1, L"Ends the sampling of a running Draw"),
+            Get<&Chart::CoordMetric>(L"CoordMetric", 2, L"Spacing of the axis tick marks in user units"),
+            Let<&Chart::SetCoordMetric>(L"CoordMetric", 2, L"Spacing of the axis tick marks in user units"),
+            Method<&Chart::Delete>(L"Delete", 3, L"Deletes the chart and its entries"),
+            Method<&Chart::Draw>(L"Draw", 4, L"Draws every entry into the chart's picture"),
+            {L"Errors", 5, Kind::Get, Type{VT_ARRAY | VT_I4}, {}, [](Call& c) { c.ret(c.self<Chart>().Errors()); },
+                L"Element n counts the samples of the last Draw that failed with runtime error n (bounds 1 to 76)"},
+            Get<&Chart::fncInfos>(L"FncInfos", 6, L"The chart's function entries"),
+            Get<&Chart::Name>(L"Name", 7, L"The chart's name, unique among the charts"),
+            Let<&Chart::SetName>(L"Name", 7, L"The chart's name, unique among the charts"),
+            Get<&Chart::Parent>(L"Parent", 8, L"The library's charts"),
+            {L"Picture", 9, Kind::Get, tPicture, {},
+                [](Call& c) { c.ret(Variant(static_cast<IDispatch*>(c.self<Chart>().Picture().get()))); },
+                L"The chart's image as drawn now, as a bitmap picture"},
+            Get<&Chart::PictureHeight>(L"PictureHeight", 10, L"Height of the chart's picture in twips"),
+            Let<&Chart::SetPictureHeight>(L"PictureHeight", 10, L"Height of the chart's picture in twips"),
+            Get<&Chart::PictureWidth>(L"PictureWidth", 11, L"Width of the chart's picture in twips"),
+            Let<&Chart::SetPictureWidth>(L"PictureWidth", 11, L"Width of the chart's picture in twips"),
+            Get<&Chart::varSet>(L"VarSet", 12, L"The variable set through which the entries are evaluated"),
+            Set<&Chart::SetVarSet>(L"VarSet", 12, L"The variable set through which the entries are evaluated"),
+        },
+        {
+            {L"NewFnc", kNewFnc,
+                {{L"EString", tStr}, {L"XHigh", tR8}, {L"XLow", tR8}, {L"YHigh", tR8}, {L"YLow", tR8}, {L"Interval", tR8}},
+                L"Draw starts an entry; its XLow, XHigh and Interval may still be changed"},
+            {L"NewPoint", kNewPoint, {{L"x", tR8}, {L"y", tR8}}, L"Draw plotted a sample"},
+        },
+        L"A chart: function entries drawn into a picture", nullptr};
+    return ci;
+}
+
+Chart::Chart() : LibObject(Class()), fncInfos_(com::New<FncInfos>()) { fncInfos_->SetParent(this); }
+
+Chart::~Chart() {
+    try {
+        if (fncInfos_) fncInfos_->ShutDown();
+    } catch (...) {}
+}
+
+void Chart::SetParent(Charts* parent) {
+    if (parent_) Raise(qelErrUnexpected);
+    parent_ = com::Ptr<Charts>(parent);
+}
+
+void Chart::Delete() {
+    CheckNotDeleted();
+    com::Ptr<Chart> keep(this);
+    MarkDeleted();
+    try {
+        if (parent_) parent_->RemoveByTag(tag());
+    } catch (...) {}
+    parent_.reset();
+    try {
+        if (fncInfos_) fncInfos_->ShutDown();
+    } catch (...) {}
+    fncInfos_.reset();
+    varSet_.reset();
+}
+
+void Chart::SetName(std::wstring_view name) {
+    if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
+    name_.assign(name);
+}
+
+void Chart::SetVarSet(expr::VarSet* set) {
+    if (!set) Raise(qelErrBadPropValue);
+    varSet_ = com::Ptr<expr::VarSet>(set);
+    for (const com::Ptr<FncInfo>& f : std::vector<com::Ptr<FncInfo>>(fncInfos_->items())) f->expression()->SetVarSet(set);
+}
+
+com::Variant Chart::Errors() const {
+    com::SafeArray sa = com::NewVector(VT_I4, 1, kErrorCounts);
+    {
+        com::ArrayData data(sa.get());
+        std::copy(errors_.begin(), errors_.end(), data.as<int32_t>());
+    }
+    return com::ToVariant(std::move(sa), VT_I4);
+}
+
+com::Ptr<IPictureDisp> Chart::Picture() const { return surface_.box().picture(); }
+
+void Chart::Resize(float widthTw, float heightTw) {
+    // Bitmaps of more than 32,767 pixels a side are beyond the platform.
+    auto fits = [](float tw, bool vertical) {
+        return tw > 0 && std::lround(static_cast<double>(tw) * forms::ScreenDpi(vertical) / 1440.0) <= 32767;
+    };
+    if (!fits(widthTw, false) || !fits(heightTw, true)) Raise(qelErrBadPropValue);
+    forms::PictureBox& box = surface_.box();
+    const float oldW = box.width(), oldH = box.height();
+    try {
+        box.setSize(widthTw, heightTw);
+    } catch (...) {
+        try {
+            box.setSize(oldW, oldH);
+        } catch (...) {}
+        throw;
+    }
+}
+
+void Chart::SetPictureHeight(float twips) { Resize(PictureWidth(), twips); }
+void Chart::SetPictureWidth(float twips) { Resize(twips, PictureHeight()); }
+
+}  // namespace k10::chart

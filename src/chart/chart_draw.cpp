@@ -1,0 +1,170 @@
+// Chart::Draw: axes, tick marks, the sweep of every entry through the chart's set, legend.
+#include <climits>
+#include <cmath>
+#include <utility>
+#include "chart/chart.h"
+#include "chart/fncinfo.h"
+#include "chart/fncinfos.h"
+#include "expr/expression.h"
+#include "expr/variable.h"
+#include "expr/varset.h"
+#include "forms/palette.h"
+#include "forms/pump.h"
+
+namespace k10::chart {
+
+using namespace k10::frame;
+
+namespace {
+
+constexpr int kTickPixels = 4;
+constexpr float kLegendLineTwips = 240;
+
+// Whether a counter moving by step has not passed end.
+template <class T>
+bool NotPassed(T counter, T end, T step) {
+    return step < 0 ? counter >= end : counter <= end;
+}
+
+// Marks at 0, step, 2 step, ... (a single-precision counter) until end is passed. False when
+// the counter stopped moving before that: the axis gets no further marks.
+template <class Mark>
+bool Ticks(float end, float step, Mark mark) {
+    for (float i = 0; NotPassed(i, end, step);) {
+        mark(i);
+        const float next = i + step;
+        if (next == i) return false;
+        i = next;
+    }
+    return true;
+}
+
+// The user coordinate of the pixel n pixels beside the one that u falls on, along an axis of the
+// surface that starts at origin and spans extent over pixels: tick marks end on whole pixels,
+// centred on the axis.
+float Beside(float u, float origin, float extent, int pixels, int n) {
+    const double p = std::floor((static_cast<double>(u) - origin) * pixels / extent + 0.5) + n;
+    return static_cast<float>(origin + p * extent / pixels);
+}
+
+// Clears the flag when the drawing ends, however it ends.
+class Running {
+public:
+    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void Chart::Draw() {
+    if (!varSet_ || drawing_) Raise(qelErrBadCallContext);
+    com::Ptr<Chart> keep(this);
+    Running running(drawing_);
+    com::Ptr<FncInfos> list = fncInfos_;
+    com::Ptr<expr::VarSet> set = varSet_;
+    abort_ = false;
+    errors_.fill(0);
+    forms::PictureBox& box = surface_.box();
+    box.clear();
+
+    const double xLow = list->GreatestXLow(), yHigh = list->GreatestYHigh();
+    const double xHigh = list->GreatestXHigh(), yLow = list->GreatestYLow();
+    if (static_cast<float>(xLow) == static_cast<float>(xHigh) || static_cast<float>(yLow) == static_cast<float>(yHigh))
+        Raise(qelErrBadCallContext);
+    box.scale(static_cast<float>(xLow), static_cast<float>(yHigh), static_cast<float>(xHigh), static_cast<float>(yLow));
+    DrawAxes();
+    const float left = box.scaleLeft(), top = box.scaleTop();
+
+    set->CheckNotDeleted();
+    com::Ptr<expr::Variable> x = set->Item(com::Variant(std::wstring_view(L"x")).raw());
+    com::Ptr<expr::Variable> y = set->Item(com::Variant(std::wstring_view(L"y")).raw());
+
+    const std::vector<com::Ptr<FncInfo>> entries = list->items();
+    for (size_t k = 0; k < entries.size(); ++k) {
+        FncInfo& entry = *entries[k];
+        entry.CheckNotDeleted();
+        {
+            com::Variant args[] = {com::Variant(std::wstring_view(entry.expression()->EString())), com::Variant(entry.XHigh()),
+                com::Variant(entry.XLow()), com::Variant(entry.YHigh()), com::Variant(entry.YLow()),
+                com::Variant(entry.Interval())};
+            Fire(kNewFnc, std::span<VARIANT>(args[0].ptr(), std::size(args)));
+        }
+        CheckNotDeleted();
+        entry.CheckNotDeleted();
+        const COLORREF colour = forms::PaletteColour(static_cast<int>(k));
+        box.setForeColor(colour);
+        y->CheckNotDeleted();
+        y->SetExpression(entry.expression());
+        Sweep(entry, *x, *y, colour);
+        box.moveTo(left, top + box.twipsToUserY(kLegendLineTwips * static_cast<float>(k)));
+        box.print(entry.expression()->EString());
+    }
+}
+
+void Chart::DrawAxes() {
+    forms::PictureBox& box = surface_.box();
+    const float left = box.scaleLeft(), right = left + box.scaleWidth();
+    const float top = box.scaleTop(), bottom = top + box.scaleHeight();
+    box.setForeColor(RGB(0, 0, 0));
+    box.line(left, 0, right, 0);
+    box.line(0, top, 0, bottom);
+    const float step = static_cast<float>(coordMetric_);
+    const float h = Beside(0, left, box.scaleWidth(), box.pixelWidth(), kTickPixels);
+    const float hMinus = Beside(0, left, box.scaleWidth(), box.pixelWidth(), -kTickPixels);
+    auto vertical = [&](float i) { box.line(h, i, hMinus, i); };
+    if (Ticks(top, step, vertical)) Ticks(bottom, -step, vertical);
+    const float v = Beside(0, top, box.scaleHeight(), box.pixelHeight(), kTickPixels);
+    const float vMinus = Beside(0, top, box.scaleHeight(), box.pixelHeight(), -kTickPixels);
+    auto horizontal = [&](float i) { box.line(i, vMinus, i, v); };
+    if (Ticks(left, -step, horizontal)) Ticks(right, step, horizontal);
+}
+
+void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF colour) {
+    const double end = entry.XHigh(), step = entry.Interval();
+    double at = entry.XLow();
+    while (NotPassed(at, end, step)) {
+        if (abort_) return;
+        x.CheckNotDeleted();
+        x.SetValue(at);
+        bool plotted = true;
+        double value = 0;
+        try {
+            value = y.Value();
+        } catch (const Error& e) {
+            const int n = RuntimeErrorOf(e.number);
+            if (n < 1 || n > kErrorCounts) throw;
+            Count(n);
+            plotted = false;
+        }
+        if (plotted) {
+            surface_.box().point(static_cast<float>(at), static_cast<float>(value), colour);
+            com::Variant args[] = {com::Variant(at), com::Variant(value)};
+            Fire(kNewPoint, std::span<VARIANT>(args[0].ptr(), std::size(args)));
+            CheckNotDeleted();
+            entry.CheckNotDeleted();
+        }
+        const double index = std::nearbyint((at - entry.XLow()) / entry.Interval());
+        if (!(index >= INT32_MIN && index <= INT32_MAX)) RaiseRuntime(6);
+        if (static_cast<int32_t>(index) % 100 == 0) {
+            forms::PumpMessages();
+            CheckNotDeleted();
+            entry.CheckNotDeleted();
+        }
+        const double next = at + step;
+        if (next == at) RaiseRuntime(6);  // a step that does not move x never reaches the end
+        at = next;
+    }
+}
+
+void Chart::Count(int n) {
+    int32_t& count = errors_[static_cast<size_t>(n - 1)];
+    if (count == INT32_MAX) RaiseRuntime(6);
+    ++count;
+}
+
+}  // namespace k10::chart

@@ -1,0 +1,22 @@
+// The charts' library function: the shared Charts collection.
+#include "chart/chart_functions.h"
+#include "chart/charts.h"
+#include "com/adapt.h"
+#include "frame/library.h"
+
+namespace k10::chart {
+
+using namespace k10::frame;
+
+namespace {
+Charts* SharedCharts(com::Call& c) { return &LibraryOf(c).shared<Charts>(); }
+}  // namespace
+
+std::vector<com::Member> ChartFunctions() {
+    using namespace com;
+    return {
+        Get<&SharedCharts>(L"Charts", libid::Charts, L"The library's charts"),
+    };
+}
+
+}  // namespace k10::chart

@@ -1,0 +1,76 @@
+#include "chart/charts.h"
+#include "chart/chart.h"
+#include "com/adapt.h"
+#include "frame/guids.h"
+#include "frame/library.h"
+
+namespace k10::chart {
+
+using namespace k10::frame;
+
+const com::ClassInfo& Charts::Class() {
+    using namespace com;
+    static const ClassInfo ci{kTypeName, guids::kClsidCharts, guids::kIidCharts, GUID_NULL, 0,
+        {
+            Method<&Charts::Add>(L"Add", 1, {{L"Name"}}, L"Adds a chart with a name unique among the charts"),
+            Method<&Charts::Clear>(L"Clear", 2, L"Deletes every chart"),
+            Get<&Charts::Count>(L"Count", 3, L"Number of charts"),
+            Get<&Charts::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The chart at a position (integer) or with a name (string)"),
+            Method<&Charts::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
+            Get<&GetLibrary>(L"Parent", 4, L"The library object"),
+            Method<&Charts::Remove>(L"Remove", 5, {{L"Index"}}, L"Deletes the chart at a position or with a name"),
+        },
+        {}, L"The library's charts", nullptr};
+    return ci;
+}
+
+Charts::Charts() : LibObject(Class()) { CountLibraryUse(false); }
+
+Charts::~Charts() {
+    try {
+        DeleteAll();
+    } catch (...) {}
+    try {
+        CountLibraryUse(true);
+    } catch (...) {}
+}
+
+com::Ptr<Chart> Charts::Add(std::wstring_view name) {
+    if (FindByName(name)) Raise(qelErrItemAlreadyExists);
+    com::Ptr<Chart> chart = com::New<Chart>();
+    chart->SetParent(this);
+    chart->SetName(name);
+    items_.Append(chart);
+    return chart;
+}
+
+void Charts::DeleteAll() {
+    for (const com::Ptr<Chart>& c : std::vector<com::Ptr<Chart>>(items_.items())) c->Delete();
+}
+
+void Charts::Clear() { DeleteAll(); }
+
+com::Ptr<Chart> Charts::Item(const VARIANT& index) const {
+    return items_.LocateByName(
+        index, [this](std::wstring_view name) { return FindByName(name); }, Class());
+}
+
+void Charts::Remove(const VARIANT& index) { Item(index)->Delete(); }
+
+Chart* Charts::FindByName(std::wstring_view name) const {
+    for (const auto& c : items_.items())
+        if (c->Name() == name) return c.get();
+    return nullptr;
+}
+
+void Charts::ShutDown() {
+    DeleteAll();
+    MarkDeleted();
+    items_.TakeAll();
+}
+
+com::Ptr<IEnumVARIANT> Charts::NewEnum() const { return items_.NewEnum(); }
+
+void Charts::RemoveByTag(const std::wstring& tag) { items_.RemoveByTag(tag); }
+
+}  // namespace k10::chart

@@ -1,0 +1,80 @@
+#include "chart/fncinfo.h"
+#include "chart/chart.h"
+#include "chart/fncinfos.h"
+#include "com/adapt.h"
+#include "expr/expression.h"
+#include "frame/guids.h"
+
+namespace k10::chart {
+
+using namespace k10::frame;
+
+const com::ClassInfo& FncInfo::Class() {
+    using namespace com;
+    static const ClassInfo ci{kTypeName, guids::kClsidFncInfo, guids::kIidFncInfo, GUID_NULL, 0,
+        {
+            Method<&FncInfo::Delete>(L"Delete", 1, L"Deletes the entry"),
+            Get<&FncInfo::expression>(L"Expression", 2, L"The function of x; its term is set through EString"),
+            Set<&FncInfo::SetExpression>(L"Expression", 2, L"The function of x; its term is set through EString"),
+            Get<&FncInfo::Interval>(L"Interval", 3, L"Sampling step in x"),
+            Let<&FncInfo::SetInterval>(L"Interval", 3, L"Sampling step in x"),
+            Get<&FncInfo::Name>(L"Name", 4, L"The entry's name, unique within the chart"),
+            Let<&FncInfo::SetName>(L"Name", 4, L"The entry's name, unique within the chart"),
+            Get<&FncInfo::Parent>(L"Parent", 5, L"The chart's list of entries"),
+            Get<&FncInfo::XHigh>(L"XHigh", 6, L"Upper end of the sampled x range"),
+            Let<&FncInfo::SetXHigh>(L"XHigh", 6, L"Upper end of the sampled x range"),
+            Get<&FncInfo::XLow>(L"XLow", 7, L"Lower end of the sampled x range"),
+            Let<&FncInfo::SetXLow>(L"XLow", 7, L"Lower end of the sampled x range"),
+            Get<&FncInfo::YHigh>(L"YHigh", 8, L"Upper end of the y range the function needs"),
+            Let<&FncInfo::SetYHigh>(L"YHigh", 8, L"Upper end of the y range the function needs"),
+            Get<&FncInfo::YLow>(L"YLow", 9, L"Lower end of the y range the function needs"),
+            Let<&FncInfo::SetYLow>(L"YLow", 9, L"Lower end of the y range the function needs"),
+        },
+        {}, L"A function entry of a chart: its term, x range, y range and sampling step", nullptr};
+    return ci;
+}
+
+FncInfo::FncInfo() : LibObject(Class()), expression_(com::New<expr::Expression>()) {}
+
+FncInfo::~FncInfo() = default;
+
+void FncInfo::Bind() {
+    Chart* chart = parent_ ? parent_->Parent() : nullptr;
+    expression_->SetVarSet(chart ? chart->varSet() : nullptr);
+}
+
+void FncInfo::SetParent(FncInfos* parent) {
+    if (parent_) Raise(qelErrUnexpected);
+    parent_ = com::Ptr<FncInfos>(parent);
+    Bind();
+}
+
+void FncInfo::Delete() {
+    CheckNotDeleted();
+    com::Ptr<FncInfo> keep(this);
+    MarkDeleted();
+    try {
+        if (parent_) parent_->RemoveByTag(tag());
+    } catch (...) {}
+    parent_.reset();
+    expression_.reset();
+}
+
+void FncInfo::SetExpression(expr::Expression* e) {
+    if (!e) Raise(qelErrBadPropValue);
+    com::Ptr<expr::Expression> keep(e);
+    std::swap(expression_, keep);
+    try {
+        Bind();
+    } catch (...) {
+        std::swap(expression_, keep);
+        throw;
+    }
+}
+
+void FncInfo::SetName(std::wstring_view name) {
+    if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
+    name_.assign(name);
+}
+
+}  // namespace k10::chart
