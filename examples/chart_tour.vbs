@@ -16,7 +16,7 @@ End If
 On Error GoTo 0
 
 Sub Tour()
-    Dim vs, a, chart, f, g2, errs, i, total, pic
+    Dim vs, a, chart, f, g2, errs, lo, hi, i, total, pic
     Set vs = g.VarSets.Add("chart_tour")
     Set a = vs.Add("a")
     a.Value = 2
@@ -37,13 +37,16 @@ Sub Tour()
         chart.FncInfos.GreatestXLow & " to " & chart.FncInfos.GreatestXHigh
     chart.Draw
 
-    errs = chart.Errors
+    ' Errors is an array of Longs, which this script engine cannot index: read its bounds
+    ' through the library and its counts through a Variant copy (from index 1).
+    lo = g.QelLBound(chart.Errors): hi = g.QelUBound(chart.Errors)
+    errs = g.MergeArrays(Array(), chart.Errors, 1)
     total = 0
-    For i = LBound(errs) To UBound(errs)
+    For i = lo To hi
         If errs(i) <> 0 Then WScript.Echo "  error " & i & " at " & errs(i) & " sample(s)"
         total = total + errs(i)
     Next
-    WScript.Echo "Errors: " & total & " sample(s) failed (bounds " & LBound(errs) & " to " & UBound(errs) & ")"
+    WScript.Echo "Errors: " & total & " sample(s) failed (bounds " & lo & " to " & hi & ")"
 
     Set pic = chart.Picture
     WScript.Echo "Picture: type " & pic.Type & ", " & chart.PictureWidth & " x " & chart.PictureHeight & " twips, " & _

@@ -1,9 +1,13 @@
 // Chart.Draw of one entry over 100,000 samples (no event sinks) through IDispatch, against
 //   (a) a JScript loop that sets x and evaluates the same function with eval, 100,000 times,
 //   (b) native C++ computing the same points and setting the same pixels in a DIB section.
-// Prints the times (best of three runs) and both ratios; asserts nothing.
+// Three more rows show where Draw's time goes: the sweep's evaluation alone (x's Value let and y's
+// Value get through the set, in C++), the points alone (the picture box's point, as Draw plots)
+// and the message pumping alone (once per 100 samples).
+// Prints the times (best of three runs) and the ratios; asserts nothing.
 #include <windows.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <span>
@@ -11,6 +15,11 @@
 #include "com/entry.h"
 #include "com/latebound.h"
 #include "com/safearray.h"
+#include "expr/expression.h"
+#include "expr/variable.h"
+#include "expr/varset.h"
+#include "forms/picturebox.h"
+#include "forms/pump.h"
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "jscript_host.h"
@@ -88,6 +97,46 @@ long FailedSamples(const Variant& errors) {
     return sum;
 }
 
+// The sweep's evaluation without drawing: x set, y read, through a set as Draw does.
+double EvaluationOnly() {
+    using namespace k10;
+    auto set = com::New<expr::VarSet>();
+    auto x = set->Add(L"x");
+    auto y = set->Add(L"y");
+    auto term = com::New<expr::Expression>();
+    term->SetVarSet(set.get());
+    term->SetEString(L"SIN(x)");
+    y->SetExpression(term.get());
+    double sum = 0;
+    double t = BestOfThree([&] {
+        for (long i = 0; i < kSamples; ++i) {
+            x->SetValue(i * kStep);
+            sum += y->Value();
+        }
+    });
+    set->Delete();
+    return sum == 1e300 ? 0 : t;
+}
+
+// The points without evaluation: the picture box's point at the sweep's coordinates.
+double PointsOnly() {
+    k10::forms::PictureBox box;
+    box.scale(static_cast<float>(kXLow), static_cast<float>(kYHigh), static_cast<float>(kXHigh), static_cast<float>(kYLow));
+    return BestOfThree([&] {
+        for (long i = 0; i < kSamples; ++i) {
+            double xv = i * kStep;
+            box.point(static_cast<float>(xv), static_cast<float>(std::sin(xv)), RGB(0, 0, 0));
+        }
+    });
+}
+
+// The message pumping alone: once per 100 samples, as Draw lets the client's thread run.
+double PumpingOnly() {
+    return BestOfThree([] {
+        for (long i = 0; i < kSamples; i += 100) k10::forms::PumpMessages();
+    });
+}
+
 int Run() {
     Ptr<IDispatch> global = CreateGlobal();
     if (k10::com::IdOfName(global.get(), L"Charts") == DISPID_UNKNOWN) {
@@ -127,6 +176,14 @@ int Run() {
     std::printf("  JScript eval loop     %9.2f ms  %7.3f us/sample\n", jscript * 1e3, jscript * 1e6 / kSamples);
     std::printf("  native C++ (DIB)      %9.2f ms  %7.3f us/sample  (%ld samples)\n", native * 1e3, native * 1e6 / kSamples,
         nativeSamples);
+    const double evaluation = EvaluationOnly(), points = PointsOnly();
+    std::printf("  of which evaluation   %9.2f ms  %7.3f us/sample  (x set, y read, in C++)\n", evaluation * 1e3,
+        evaluation * 1e6 / kSamples);
+    std::printf("  of which points       %9.2f ms  %7.3f us/sample  (picture box point)\n", points * 1e3,
+        points * 1e6 / kSamples);
+    const double pumping = PumpingOnly();
+    std::printf("  of which pumping      %9.2f ms  %7.3f us/sample  (every 100th sample)\n", pumping * 1e3,
+        pumping * 1e6 / kSamples);
     if (failed) std::printf("  (%ld samples of Draw failed: the times do not compare)\n", failed);
     std::printf("  Draw / JScript loop   %9.3f   (goal: at most 0.5)\n", ours / jscript);
     std::printf("  Draw / native         %9.1f\n", ours / native);

@@ -28,7 +28,7 @@ struct Function {
     const wchar_t* term;
 };
 // Drawn in palette colours 0, 1, 2 (black, blue, green) by their order.
-constexpr Function kFunctions[] = {{L"sine", L"SIN(x)"}, {L"parabola", L"x^2/4-1"}, {L"absolute", L"|x|/2"}};
+constexpr Function kFunctions[] = {{L"sine", L"SIN(x)"}, {L"parabola", L"x^2/4-1"}, {L"absolute", L"(|x|)/2"}};
 
 Variant Get(IDispatch* obj, const wchar_t* name) { return k10::com::InvokeByName(obj, name, DISPATCH_PROPERTYGET, {}); }
 
