@@ -14,6 +14,10 @@
 #include "frame/error_enums.h"
 #include "frame/guids.h"
 #include "frame/library.h"
+#include "input/counter.h"
+#include "input/enums.h"
+#include "input/keyboard.h"
+#include "input/mousepointer.h"
 #include "library/global.h"
 #include "msg/debugprintout.h"
 #include "msg/debugprintouts.h"
@@ -44,6 +48,9 @@ const LibraryInfo& TheLibrary() {
         &msg::DebugPrintOuts::Class(),
         &msg::DebugPrintOut::Class(),
         &util::List::Class(),
+        &input::Keyboard::Class(),
+        &input::MousePointer::Class(),
+        &input::Counter::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -54,6 +61,10 @@ const LibraryInfo& TheLibrary() {
         &expr::QelMathOperationEnum(),
         &expr::QelMathPriorityEnum(),
         &expr::QelMathTransModeEnum(),
+        &input::QelKbdDelayEnum(),
+        &input::QelKbdSpeedEnum(),
+        &input::QelVirtualKeysEnum(),
+        &input::QelMsgTypeEnum(),
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
     };

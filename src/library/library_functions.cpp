@@ -5,6 +5,7 @@
 #include "chart/chart_functions.h"
 #include "expr/expr_functions.h"
 #include "frame/libid.h"
+#include "input/input_functions.h"
 #include "frame/library.h"
 #include "msg/msg_functions.h"
 #include "util/util_functions.h"
@@ -24,7 +25,7 @@ std::vector<com::Member> RootFunctions() {
 
 std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     std::vector<com::Member> all;
-    for (auto part : {RootFunctions, about::AboutFunctions, chart::ChartFunctions, expr::ExprFunctions, msg::MsgFunctions,
+    for (auto part : {RootFunctions, about::AboutFunctions, chart::ChartFunctions, expr::ExprFunctions, input::InputFunctions, msg::MsgFunctions,
              util::ArrayFunctions, util::FileFunctions, util::ListFunctions, util::StringFunctions}) {
         for (auto& m : part())
             if (!(m.flags & exclude)) all.push_back(std::move(m));

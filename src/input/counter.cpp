@@ -1,0 +1,69 @@
+#include "input/counter.h"
+#include <cstdint>
+#include "com/adapt.h"
+#include "frame/errors.h"
+#include "frame/guids.h"
+#include "frame/state.h"
+
+namespace k10::input {
+
+using namespace k10::frame;
+
+namespace {
+enum : DISPID { idDecrement = 1, idIncrement = 2 };
+
+// The thread's ValueChanged events in progress (handlers may assign any counter).
+struct EventNesting {
+    int depth = 0;
+};
+
+class NestedEvent {
+public:
+    NestedEvent() : depth_(State().slot<EventNesting>().depth) {
+        if (depth_ >= Counter::kMaxNesting) RaiseRuntime(28);
+        ++depth_;
+    }
+    ~NestedEvent() { --depth_; }
+    NestedEvent(const NestedEvent&) = delete;
+    NestedEvent& operator=(const NestedEvent&) = delete;
+
+private:
+    int& depth_;
+};
+
+int32_t Checked(int64_t result) {
+    if (result < INT32_MIN || result > INT32_MAX) RaiseRuntime(6);
+    return static_cast<int32_t>(result);
+}
+}  // namespace
+
+const com::ClassInfo& Counter::Class() {
+    using namespace com;
+    static const ClassInfo ci{kTypeName, guids::kClsidCounter, guids::kIidCounter, guids::kEventsCounter, cCreatable,
+        {
+            Method<&Counter::Decrement>(L"Decrement", idDecrement, {{L"DecrByWhat", pOptional, dInt(1)}},
+                L"Subtracts from the value"),
+            Method<&Counter::Increment>(L"Increment", idIncrement, {{L"IncrByWhat", pOptional, dInt(1)}},
+                L"Adds to the value"),
+            Get<&Counter::Value>(L"Value", DISPID_VALUE, L"The counter's value"),
+            Let<&Counter::SetValue>(L"Value", DISPID_VALUE),
+        },
+        {
+            {L"ValueChanged", kValueChanged, {{L"NewValue", tI4}, {L"OldValue", tI4}}},
+        },
+        L"A counter that reports every change of its value", [] { return com::New<Counter>().detach()->disp(); }};
+    return ci;
+}
+
+void Counter::SetValue(int32_t value) {
+    NestedEvent nesting;
+    const int32_t old = value_;
+    value_ = value;
+    com::Variant args[] = {com::Variant(value), com::Variant(old)};
+    Fire(kValueChanged, std::span<VARIANT>(args[0].ptr(), std::size(args)));
+}
+
+void Counter::Increment(int32_t by) { SetValue(Checked(int64_t{value_} + by)); }
+void Counter::Decrement(int32_t by) { SetValue(Checked(int64_t{value_} - by)); }
+
+}  // namespace k10::input

@@ -1,0 +1,34 @@
+#include "input/input_functions.h"
+#include "com/adapt.h"
+#include "frame/errors.h"
+#include "frame/libid.h"
+#include "frame/library.h"
+#include "input/enums.h"
+#include "input/keyboard.h"
+#include "input/mousepointer.h"
+#include "input/platform.h"
+
+namespace k10::input {
+
+using namespace k10::frame;
+
+namespace {
+Keyboard* TheKeyboard(com::Call& c) { return &LibraryOf(c).shared<Keyboard>(); }
+com::Ptr<MousePointer> NewMousePointer() { return com::New<MousePointer>(); }
+
+// Plays the sound while the call returns; the type goes to the system unchecked.
+void Beep(MsgType type) {
+    if (!Platform().messageBeep(static_cast<UINT>(type))) RaiseError(qelErrBadCall);
+}
+}  // namespace
+
+std::vector<com::Member> InputFunctions() {
+    using namespace com;
+    return {
+        Get<&TheKeyboard>(L"Keyboard", libid::Keyboard, L"The library's keyboard object"),
+        Method<&Beep>(L"MessageBeep", libid::MessageBeep, {{L"MsgType"}}, L"Plays one of the system's message sounds"),
+        Get<&NewMousePointer>(L"QelMousePointer", libid::QelMousePointer, L"A new mouse pointer object"),
+    };
+}
+
+}  // namespace k10::input
