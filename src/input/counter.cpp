@@ -4,6 +4,7 @@
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "frame/state.h"
+#include "input/stackroom.h"
 
 namespace k10::input {
 
@@ -20,7 +21,7 @@ struct EventNesting {
 class NestedEvent {
 public:
     NestedEvent() : depth_(State().slot<EventNesting>().depth) {
-        if (depth_ >= Counter::kMaxNesting) RaiseRuntime(28);
+        if (depth_ >= Counter::kMaxNesting || !StackHasRoom()) RaiseRuntime(28);
         ++depth_;
     }
     ~NestedEvent() { --depth_; }

@@ -9,7 +9,8 @@ public:
     static constexpr const wchar_t* kTypeName = L"Counter";
     static const com::ClassInfo& Class();
     static constexpr DISPID kValueChanged = 1;
-    // ValueChanged handlers that assign again nest; a deeper nesting raises runtime error 28.
+    // ValueChanged handlers that assign again nest; a deeper nesting, or one that leaves the
+    // thread's stack too little room, raises runtime error 28.
     static constexpr int kMaxNesting = 1000;
     Counter() : LibObject(Class()) {}
 
