@@ -1,7 +1,10 @@
 // MousePointer with its pending changes, QelMousePointer and MessageBeep; the cursor is put back.
 #include <gtest/gtest.h>
 #include <vector>
+#include "com/bstr.h"
+#include "com/entry.h"
 #include "frame/errors.h"
+#include "frame/guids.h"
 #include "frame/library.h"
 #include "input_support.h"
 #include "support/dispatch.h"
@@ -162,6 +165,19 @@ TEST_F(PointerTest, ACursorThatCannotBeReadFailsGetPosAndCreation) {
     expectApiError(TryCall(g.get(), L"QelMousePointer"));
     Ptr<IDispatch> lib = Obj(Call(g.get(), L"Qel"));
     expectApiError(TryCall(lib.get(), L"QelMousePointer"));
+    // A client creating one through its class object gets the error and its error object.
+    Ptr<IClassFactory> factory;
+    ASSERT_EQ(com::GetClassObject(guids::kClsidMousePointer, IID_IClassFactory, factory.putVoid()), S_OK);
+    Ptr<IDispatch> created;
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, created.putVoid()), qelErrUnexpected);
+    EXPECT_FALSE(created);
+    Ptr<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
+    com::Bstr source, description;
+    info->GetSource(source.put());
+    info->GetDescription(description.put());
+    EXPECT_EQ(std::wstring(source.get()), L"Korvel10.MousePointer");
+    EXPECT_EQ(std::wstring(description.get()), L"API-Error '1234'");
     // A refused move is not reported.
     layer->getCursorPos = ::GetCursorPos;
     layer->setCursorPos = RefuseMove;

@@ -3,6 +3,7 @@
 #include <climits>
 #include "com/classinfo.h"
 #include "com/entry.h"
+#include "com/error.h"
 #include "com/server.h"
 #include "com/unknown.h"
 
@@ -23,6 +24,9 @@ public:
             obj = ci_.create();
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
+        } catch (const Error& e) {
+            SetThreadError(e, IID_IClassFactory);  // the creator reads the error's source and description
+            return e.number;
         } catch (...) {
             return E_UNEXPECTED;
         }
