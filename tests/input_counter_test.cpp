@@ -87,8 +87,12 @@ TEST_F(CounterTest, ArithmeticBeyondTheRangeRaisesOverflowWithoutChangeOrEvent) 
         int32_t by;
     };
     const Case cases[] = {
-        {INT32_MAX, L"Increment", 1}, {INT32_MIN, L"Decrement", 1}, {INT32_MIN, L"Increment", -1},
-        {INT32_MAX, L"Decrement", -1}, {-2, L"Decrement", INT32_MAX}, {1, L"Increment", INT32_MAX},
+        {INT32_MAX, L"Increment", 1},
+        {INT32_MIN, L"Decrement", 1},
+        {INT32_MIN, L"Increment", -1},
+        {INT32_MAX, L"Decrement", -1},
+        {-2, L"Decrement", INT32_MAX},
+        {1, L"Increment", INT32_MAX},
     };
     for (const Case& c : cases) {
         SetValue(c.start);

@@ -72,12 +72,23 @@ struct KeyGetter {
     BYTE bit;  // 0x80 down, 0x01 toggled
 };
 constexpr KeyGetter kGetters[] = {
-    {L"Alternate", VK_MENU, 0x80}, {L"CapsLock", VK_CAPITAL, 0x01}, {L"CapsLockDown", VK_CAPITAL, 0x80},
-    {L"Control", VK_CONTROL, 0x80}, {L"Insert", VK_INSERT, 0x01}, {L"InsertDown", VK_INSERT, 0x80},
-    {L"LAlternate", VK_LMENU, 0x80}, {L"LControl", VK_LCONTROL, 0x80}, {L"LShift", VK_LSHIFT, 0x80},
-    {L"NumLock", VK_NUMLOCK, 0x01}, {L"NumLockDown", VK_NUMLOCK, 0x80}, {L"RAlternate", VK_RMENU, 0x80},
-    {L"RControl", VK_RCONTROL, 0x80}, {L"RShift", VK_RSHIFT, 0x80}, {L"ScrollLock", VK_SCROLL, 0x01},
-    {L"ScrollLockDown", VK_SCROLL, 0x80}, {L"Shift", VK_SHIFT, 0x80},
+    {L"Alternate", VK_MENU, 0x80},
+    {L"CapsLock", VK_CAPITAL, 0x01},
+    {L"CapsLockDown", VK_CAPITAL, 0x80},
+    {L"Control", VK_CONTROL, 0x80},
+    {L"Insert", VK_INSERT, 0x01},
+    {L"InsertDown", VK_INSERT, 0x80},
+    {L"LAlternate", VK_LMENU, 0x80},
+    {L"LControl", VK_LCONTROL, 0x80},
+    {L"LShift", VK_LSHIFT, 0x80},
+    {L"NumLock", VK_NUMLOCK, 0x01},
+    {L"NumLockDown", VK_NUMLOCK, 0x80},
+    {L"RAlternate", VK_RMENU, 0x80},
+    {L"RControl", VK_RCONTROL, 0x80},
+    {L"RShift", VK_RSHIFT, 0x80},
+    {L"ScrollLock", VK_SCROLL, 0x01},
+    {L"ScrollLockDown", VK_SCROLL, 0x80},
+    {L"Shift", VK_SHIFT, 0x80},
 };
 
 void ExpectBool(const Variant& v, bool expected, const std::wstring& what) {
@@ -101,9 +112,9 @@ TEST_F(KeyboardTest, EveryGetterReadsItsKeyAndBitOfTheThreadsKeyState) {
 
 TEST_F(KeyboardTest, MixedKeyStateAsUsersHaveIt) {
     std::array<BYTE, 256> keys{};
-    keys[VK_CAPITAL] = 0x01;                     // Caps Lock on, not held
-    keys[VK_LSHIFT] = keys[VK_SHIFT] = 0x80;     // left Shift held
-    keys[VK_INSERT] = 0x81;                      // Insert held and on
+    keys[VK_CAPITAL] = 0x01;                  // Caps Lock on, not held
+    keys[VK_LSHIFT] = keys[VK_SHIFT] = 0x80;  // left Shift held
+    keys[VK_INSERT] = 0x81;                   // Insert held and on
     keys['A'] = 0x80;
     ASSERT_TRUE(SetKeyboardState(keys.data()));
     ExpectBool(Call(kb.get(), L"CapsLock"), true, L"CapsLock");
@@ -234,7 +245,8 @@ struct ChangeWatcher {
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"K10InputChangeWatcher";
         RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"watcher", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"watcher", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+            nullptr);
     }
     ~ChangeWatcher() {
         DestroyWindow(hwnd);

@@ -44,8 +44,7 @@ const com::ClassInfo& Counter::Class() {
         {
             Method<&Counter::Decrement>(L"Decrement", idDecrement, {{L"DecrByWhat", pOptional, dInt(1)}},
                 L"Subtracts from the value"),
-            Method<&Counter::Increment>(L"Increment", idIncrement, {{L"IncrByWhat", pOptional, dInt(1)}},
-                L"Adds to the value"),
+            Method<&Counter::Increment>(L"Increment", idIncrement, {{L"IncrByWhat", pOptional, dInt(1)}}, L"Adds to the value"),
             Get<&Counter::Value>(L"Value", DISPID_VALUE, L"The counter's value"),
             Let<&Counter::SetValue>(L"Value", DISPID_VALUE),
         },

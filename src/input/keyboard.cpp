@@ -11,17 +11,42 @@ using namespace k10::frame;
 
 namespace {
 enum : DISPID {
-    idAlternate = 1, idCapsLock, idCapsLockDown, idControl, idDelay, idInsert, idInsertDown, idKeyDown, idKeyOn,
-    idLAlternate, idLControl, idLShift, idNotify, idNumLock, idNumLockDown, idParent, idPreference, idRAlternate,
-    idRControl, idRShift, idSaveChanges, idScrollLock, idScrollLockDown, idShift
+    idAlternate = 1,
+    idCapsLock,
+    idCapsLockDown,
+    idControl,
+    idDelay,
+    idInsert,
+    idInsertDown,
+    idKeyDown,
+    idKeyOn,
+    idLAlternate,
+    idLControl,
+    idLShift,
+    idNotify,
+    idNumLock,
+    idNumLockDown,
+    idParent,
+    idPreference,
+    idRAlternate,
+    idRControl,
+    idRShift,
+    idSaveChanges,
+    idScrollLock,
+    idScrollLockDown,
+    idShift
 };
 
 constexpr UINT kGetDelay = 22, kSetDelay = 23, kGetPreference = 68, kSetPreference = 69;
 
 template <int Key>
-bool Down() { return Keyboard::KeyDown(static_cast<VirtualKey>(Key)); }
+bool Down() {
+    return Keyboard::KeyDown(static_cast<VirtualKey>(Key));
+}
 template <int Key>
-bool On() { return Keyboard::KeyOn(static_cast<VirtualKey>(Key)); }
+bool On() {
+    return Keyboard::KeyOn(static_cast<VirtualKey>(Key));
+}
 }  // namespace
 
 const com::ClassInfo& Keyboard::Class() {

@@ -25,8 +25,8 @@ std::vector<com::Member> RootFunctions() {
 
 std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     std::vector<com::Member> all;
-    for (auto part : {RootFunctions, about::AboutFunctions, chart::ChartFunctions, expr::ExprFunctions, input::InputFunctions, msg::MsgFunctions,
-             util::ArrayFunctions, util::FileFunctions, util::ListFunctions, util::StringFunctions}) {
+    for (auto part : {RootFunctions, about::AboutFunctions, chart::ChartFunctions, expr::ExprFunctions, input::InputFunctions,
+             msg::MsgFunctions, util::ArrayFunctions, util::FileFunctions, util::ListFunctions, util::StringFunctions}) {
         for (auto& m : part())
             if (!(m.flags & exclude)) all.push_back(std::move(m));
     }
