@@ -4,7 +4,7 @@
 #include <vector>
 #include "expr/expression.h"
 #include "expr/numtext.h"
-#include "expr/stackguard.h"
+#include "frame/stackguard.h"
 #include "expr/tokens.h"
 #include "expr/varset.h"
 #include "frame/errors.h"

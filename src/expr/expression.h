@@ -5,7 +5,7 @@
 #include <string_view>
 #include "com/ptr.h"
 #include "com/variant.h"
-#include "expr/enums.h"
+#include "expr/expr_enums.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {

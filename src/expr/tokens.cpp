@@ -1,6 +1,6 @@
 #include "expr/tokens.h"
 #include <iterator>
-#include "expr/enums.h"
+#include "expr/expr_enums.h"
 #include "expr/expression.h"
 #include "expr/numtext.h"
 #include "frame/errors.h"

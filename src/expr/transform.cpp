@@ -1,6 +1,6 @@
 // Expression.Transform: the token alphabet as a client queries it.
 #include "com/values.h"
-#include "expr/enums.h"
+#include "expr/expr_enums.h"
 #include "expr/expression.h"
 #include "expr/tokens.h"
 #include "frame/errors.h"

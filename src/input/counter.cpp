@@ -4,7 +4,7 @@
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "frame/state.h"
-#include "input/stackroom.h"
+#include "frame/stackguard.h"
 
 namespace k10::input {
 
@@ -18,10 +18,14 @@ struct EventNesting {
     int depth = 0;
 };
 
+// Stack that must remain for a client's handlers between two checks and for unwinding.
+constexpr size_t kHandlerReserve = 256 * 1024;
+
 class NestedEvent {
 public:
     NestedEvent() : depth_(State().slot<EventNesting>().depth) {
-        if (depth_ >= Counter::kMaxNesting || !StackHasRoom()) RaiseRuntime(28);
+        if (depth_ >= Counter::kMaxNesting) RaiseRuntime(28);
+        CheckStack(kHandlerReserve);
         ++depth_;
     }
     ~NestedEvent() { --depth_; }

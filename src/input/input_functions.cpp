@@ -3,7 +3,7 @@
 #include "frame/errors.h"
 #include "frame/libid.h"
 #include "frame/library.h"
-#include "input/enums.h"
+#include "input/input_enums.h"
 #include "input/keyboard.h"
 #include "input/mousepointer.h"
 #include "input/platform.h"

@@ -1,7 +1,7 @@
 // Keyboard: the state of the calling thread's keys and two keyboard settings of the system.
 #pragma once
 #include "frame/libobject.h"
-#include "input/enums.h"
+#include "input/input_enums.h"
 
 namespace k10::input {
 

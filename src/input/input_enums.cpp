@@ -1,4 +1,4 @@
-#include "input/enums.h"
+#include "input/input_enums.h"
 #include "frame/guids.h"
 
 namespace k10::input {

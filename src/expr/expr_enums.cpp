@@ -1,4 +1,4 @@
-#include "expr/enums.h"
+#include "expr/expr_enums.h"
 #include "frame/guids.h"
 
 namespace k10::expr {
