@@ -80,6 +80,11 @@ void DialogForm::ShowModal() {
     Destroy();
 }
 
+void DialogForm::Unload() {
+    Destroy();
+    PostMessageW(nullptr, WM_NULL, 0, 0);  // wakes the modal loop
+}
+
 LRESULT DialogForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_COMMAND:
@@ -95,7 +100,10 @@ LRESULT DialogForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == kTimerId && timerOn_ && onTick) onTick();
         return 0;
     case WM_CLOSE: Unload(); return 0;
-    case WM_DESTROY: KillTimer(hwnd(), kTimerId); return 0;
+    case WM_DESTROY:  // destroyed by someone else
+        KillTimer(hwnd(), kTimerId);
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        return 0;
     default: return Window::Handle(msg, wp, lp);
     }
 }

@@ -31,7 +31,9 @@ public:
     // until the form is unloaded (Unload, the close box, Escape). A quit message ends the display
     // and is posted again.
     void ShowModal();
-    void Unload() { Destroy(); }
+    // Ends the form; the modal display returns (also when this runs inside a message sent from
+    // another thread, which GetMessage handles without returning).
+    void Unload();
 
     // Handlers (no exception may leave them: they run inside the message loop).
     std::function<void(int id)> onCommand;
