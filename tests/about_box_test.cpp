@@ -76,6 +76,9 @@ thread_local DialogCreations* DialogCreations::current_ = nullptr;
 struct Row {
     std::wstring text;
     RECT r{};
+    LOGFONTW font{};
+    std::wstring face;      // the face the font resolves to
+    int liberationWidth{};  // the text's width in Liberation Sans of the same size and style
 };
 
 HWND PanelOf(HWND dialog) { return FindWindowExW(dialog, nullptr, L"Korvel10.Panel", nullptr); }
@@ -89,6 +92,24 @@ std::vector<Row> RowsOf(HWND dialog) {
         wchar_t text[512] = {};
         GetWindowTextW(h, text, 512);
         row.text = text;
+        if (auto font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0))) {
+            GetObjectW(font, sizeof row.font, &row.font);
+            HDC dc = GetDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, font);
+            wchar_t face[LF_FACESIZE] = {};
+            GetTextFaceW(dc, LF_FACESIZE, face);
+            row.face = face;
+            LOGFONTW lf = row.font;
+            lstrcpynW(lf.lfFaceName, L"Liberation Sans", LF_FACESIZE);
+            HFONT liberation = CreateFontIndirectW(&lf);
+            SelectObject(dc, liberation);
+            SIZE ext{};
+            GetTextExtentPoint32W(dc, row.text.c_str(), static_cast<int>(row.text.size()), &ext);
+            row.liberationWidth = ext.cx;
+            SelectObject(dc, old);
+            DeleteObject(liberation);
+            ReleaseDC(nullptr, dc);
+        }
         GetWindowRect(h, &row.r);
         MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&row.r), 2);
         rows.push_back(row);
@@ -359,6 +380,12 @@ TEST(AboutBox, ShowsSlidesTheRowsInAndClosesWithOk) {
     for (size_t k = 0; k < texts.size(); ++k) {
         const Row& r = seen.rows[k];
         EXPECT_EQ(r.text, texts[k]);
+        EXPECT_EQ(std::wstring(r.font.lfFaceName), L"Arial") << k;
+        EXPECT_EQ(r.font.lfHeight, -MulDiv(12, forms::ScreenDpi(true), 72)) << k << ": 12 point";
+        EXPECT_EQ(r.font.lfWeight, FW_BOLD) << k;
+        EXPECT_TRUE(r.font.lfItalic) << k;
+        EXPECT_EQ(r.face, L"Arial") << k << ": the prefix provides Arial (not a fallback face)";
+        EXPECT_EQ(r.r.right - r.r.left, r.liberationWidth) << k << ": with the metrics of Liberation Sans";
         EXPECT_EQ(r.r.top, TwipsToPixels(topTw, true)) << k;
         topTw += PixelsToTwips(r.r.bottom - r.r.top, true) + 100;
         widest = std::max<int64_t>(widest, PixelsToTwips(r.r.right - r.r.left));

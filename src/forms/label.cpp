@@ -85,6 +85,7 @@ LRESULT Label::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_.get());
     default: return Window::Handle(msg, wp, lp);
     }
 }
