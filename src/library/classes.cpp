@@ -5,6 +5,7 @@
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
 #include "com/classinfo.h"
+#include "data/qelvariant.h"
 #include "expr/enums.h"
 #include "expr/expression.h"
 #include "expr/variable.h"
@@ -44,6 +45,7 @@ const LibraryInfo& TheLibrary() {
         &msg::DebugPrintOuts::Class(),
         &msg::DebugPrintOut::Class(),
         &util::List::Class(),
+        &data::QelVariant::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
