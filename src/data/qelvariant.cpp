@@ -149,17 +149,19 @@ private:
 
 }  // namespace
 
-void QelVariant::NotifyChange(int64_t exceptKey) {
+void QelVariant::NotifyChange(int64_t exceptKey, bool toParent) {
     if (guard_) return;
     // A handler may drop the last client reference meanwhile.
     com::Ptr<QelVariant> keep(this);
     FlagScope guard(guard_);
     if (!ranges_.empty()) {
         const std::vector<int64_t> targets = WithMemory([&] { return ranges_; });
+        const uint32_t version = rangesVersion_;
+        // Only to ranges still connected (a handler may have disconnected some meanwhile).
         for (int64_t k : targets)
-            if (k != exceptKey && HasRange(k)) Post(Msg::Change, k);
+            if (k != exceptKey && (version == rangesVersion_ || HasRange(k))) Post(Msg::Change, k);
     }
-    if (isRange_) Post(Msg::Change, parentKey_);
+    if (isRange_ && toParent) Post(Msg::Change, parentKey_);
     Fire(kChange, {});
 }
 
@@ -173,9 +175,16 @@ void QelVariant::Post(Msg msg, int64_t destination) {
 void QelVariant::Receive(Msg msg, QelVariant& sender) {
     switch (msg) {
     case Msg::Change:
-        if (isRange_ && sender.key_ == parentKey_) RefreshFrom(sender);
-        else if (sender.isRange_ && sender.parentKey_ == key_ && HasRange(sender.key_)) TakeOver(sender);
-        else return;  // neither parent nor range (any more)
+        if (isRange_ && sender.key_ == parentKey_) {
+            RefreshFrom(sender);
+            // The answer to the parent would bring back the bytes just copied, into a parent
+            // whose notification runs: without ranges of its own nothing can write to this
+            // buffer in between, so the answer is left out.
+            NotifyChange(sender.key_, !ranges_.empty());
+            break;
+        }
+        if (!sender.IsRangeOf(*this)) return;  // neither parent nor range (any more)
+        TakeOver(sender);
         NotifyChange(sender.key_);
         break;
     case Msg::DisconnectMe:
@@ -197,6 +206,7 @@ void QelVariant::RemoveRange(int64_t key) {
     for (auto it = ranges_.begin(); it != ranges_.end(); ++it)
         if (*it == key) {
             ranges_.erase(it);
+            ++rangesVersion_;
             return;
         }
 }
@@ -207,7 +217,7 @@ void QelVariant::RefreshFrom(const QelVariant& parent) {
     rangeLength_ = std::max(std::min(rangeLength_, plen - rangeStart_ + 1), 0);
     const uint8_t* from = parent.data_.data() + (rangeStart_ - 1);
     const size_t n = static_cast<size_t>(rangeLength_);
-    if (n == data_.size() && (n == 0 || std::memcmp(data_.data(), from, n) == 0)) return;
+    if (n == data_.size() && SameBytes(data_.data(), from, n)) return;
     if (n == 0) {
         Bytes().swap(data_);
         return;
@@ -221,7 +231,7 @@ void QelVariant::TakeOver(QelVariant& range) {
     const size_t len = std::min(static_cast<size_t>(std::max(range.rangeLength_, 0)), size - s0);
     const Bytes& r = range.data_;
     // The echo of a refresh finds its bytes already in place.
-    if (!(r.size() == len && (len == 0 || std::memcmp(data_.data() + s0, r.data(), len) == 0)))
+    if (!(r.size() == len && SameBytes(data_.data() + s0, r.data(), len)))
         Splice(s0, len, r.data(), r.size());
     range.rangeStart_ = std::max(std::min(static_cast<int32_t>(s0 + 1), ByteLength()), 1);
     range.rangeLength_ = range.ByteLength();

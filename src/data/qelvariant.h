@@ -71,13 +71,17 @@ private:
     std::pair<size_t, size_t> TextStretch(int32_t start, int32_t length) const;
     void CheckByteStretch(int32_t start, int32_t length) const;
 
-    // The change notification: messages to the ranges (all but exceptKey) and to the parent, then Change.
-    void NotifyChange(int64_t exceptKey = kNoKey);
+    // The change notification: messages to the ranges (all but exceptKey) and to the parent
+    // (unless toParent is false), then Change.
+    void NotifyChange(int64_t exceptKey = kNoKey, bool toParent = true);
     void Post(Msg msg, int64_t destination);
     void Receive(Msg msg, QelVariant& sender);
     void RefreshFrom(const QelVariant& parent);
     void TakeOver(QelVariant& range);
     bool HasRange(int64_t key) const;
+    // Connected to parent: then its tag is in the parent's range list (connection and
+    // disconnection keep the two in step), found without searching the list.
+    bool IsRangeOf(const QelVariant& parent) const { return isRange_ && parentKey_ == parent.key_; }
     void RemoveRange(int64_t key);
     // Whether candidate is this buffer or lies below it (one of its ranges, their ranges...).
     bool IsAncestorOf(const QelVariant* candidate) const;
@@ -95,6 +99,7 @@ private:
     int32_t rangeStart_ = 0;
     int32_t rangeLength_ = 0;
     std::vector<int64_t> ranges_;  // in connection order
+    uint32_t rangesVersion_ = 0;   // counts the changes of ranges_
     BufferRegistry& registry_;
 };
 

@@ -33,6 +33,7 @@ void QelVariant::AttachRange(QelVariant& range, int32_t start, int32_t length, b
     const uint8_t* from = data_.data() + (s - 1);
     Bytes copy = WithMemory([&] { return Bytes(from, from + l); });
     WithMemory([&] { ranges_.push_back(range.key_); });
+    ++rangesVersion_;
     range.rangeStart_ = static_cast<int32_t>(s);
     range.rangeLength_ = static_cast<int32_t>(l);
     range.Assign(std::move(copy));
@@ -47,7 +48,7 @@ void QelVariant::DisconnectAsRange() {
 
 void QelVariant::DisconnectRange(IDispatch* range) {
     QelVariant* r = com::As<QelVariant>(range);
-    if (!r || !HasRange(r->key_)) Raise(qelErrBadCall);
+    if (!r || !r->IsRangeOf(*this)) Raise(qelErrBadCall);
     r->DisconnectAsRange();
 }
 
@@ -55,6 +56,7 @@ void QelVariant::DisconnectRanges() {
     const std::vector<int64_t> targets = ranges_;
     for (int64_t k : targets) Post(Msg::DisconnectYou, k);
     ranges_.clear();
+    ++rangesVersion_;
 }
 
 int32_t QelVariant::RangeStart() const {
