@@ -4,7 +4,7 @@
 // refused connections, disconnection and destruction in every order, and two apartment
 // threads with trees of their own.
 #include <gtest/gtest.h>
-#include <barrier>
+#include <atomic>
 #include <thread>
 #include "data_support.h"
 #include "frame/errors.h"
@@ -260,6 +260,25 @@ TEST(DataRange, HandlerWritingIntoARangeDuringACascadeIsSplicedIntoTheParent) {
     EXPECT_EQ(*log, (Log{L"R1:Change", L"R2:Change", L"R1:Change", L"P:Change"}));
 }
 
+TEST(DataRange, SubRangeHandlerWritingItsParentRangeDuringACascadeReachesTheTop) {
+    auto log = std::make_shared<Log>();
+    Watched p(NewBuffer(L"ABCDEFGHIJ"), L"P", log);
+    Watched r(RangeOf(p.get(), 3, 4), L"R", log);   // CDEF
+    Watched rr(RangeOf(r.get(), 2, 2), L"RR", log);  // DE
+    bool once = false;
+    rr.sink->onChange = [&] {
+        if (once) return;
+        once = true;
+        SetText(r.get(), L"w");  // R's notification runs: no second one, but its answer to P carries it
+    };
+    log->clear();
+    SetText(p.get(), L"abcdefghij");
+    EXPECT_EQ(Text(r.get()), L"w");
+    EXPECT_EQ(Text(p.get()), L"abwghij");
+    EXPECT_EQ(Length(r.get()), 1);
+    EXPECT_EQ(*log, (Log{L"RR:Change", L"R:Change", L"P:Change"}));
+}
+
 TEST(DataRange, RangeDisconnectedByAHandlerDuringACascadeIsLeftAlone) {
     auto log = std::make_shared<Log>();
     Watched p(NewBuffer(L"ABCDEF"), L"P", log);
@@ -361,7 +380,11 @@ TEST(DataRange, DestructionInEveryOrder) {
 
 TEST(DataRange, ApartmentsKeepTreesOfTheirOwn) {
     // Both threads hold trees at the same time; their tags coincide (each thread counts its own).
-    std::barrier sync(2);
+    std::atomic<int> arrived{0};
+    auto meet = [&](int round) {  // both threads at the same point
+        ++arrived;
+        while (arrived.load() < 2 * round) std::this_thread::yield();
+    };
     std::wstring results[2];
     auto work = [&](int n) {
         OleInitialize(nullptr);
@@ -369,12 +392,12 @@ TEST(DataRange, ApartmentsKeepTreesOfTheirOwn) {
             const std::wstring mark(1, L'A' + n);
             Ptr<IDispatch> p = NewBuffer(mark + L"0123456789");
             Ptr<IDispatch> r = RangeOf(p.get(), 2, 3);
-            sync.arrive_and_wait();
+            meet(1);
             for (int i = 0; i < 200; ++i) {
                 SetText(r.get(), mark + std::to_wstring(i));
                 SetText(p.get(), Text(p.get()));
             }
-            sync.arrive_and_wait();
+            meet(2);
             results[n] = Text(p.get()) + L"|" + Text(r.get());
         }
         OleUninitialize();
