@@ -68,7 +68,8 @@ TEST(DataBuffer, WritesAndTheirResults) {
         std::vector<uint8_t> expected;
     };
     const Case cases[] = {
-        {"unicode text: two bytes per character, low first", 2, {}, put(L"DataString", Variant(L"abc")), B({97, 0, 98, 0, 99, 0})},
+        {"unicode text: two bytes per character, low first", 2, {}, put(L"DataString", Variant(L"abc")),
+            B({97, 0, 98, 0, 99, 0})},
         {"DataByte beyond the end grows with zeros", 1, B({1, 2, 3, 4}), put(L"DataByte", Variant(uint8_t(9)), {7}),
             B({1, 2, 3, 4, 0, 0, 9})},
         {"DataByte at length + 1 appends", 1, B({1}), put(L"DataByte", Variant(uint8_t(5)), {2}), B({1, 5})},
@@ -182,7 +183,8 @@ TEST(DataBuffer, RefusedWritesChangeNothing) {
         Put(b.get(), L"StringType", Variant(c.type));
         if (c.readOnly) Put(b.get(), L"ReadOnly", Variant(true));
         log->clear();
-        ExpectError(TryPut(b.get(), c.member, c.value, c.index), c.number, c.number == kRt6 || c.number == kRt13 || c.number == kRt7 ? nullptr : kSource);
+        ExpectError(TryPut(b.get(), c.member, c.value, c.index), c.number,
+            c.number == kRt6 || c.number == kRt13 || c.number == kRt7 ? nullptr : kSource);
         EXPECT_EQ(BytesOf(b.get()), B({'a', 'b', 'c', 'd'}));
         EXPECT_EQ(I4(Call(b.get(), L"StringType")), c.type);
         EXPECT_TRUE(log->empty()) << "no Change for a refused write";

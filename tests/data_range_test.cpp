@@ -40,9 +40,7 @@ Outcome PutRangeString(IDispatch* b, int32_t start, int32_t length, const std::w
     return Try(b, L"RangeString", DISPATCH_PROPERTYPUT, {s.raw(), l.raw(), v.raw()});
 }
 
-Ptr<IDispatch> RangeOf(IDispatch* parent, int32_t start, int32_t length) {
-    return Obj(Call(parent, L"Range", {start, length}));
-}
+Ptr<IDispatch> RangeOf(IDispatch* parent, int32_t start, int32_t length) { return Obj(Call(parent, L"Range", {start, length})); }
 
 }  // namespace
 
@@ -60,7 +58,8 @@ TEST(DataRange, ConnectedRangeFollowsItsParent) {
         {"range write splices into the parent", L"ABCDEFGHIJ", 3, 2, [](IDispatch*, IDispatch* r) { SetText(r, L"xyz"); },
             L"ABxyzEFGHIJ", L"xyz", 3, 3},
         {"range emptied", L"ABCDEFGHIJ", 3, 2, [](IDispatch*, IDispatch* r) { SetText(r, L""); }, L"ABEFGHIJ", L"", 3, 0},
-        {"parent shrinks: clipped", L"ABCDEFGHIJ", 3, 2, [](IDispatch* p, IDispatch*) { SetText(p, L"abc"); }, L"abc", L"c", 3, 1},
+        {"parent shrinks: clipped", L"ABCDEFGHIJ", 3, 2, [](IDispatch* p, IDispatch*) { SetText(p, L"abc"); }, L"abc", L"c", 3,
+            1},
         {"parent grows again: keeps its clipped length", L"ABCDEFGHIJ", 3, 2,
             [](IDispatch* p, IDispatch*) {
                 SetText(p, L"abc");
@@ -125,7 +124,8 @@ TEST(DataRange, StretchesOfABuffer) {
     EXPECT_EQ(got.lb, 1);
     EXPECT_EQ(got.bytes, (std::vector<uint8_t>{2, 3, 8}));
     EXPECT_FALSE(ShapeOf(Call(b.get(), L"RangeBytes", {6, 0})).allocated);
-    for (auto [s, l] : {std::pair{0, 1}, {1, -1}, {5, 2}, {7, 0}}) ExpectError(TryCall(b.get(), L"RangeBytes", {s, l}), qelErrBadCall);
+    for (auto [s, l] : {std::pair{0, 1}, {1, -1}, {5, 2}, {7, 0}})
+        ExpectError(TryCall(b.get(), L"RangeBytes", {s, l}), qelErrBadCall);
 
     Put(b.get(), L"StringType", Variant(2));
     Put(b.get(), L"DataString", Variant(L"abcd"));
@@ -263,7 +263,7 @@ TEST(DataRange, HandlerWritingIntoARangeDuringACascadeIsSplicedIntoTheParent) {
 TEST(DataRange, SubRangeHandlerWritingItsParentRangeDuringACascadeReachesTheTop) {
     auto log = std::make_shared<Log>();
     Watched p(NewBuffer(L"ABCDEFGHIJ"), L"P", log);
-    Watched r(RangeOf(p.get(), 3, 4), L"R", log);   // CDEF
+    Watched r(RangeOf(p.get(), 3, 4), L"R", log);    // CDEF
     Watched rr(RangeOf(r.get(), 2, 2), L"RR", log);  // DE
     bool once = false;
     rr.sink->onChange = [&] {
@@ -307,7 +307,8 @@ TEST(DataRange, ReadOnlyParentStillTakesOverItsRangesWrite) {
 TEST(DataRange, Disconnection) {
     auto log = std::make_shared<Log>();
     Watched p(NewBuffer(L"ABCDEF"), L"P", log);
-    Watched r1(RangeOf(p.get(), 1, 2), L"R1", log), r2(RangeOf(p.get(), 3, 2), L"R2", log), r3(RangeOf(p.get(), 5, 2), L"R3", log);
+    Watched r1(RangeOf(p.get(), 1, 2), L"R1", log), r2(RangeOf(p.get(), 3, 2), L"R2", log),
+        r3(RangeOf(p.get(), 5, 2), L"R3", log);
     Ptr<IDispatch> q = NewBuffer(L"QQQ"), foreign = RangeOf(q.get(), 1, 1);
     ExpectError(TryCall(p.get(), L"DisconnectRange", {Variant(foreign.get())}), qelErrBadCall);
     ExpectError(TryCall(p.get(), L"DisconnectRange", {Variant(static_cast<IDispatch*>(nullptr))}), qelErrBadCall);

@@ -29,7 +29,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO* ei, UINT*) override {
         if (id == 1) {
-            if (dp->cArgs != 2 || dp->rgvarg[1].vt != VT_BOOL || dp->rgvarg[0].vt != (VT_BYREF | VT_BOOL)) return DISP_E_BADVARTYPE;
+            if (dp->cArgs != 2 || dp->rgvarg[1].vt != VT_BOOL || dp->rgvarg[0].vt != (VT_BYREF | VT_BOOL))
+                return DISP_E_BADVARTYPE;
             const bool v = dp->rgvarg[1].boolVal != VARIANT_FALSE;
             log_->push_back(name_ + L":Before(" + (v ? L"T" : L"F") + (*dp->rgvarg[0].pboolVal ? L",T)" : L",F)"));
             if (onBefore && onBefore(v)) *dp->rgvarg[0].pboolVal = VARIANT_TRUE;
@@ -64,7 +65,8 @@ struct Watched {
     std::unique_ptr<Connection> conn;
 
     Watched(Ptr<IDispatch> o, const std::wstring& name, std::shared_ptr<Log> log)
-        : obj(std::move(o)), sink(Ptr<BufferSink>::adopt(new BufferSink(name, std::move(log)))),
+        : obj(std::move(o)),
+          sink(Ptr<BufferSink>::adopt(new BufferSink(name, std::move(log)))),
           conn(std::make_unique<Connection>(obj.get(), frame::guids::kEventsQelVariant, sink.get())) {}
     IDispatch* operator->() const { return obj.get(); }
     IDispatch* get() const { return obj.get(); }

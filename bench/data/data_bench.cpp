@@ -84,7 +84,8 @@ double Cascade(int ranges) {
     std::vector<Ptr<QelVariant>> rs;
     const int32_t step = static_cast<int32_t>(size / 100);
     for (int k = 0; k < ranges; ++k) rs.push_back(p->Range(1 + k * step, 100, false));
-    const Variant texts[2] = {Variant(std::wstring_view(std::wstring(100, L'x'))), Variant(std::wstring_view(std::wstring(100, L'y')))};
+    const Variant texts[2] = {Variant(std::wstring_view(std::wstring(100, L'x'))),
+        Variant(std::wstring_view(std::wstring(100, L'y')))};
     IDispatch* target = rs[0]->disp();
     const double ns = Best(7, 2000, [&](int i) { PutValue(target, idRangeString, {Variant(1), Variant(100), texts[i & 1]}); });
     if (p->RangeString(1, 1) != L"y" || p->ByteLength() != static_cast<int32_t>(size)) {
@@ -111,14 +112,17 @@ int main() {
     OleInitialize(nullptr);
     {
         const double alone = Routing(0), crowded = Routing(100000);
-        std::printf("routing: write to a buffer with 1 range: %.0f ns alone, %.0f ns with 100,000 other buffers: ratio %.2f (goal <= 1.5)\n",
+        std::printf(
+            "routing: write to a buffer with 1 range: %.0f ns alone, %.0f ns with 100,000 other buffers: ratio %.2f (goal <= "
+            "1.5)\n",
             alone, crowded, crowded / alone);
         const double one = Cascade(1), hundred = Cascade(100), copy = Memcpy100();
-        std::printf("cascade: 100-byte RangeString let into a range of a 1 MB parent: %.0f ns with 1 range, %.0f ns with 100 ranges: "
-                    "ratio %.2f (goal <= 2)\n",
+        std::printf(
+            "cascade: 100-byte RangeString let into a range of a 1 MB parent: %.0f ns with 1 range, %.0f ns with 100 ranges: "
+            "ratio %.2f (goal <= 2)\n",
             one, hundred, hundred / one);
-        std::printf("cascade: against a memcpy of the 100 written bytes (%.1f ns): %.0fx with 1 range, %.0fx with 100 ranges\n", copy,
-            one / copy, hundred / copy);
+        std::printf("cascade: against a memcpy of the 100 written bytes (%.1f ns): %.0fx with 1 range, %.0fx with 100 ranges\n",
+            copy, one / copy, hundred / copy);
     }
     OleUninitialize();
     return 0;

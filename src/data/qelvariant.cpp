@@ -187,9 +187,7 @@ void QelVariant::Receive(Msg msg, QelVariant& sender) {
         TakeOver(sender);
         NotifyChange(sender.key_);
         break;
-    case Msg::DisconnectMe:
-        RemoveRange(sender.key_);
-        break;
+    case Msg::DisconnectMe: RemoveRange(sender.key_); break;
     case Msg::DisconnectYou:
         if (isRange_ && parentKey_ == sender.key_) DisconnectAsRange();
         break;
@@ -231,8 +229,7 @@ void QelVariant::TakeOver(QelVariant& range) {
     const size_t len = std::min(static_cast<size_t>(std::max(range.rangeLength_, 0)), size - s0);
     const Bytes& r = range.data_;
     // The echo of a refresh finds its bytes already in place.
-    if (!(r.size() == len && SameBytes(data_.data() + s0, r.data(), len)))
-        Splice(s0, len, r.data(), r.size());
+    if (!(r.size() == len && SameBytes(data_.data() + s0, r.data(), len))) Splice(s0, len, r.data(), r.size());
     range.rangeStart_ = std::max(std::min(static_cast<int32_t>(s0 + 1), ByteLength()), 1);
     range.rangeLength_ = range.ByteLength();
 }

@@ -33,7 +33,9 @@ private:
         int64_t key = kFree;
         QelVariant* buffer = nullptr;
     };
-    size_t Home(int64_t key) const { return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_; }
+    size_t Home(int64_t key) const {
+        return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+    }
     void Rebuild(size_t capacity);
 
     std::vector<Slot> slots_;
