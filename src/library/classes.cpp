@@ -5,6 +5,7 @@
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
 #include "com/classinfo.h"
+#include "data/qelvariant.h"
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
 #include "expr/variable.h"
@@ -51,6 +52,7 @@ const LibraryInfo& TheLibrary() {
         &input::Keyboard::Class(),
         &input::MousePointer::Class(),
         &input::Counter::Class(),
+        &data::QelVariant::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
