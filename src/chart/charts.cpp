@@ -44,9 +44,7 @@ com::Ptr<Chart> Charts::Add(std::wstring_view name) {
     return chart;
 }
 
-void Charts::DeleteAll() {
-    for (const com::Ptr<Chart>& c : std::vector<com::Ptr<Chart>>(items_.items())) c->Delete();
-}
+void Charts::DeleteAll() { items_.DeleteEach(); }
 
 void Charts::Clear() { DeleteAll(); }
 
@@ -58,9 +56,7 @@ com::Ptr<Chart> Charts::Item(const VARIANT& index) const {
 void Charts::Remove(const VARIANT& index) { Item(index)->Delete(); }
 
 Chart* Charts::FindByName(std::wstring_view name) const {
-    for (const auto& c : items_.items())
-        if (c->Name() == name) return c.get();
-    return nullptr;
+    return items_.FindFirst([&](const Chart& c) { return c.Name() == name; });
 }
 
 void Charts::ShutDown() {

@@ -51,9 +51,7 @@ com::Ptr<FncInfo> FncInfos::Add(std::wstring_view name) {
     return f;
 }
 
-void FncInfos::DeleteAll() {
-    for (const com::Ptr<FncInfo>& f : std::vector<com::Ptr<FncInfo>>(items_.items())) f->Delete();
-}
+void FncInfos::DeleteAll() { items_.DeleteEach(); }
 
 void FncInfos::Clear() { DeleteAll(); }
 
@@ -89,9 +87,7 @@ com::Ptr<FncInfo> FncInfos::Item(const VARIANT& index) const {
 void FncInfos::Remove(const VARIANT& index) { Item(index)->Delete(); }
 
 FncInfo* FncInfos::FindByName(std::wstring_view name) const {
-    for (const auto& f : items_.items())
-        if (f->Name() == name) return f.get();
-    return nullptr;
+    return items_.FindFirst([&](const FncInfo& f) { return f.Name() == name; });
 }
 
 void FncInfos::ShutDown() {

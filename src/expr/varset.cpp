@@ -57,9 +57,7 @@ com::Ptr<Variable> VarSet::Add(std::wstring_view name) {
     return v;
 }
 
-void VarSet::DeleteAll() {
-    for (const com::Ptr<Variable>& v : std::vector<com::Ptr<Variable>>(items_.items())) v->Delete();
-}
+void VarSet::DeleteAll() { items_.DeleteEach(); }
 
 void VarSet::Clear() { DeleteAll(); }
 
@@ -108,9 +106,7 @@ void VarSet::Remove(const VARIANT& index) {
 }
 
 Variable* VarSet::FindByName(std::wstring_view name) const {
-    for (const auto& v : items_.items())
-        if (v->Name() == name) return v.get();
-    return nullptr;
+    return items_.FindFirst([&](const Variable& v) { return v.Name() == name; });
 }
 
 double VarSet::ValueOf(std::wstring_view letter) {

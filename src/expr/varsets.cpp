@@ -59,9 +59,7 @@ com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
     return set;
 }
 
-void VarSets::DeleteAll() {
-    for (const com::Ptr<VarSet>& s : std::vector<com::Ptr<VarSet>>(items_.items())) s->Delete();
-}
+void VarSets::DeleteAll() { items_.DeleteEach(); }
 
 void VarSets::Clear() { DeleteAll(); }
 
@@ -73,9 +71,7 @@ com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
 void VarSets::Remove(const VARIANT& index) { Item(index)->Delete(); }
 
 VarSet* VarSets::FindByName(std::wstring_view name) const {
-    for (const auto& s : items_.items())
-        if (s->named() && s->rawName() == name) return s.get();
-    return nullptr;
+    return items_.FindFirst([&](const VarSet& s) { return s.named() && s.rawName() == name; });
 }
 
 void VarSets::ShutDown() {

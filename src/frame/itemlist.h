@@ -60,6 +60,18 @@ public:
         return Locate(
             index, Index::Object, [&] { return find(index); }, cls);
     }
+    // The first item in position order that match(const T&) accepts, or nullptr.
+    template <class Match>
+    T* FindFirst(Match match) const {
+        for (const auto& p : items_)
+            if (match(*p)) return p.get();
+        return nullptr;
+    }
+    // Deletes every item through its own Delete, in position order, over a snapshot (an item's
+    // Delete takes it out of this list).
+    void DeleteEach() {
+        for (const com::Ptr<T>& p : std::vector<com::Ptr<T>>(items_)) p->Delete();
+    }
     // Takes the item with this tag out of the list; false when there is none. The item is
     // released after the list is consistent again.
     bool RemoveByTag(const std::wstring& tag) {

@@ -85,9 +85,7 @@ void DebugPrintOuts::RemoveByTag(const std::wstring& tag) {
     if (!items_.RemoveByTag(tag)) RaiseRuntime(5);
 }
 
-void DebugPrintOuts::DeleteAll() {
-    for (auto& o : Outputs()) o->Delete();
-}
+void DebugPrintOuts::DeleteAll() { items_.DeleteEach(); }
 
 void DebugPrintOuts::ShutDown() {
     if (isDeleted()) Raise(qelErrUnexpected);
