@@ -12,6 +12,7 @@
 #include <functional>
 #include <span>
 #include <stdexcept>
+#include "clock.h"
 #include "com/entry.h"
 #include "com/latebound.h"
 #include "com/safearray.h"
@@ -35,19 +36,12 @@ constexpr long kSamples = 100000;
 constexpr double kStep = 1.0 / 1024;
 constexpr double kXLow = 0, kXHigh = (kSamples - 1) * kStep, kYLow = -1, kYHigh = 1;
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 double BestOfThree(const std::function<void()>& f) {
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
-        double t0 = Now();
+        double t0 = bench::Seconds();
         f();
-        best = std::min(best, Now() - t0);
+        best = std::min(best, bench::Seconds() - t0);
     }
     return best;
 }

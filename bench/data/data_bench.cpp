@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "clock.h"
 #include "com/object.h"
 #include "com/variant.h"
 #include "data/qelvariant.h"
@@ -21,17 +22,6 @@ using k10::data::QelVariant;
 namespace {
 
 enum : DISPID { idDataString = DISPID_VALUE, idRangeString = 13 };
-
-double Seconds() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // One property let; args in declaration order, the value last. Exits on failure.
 void PutValue(IDispatch* obj, DISPID id, std::vector<Variant> args) {
@@ -52,9 +42,9 @@ template <class F>
 double Best(int rounds, int n, F&& f) {
     double best = 1e300;
     for (int r = 0; r < rounds; ++r) {
-        const double t0 = Seconds();
+        const double t0 = bench::Seconds();
         for (int i = 0; i < n; ++i) f(i);
-        best = std::min(best, (Seconds() - t0) * 1e9 / n);
+        best = std::min(best, (bench::Seconds() - t0) * 1e9 / n);
     }
     return best;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "clock.h"
 #include "com/entry.h"
 #include "com/latebound.h"
 #include "frame/guids.h"
@@ -22,30 +23,23 @@ using k10::com::Variant;
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 // Seconds per call of f: the best of three runs of enough calls to take a tenth of a second.
 double PerCall(const std::function<double(long)>& f) {
     long n = 1;
     for (;;) {
-        double t0 = Now();
+        double t0 = bench::Seconds();
         volatile double sink = f(n);
         (void)sink;
-        double t = Now() - t0;
+        double t = bench::Seconds() - t0;
         if (t > 0.1) break;
         n *= t > 0.01 ? 4 : 16;
     }
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
-        double t0 = Now();
+        double t0 = bench::Seconds();
         volatile double sink = f(n);
         (void)sink;
-        best = std::min(best, (Now() - t0) / static_cast<double>(n));
+        best = std::min(best, (bench::Seconds() - t0) / static_cast<double>(n));
     }
     return best;
 }

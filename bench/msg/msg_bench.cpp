@@ -9,6 +9,7 @@
 #include <random>
 #include <unordered_map>
 #include <vector>
+#include "clock.h"
 #include "com/object.h"
 #include "com/variant.h"
 #include "frame/guids.h"
@@ -54,17 +55,6 @@ public:
 private:
     ULONG refs_ = 1;
 };
-
-double Seconds() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // One call; args in declaration order. Exits on failure.
 Variant Call(IDispatch* q, DISPID id, std::vector<Variant> args, WORD flags = DISPATCH_METHOD) {
@@ -113,30 +103,30 @@ Costs Measure(int32_t size, int batch) {
 
     Costs c{};
     Variant msg(L"change"), src(L"source"), dst(int32_t(7));
-    double t0 = Seconds();
+    double t0 = bench::Seconds();
     for (int32_t i = 0; i < size; ++i) Call(d, idAdd, {msg, src, dst});
-    c.fill = (Seconds() - t0) * 1e9 / size;
+    c.fill = (bench::Seconds() - t0) * 1e9 / size;
 
     std::mt19937 rng(42);
     std::vector<int32_t> picks(static_cast<size_t>(batch));
     std::uniform_int_distribution<int32_t> any(0, size - 1);
     for (auto& p : picks) p = any(rng);
-    t0 = Seconds();
+    t0 = bench::Seconds();
     for (int32_t p : picks) Call(d, idExists, {Variant(p)});
-    c.exists = (Seconds() - t0) * 1e9 / batch;
-    t0 = Seconds();
+    c.exists = (bench::Seconds() - t0) * 1e9 / batch;
+    t0 = bench::Seconds();
     for (int32_t p : picks) Call(d, idItem, {Variant(p)}, DISPATCH_PROPERTYGET);
-    c.item = (Seconds() - t0) * 1e9 / batch;
+    c.item = (bench::Seconds() - t0) * 1e9 / batch;
     // Distinct indexes for the removals.
     std::vector<int32_t> all(static_cast<size_t>(size));
     for (int32_t i = 0; i < size; ++i) all[static_cast<size_t>(i)] = i;
     std::shuffle(all.begin(), all.end(), rng);
-    t0 = Seconds();
+    t0 = bench::Seconds();
     for (int k = 0; k < batch; ++k) Call(d, idRemove, {Variant(all[static_cast<size_t>(k)])});
-    c.remove = (Seconds() - t0) * 1e9 / batch;
-    t0 = Seconds();
+    c.remove = (bench::Seconds() - t0) * 1e9 / batch;
+    t0 = bench::Seconds();
     for (int k = 0; k < batch; ++k) Call(d, idAdd, {msg, src, dst});
-    c.add = (Seconds() - t0) * 1e9 / batch;
+    c.add = (bench::Seconds() - t0) * 1e9 / batch;
     if (sink->events != size + batch) {
         std::fprintf(stderr, "events lost\n");
         std::exit(1);
@@ -152,12 +142,12 @@ std::pair<double, double> PostAndRemove(int32_t n) {
     auto sink = Ptr<Sink>::adopt(new Sink);
     Subscription sub(d, sink.get());
     Variant msg(L"change");
-    double t0 = Seconds();
+    double t0 = bench::Seconds();
     for (int32_t i = 0; i < n; ++i) Call(d, idAdd, {msg});
-    double add = (Seconds() - t0) * 1e9 / n;
-    t0 = Seconds();
+    double add = (bench::Seconds() - t0) * 1e9 / n;
+    t0 = bench::Seconds();
     for (int32_t i = 0; i < n; ++i) Call(d, idRemove, {Variant(i)});
-    double remove = (Seconds() - t0) * 1e9 / n;
+    double remove = (bench::Seconds() - t0) * 1e9 / n;
     return {add, remove};
 }
 
@@ -169,12 +159,12 @@ double Filter(int32_t n, int repeats) {
     Variant msg(L"change"), src(L"source");
     for (int32_t i = 0; i < n; ++i) Call(d, idAdd, {msg, src, Variant(int32_t(i % 10))});
     Variant missing = Variant::missing();
-    double t0 = Seconds();
+    double t0 = bench::Seconds();
     for (int r = 0; r < repeats; ++r) {
         Variant out = Call(d, idMessages, {missing, missing, Variant(int32_t(3))}, DISPATCH_PROPERTYGET);
         (void)out;
     }
-    return (Seconds() - t0) * 1e9 / (static_cast<double>(n) * repeats);
+    return (bench::Seconds() - t0) * 1e9 / (static_cast<double>(n) * repeats);
 }
 
 // The memory peer: nanoseconds per lookup of random keys in a bare hash map of size entries
@@ -187,9 +177,9 @@ double MapLookup(int32_t size, int batch) {
     std::vector<int32_t> picks(static_cast<size_t>(batch));
     for (auto& p : picks) p = any(rng);
     volatile double sum = 0;
-    double t0 = Seconds();
+    double t0 = bench::Seconds();
     for (int32_t p : picks) sum = sum + *m.find(p)->second;
-    return (Seconds() - t0) * 1e9 / batch;
+    return (bench::Seconds() - t0) * 1e9 / batch;
 }
 
 }  // namespace

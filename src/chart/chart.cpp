@@ -66,10 +66,7 @@ void Chart::Delete() {
     CheckNotDeleted();
     com::Ptr<Chart> keep(this);
     MarkDeleted();
-    try {
-        if (parent_) parent_->RemoveByTag(tag());
-    } catch (...) {}
-    parent_.reset();
+    LeaveParent(parent_);
     try {
         if (fncInfos_) fncInfos_->ShutDown();
     } catch (...) {}

@@ -24,14 +24,11 @@ const com::ClassInfo& Charts::Class() {
     return ci;
 }
 
-Charts::Charts() : LibObject(Class()) { CountLibraryUse(false); }
+Charts::Charts() : LibObject(Class()) {}
 
 Charts::~Charts() {
     try {
         DeleteAll();
-    } catch (...) {}
-    try {
-        CountLibraryUse(true);
     } catch (...) {}
 }
 

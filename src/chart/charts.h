@@ -1,6 +1,7 @@
 // Charts: the library's collection of charts.
 #pragma once
 #include "frame/itemlist.h"
+#include "frame/library.h"
 #include "frame/libobject.h"
 
 namespace k10::chart {
@@ -32,6 +33,7 @@ private:
     void DeleteAll();
 
     frame::ItemList<Chart> items_;
+    frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
 
 }  // namespace k10::chart

@@ -53,10 +53,7 @@ void FncInfo::Delete() {
     CheckNotDeleted();
     com::Ptr<FncInfo> keep(this);
     MarkDeleted();
-    try {
-        if (parent_) parent_->RemoveByTag(tag());
-    } catch (...) {}
-    parent_.reset();
+    LeaveParent(parent_);
     expression_.reset();
 }
 

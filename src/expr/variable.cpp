@@ -40,10 +40,7 @@ void Variable::Delete() {
     CheckNotDeleted();
     com::Ptr<Variable> keep(this);
     MarkDeleted();
-    try {
-        if (parent_) parent_->RemoveByTag(tag());
-    } catch (...) {}
-    parent_.reset();
+    LeaveParent(parent_);
     expression_.reset();
 }
 

@@ -65,10 +65,7 @@ void VarSet::Delete() {
     CheckNotDeleted();
     com::Ptr<VarSet> keep(this);
     MarkDeleted();
-    try {
-        if (parent_) parent_->RemoveByTag(tag());
-    } catch (...) {}
-    parent_.reset();
+    LeaveParent(parent_);
     try {
         DeleteAll();
     } catch (...) {}

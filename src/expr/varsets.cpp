@@ -27,14 +27,11 @@ const com::ClassInfo& VarSets::Class() {
     return ci;
 }
 
-VarSets::VarSets() : LibObject(Class()) { CountLibraryUse(false); }
+VarSets::VarSets() : LibObject(Class()) {}
 
 VarSets::~VarSets() {
     try {
         DeleteAll();
-    } catch (...) {}
-    try {
-        CountLibraryUse(true);
     } catch (...) {}
 }
 

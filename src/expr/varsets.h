@@ -1,6 +1,7 @@
 // VarSets: the library's collection of variable sets.
 #pragma once
 #include "frame/itemlist.h"
+#include "frame/library.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {
@@ -31,6 +32,7 @@ private:
     void DeleteAll();
 
     frame::ItemList<VarSet> items_;
+    frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
 
 }  // namespace k10::expr

@@ -25,6 +25,15 @@ public:
 protected:
     // From now on every member raises qelErrAwaitTerm, except those flagged mNoDeletedCheck.
     void MarkDeleted() { deleted_ = true; }
+    // Takes this item out of its parent collection's list (by tag) and drops the link; what the
+    // parent raises meanwhile is not the item's concern.
+    template <class Parent>
+    void LeaveParent(com::Ptr<Parent>& parent) {
+        try {
+            if (parent) parent->RemoveByTag(tag());
+        } catch (...) {}
+        parent.reset();
+    }
     void BeforeCall(const com::Member& m) override {
         if (!(m.flags & com::mNoDeletedCheck)) CheckNotDeleted();
     }

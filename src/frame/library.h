@@ -70,6 +70,20 @@ com::Ptr<Library> GetLibrary();
 // down when the count falls to 0.
 void CountLibraryUse(bool release);
 
+// One holder of the library for the life of its owner: a member, declared last, of each class
+// that keeps the library alive (released right after the owner's destructor body).
+class LibraryUse {
+public:
+    LibraryUse() { CountLibraryUse(false); }
+    ~LibraryUse() {
+        try {
+            CountLibraryUse(true);
+        } catch (...) {}
+    }
+    LibraryUse(const LibraryUse&) = delete;
+    LibraryUse& operator=(const LibraryUse&) = delete;
+};
+
 // Shuts the thread's library down and drops it, as unloading the component does: a library
 // that holds its counted sub-objects otherwise lives as long as the module.
 void UnloadLibrary();

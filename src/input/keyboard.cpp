@@ -89,13 +89,7 @@ const com::ClassInfo& Keyboard::Class() {
     return ci;
 }
 
-Keyboard::Keyboard() : LibObject(Class()) { CountLibraryUse(false); }
-
-Keyboard::~Keyboard() {
-    try {
-        CountLibraryUse(true);
-    } catch (...) {}
-}
+Keyboard::Keyboard() : LibObject(Class()) {}
 
 bool Keyboard::KeyDown(VirtualKey key) { return (Platform().getKeyState(key) & 0x80) != 0; }
 bool Keyboard::KeyOn(VirtualKey key) { return (Platform().getKeyState(key) & 1) != 0; }

@@ -1,5 +1,6 @@
 // Keyboard: the state of the calling thread's keys and two keyboard settings of the system.
 #pragma once
+#include "frame/library.h"
 #include "frame/libobject.h"
 #include "input/input_enums.h"
 
@@ -11,7 +12,6 @@ public:
     static constexpr const wchar_t* kTypeName = L"Keyboard";
     static const com::ClassInfo& Class();
     Keyboard();
-    ~Keyboard() override;
 
     // Down: bit 7 of the key's state; toggled (on): bit 0. Any code passes through unchecked.
     static bool KeyDown(VirtualKey key);
@@ -36,6 +36,7 @@ private:
 
     bool notify_ = true;
     bool saveChanges_ = true;
+    frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
 
 }  // namespace k10::input

@@ -15,12 +15,6 @@ const com::ClassInfo& Global::Class() {
     return ci;
 }
 
-Global::Global() : LibObject(Class()) { CountLibraryUse(false); }
-
-Global::~Global() {
-    try {
-        CountLibraryUse(true);
-    } catch (...) {}
-}
+Global::Global() : LibObject(Class()) {}
 
 }  // namespace k10::library

@@ -1,5 +1,6 @@
 // The application object: the library functions, usable unqualified; holds the library.
 #pragma once
+#include "frame/library.h"
 #include "frame/libobject.h"
 
 namespace k10::library {
@@ -9,7 +10,9 @@ public:
     static constexpr const wchar_t* kTypeName = L"Global";
     static const com::ClassInfo& Class();
     Global();
-    ~Global() override;
+
+private:
+    frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
 
 }  // namespace k10::library

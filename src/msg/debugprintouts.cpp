@@ -40,14 +40,9 @@ const com::ClassInfo& DebugPrintOuts::Class() {
     return ci;
 }
 
-DebugPrintOuts::DebugPrintOuts() : LibObject(Class()) { CountLibraryUse(false); }
+DebugPrintOuts::DebugPrintOuts() : LibObject(Class()) {}
 
-DebugPrintOuts::~DebugPrintOuts() {
-    DeleteAll();
-    try {
-        CountLibraryUse(true);
-    } catch (...) {}
-}
+DebugPrintOuts::~DebugPrintOuts() { DeleteAll(); }
 
 Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, DPOCallType type) {
     Ptr<DebugPrintOut> o = com::New<DebugPrintOut>();

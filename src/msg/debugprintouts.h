@@ -2,12 +2,9 @@
 #pragma once
 #include <vector>
 #include "frame/itemlist.h"
+#include "frame/library.h"
 #include "frame/libobject.h"
 #include "msg/debugprintout.h"
-
-namespace k10::frame {
-class Library;
-}
 
 namespace k10::msg {
 
@@ -41,6 +38,7 @@ public:
 private:
     frame::ItemList<DebugPrintOut> items_;
     bool enabled_ = true;
+    frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
 
 // The library's DebugPrintOuts, created on first use.
