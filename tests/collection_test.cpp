@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/client_dispatch.h"
 #include "support/dispatch.h"
 
 using namespace k10::test;
@@ -20,6 +21,29 @@ struct Coll {
 };
 
 int RuntimeError(const Outcome& o) { return o.hr == DISP_E_EXCEPTION ? static_cast<int>(o.number & 0xFFFF) : -1; }
+
+// A client object whose default value is a number, or that raises an error of its own for it.
+class Valued : public ClientDispatch {
+public:
+    explicit Valued(HRESULT fail = S_OK) : fail_(fail) {}
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO* ei, UINT*) override {
+        if (id != DISPID_VALUE) return DISP_E_MEMBERNOTFOUND;
+        if (fail_ != S_OK) {
+            *ei = {};
+            ei->scode = fail_;
+            ei->bstrSource = SysAllocString(L"Valued");
+            ei->bstrDescription = SysAllocString(L"no value today");
+            return DISP_E_EXCEPTION;
+        }
+        result->vt = VT_I4;
+        result->lVal = 1;
+        return S_OK;
+    }
+
+private:
+    HRESULT fail_;
+};
 
 }  // namespace
 
@@ -67,6 +91,41 @@ TEST(Collection, ItemAndRemoveErrors) {
     EXPECT_EQ(I4(Call(c.c.get(), L"Count")), 0);
     c.add(Variant(L"again"), Variant(L"k"));  // the key is free again
     EXPECT_EQ(RuntimeError(TryCall(c.c.get(), L"Add", {Variant(1), Variant::missing(), Variant(1), Variant(1)})), 5);
+}
+
+// An object as Index stands for its default value. Number and description always belong
+// together, also after an earlier failure left its error object on the thread.
+TEST(Collection, ObjectIndexesAnswerWithMatchingNumberAndDescription) {
+    Coll c;
+    c.add(Variant(L"x"), Variant(L"k"));
+    Ptr<IDispatch> one = Ptr<IDispatch>::adopt(new Valued), failing = Ptr<IDispatch>::adopt(new Valued(0x80040777));
+    struct Case {
+        const char* name;
+        Variant index;
+        HRESULT number;
+        std::wstring description;
+    } cases[] = {
+        {"Nothing", Variant(static_cast<IDispatch*>(nullptr)), static_cast<HRESULT>(0x800A005B),
+            L"Object variable or With block variable not set"},
+        {"an object without a default member", Variant(Create(L"Global").get()), static_cast<HRESULT>(0x800A000D),
+            L"Type mismatch"},
+        {"an object whose default member needs an argument", Variant(Create(L"Collection").get()),
+            static_cast<HRESULT>(0x800A000D), L"Type mismatch"},
+        {"a default value that raises", Variant(failing.get()), static_cast<HRESULT>(0x80040777), L"no value today"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (auto& k : cases) {
+            for (const wchar_t* member : {L"Item", L"Remove"}) {
+                Outcome o = TryCall(c.c.get(), member, {k.index});
+                EXPECT_EQ(o.hr, DISP_E_EXCEPTION) << k.name;
+                EXPECT_EQ(o.number, k.number) << k.name;
+                EXPECT_EQ(o.description, k.description) << k.name;
+            }
+        }
+    }
+    EXPECT_EQ(Str(Call(c.c.get(), L"Item", {Variant(one.get())})), L"x") << "the default value 1 is the position";
+    Call(c.c.get(), L"Remove", {Variant(one.get())});
+    EXPECT_EQ(I4(Call(c.c.get(), L"Count")), 0);
 }
 
 TEST(Collection, ItemIsTheDefaultMemberAndEnumerationVisitsInOrder) {

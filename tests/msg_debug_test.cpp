@@ -274,6 +274,42 @@ TEST_F(DebugPrintTest, NestedDebugPrintFromAnOutput) {
     EXPECT_EQ(Sent(), std::vector<std::wstring>{L"  p\r\n"});
 }
 
+// An output whose target is DebugPrint itself feeds itself: refused at a fixed depth with runtime
+// error 28 instead of running out of stack; the library goes on working afterwards.
+TEST_F(DebugPrintTest, OutputThatFeedsItselfEndsInError28) {
+    constexpr HRESULT kOutOfStack = static_cast<HRESULT>(0x800A001Cu);
+    // Its test call already runs into itself: not usable.
+    Outcome refused = TryCall(outs.get(), L"Add", {Variant(g.get()), Variant(L"DebugPrint"), Variant(kMethod)});
+    EXPECT_EQ(refused.number, qelErrBadCall);
+    EXPECT_EQ(I4(Call(outs.get(), L"Count")), 0);
+    // Added while disabled, so that the test call prints nothing; then enabled.
+    AddOut(target.get(), L"Print", kMethod);
+    Put(outs.get(), L"Enabled", Variant(false));
+    Ptr<IDispatch> self = Obj(Call(outs.get(), L"Add", {Variant(g.get()), Variant(L"DebugPrint"), Variant(kMethod)}));
+    Put(outs.get(), L"Enabled", Variant(true));
+    Sent();
+    for (const wchar_t* text : {L"+ x", L"y"}) {
+        Outcome o = TryCall(g.get(), L"DebugPrint", {Variant(text)});
+        EXPECT_EQ(o.number, kOutOfStack) << o.description;
+        EXPECT_EQ(o.description, L"Out of stack space");
+        // Every nested call reached the first output before the second fed it back.
+        EXPECT_EQ(Sent().size(), 32u);
+    }
+    Call(self.get(), L"Delete");
+    Print(L"p");
+    EXPECT_EQ(Sent(), std::vector<std::wstring>{L"p\r\n"}) << "no level rise took effect";
+    // A client target that prints again on every line it gets is held at the same depth.
+    HRESULT innermost = S_OK;
+    target->onReceive = [&](const std::wstring&) {
+        Outcome o = TryCall(g.get(), L"DebugPrint", {Variant(L"again")});
+        if (!o.ok()) innermost = o.number;
+    };
+    EXPECT_TRUE(TryCall(g.get(), L"DebugPrint", {Variant(L"z")}).ok());
+    target->onReceive = nullptr;
+    EXPECT_EQ(innermost, kOutOfStack);
+    EXPECT_EQ(Sent().size(), 32u);
+}
+
 TEST_F(DebugPrintTest, LibraryFormAndOmittedText) {
     Ptr<IDispatch> lib = Obj(Call(g.get(), L"Qel"));
     AddOut(target.get(), L"Print", kMethod);

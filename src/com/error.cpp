@@ -18,22 +18,7 @@ std::wstring SystemMessage(HRESULT hr) {
 }
 }  // namespace
 
-Error ErrorFromHresult(HRESULT hr) {
-    Error e(hr, L"", L"");
-    Ptr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.put()) == S_OK && info) {
-        Bstr src, desc, file;
-        info->GetSource(src.put());
-        info->GetDescription(desc.put());
-        info->GetHelpFile(file.put());
-        info->GetHelpContext(&e.helpContext);
-        e.source = src.str();
-        e.description = desc.str();
-        e.helpFile = file.str();
-    }
-    if (e.description.empty()) e.description = SystemMessage(hr);
-    return e;
-}
+Error ErrorFromHresult(HRESULT hr) { return Error(hr, L"", SystemMessage(hr)); }
 
 Error ErrorFromExcepInfo(EXCEPINFO& ei) {
     if (ei.pfnDeferredFillIn) {

@@ -19,8 +19,9 @@ struct Error : std::exception {
     const char* what() const noexcept override { return "automation error"; }
 };
 
-// An error taken from a failed call: the thread's error object if the callee set one, else
-// the plain HRESULT.
+// An error taken from a failed call that answers a plain HRESULT: its number is hr and its
+// description the system's text of hr. The thread's error object is not consulted: it may be
+// left over from an earlier failure, whose text would then travel with this number.
 Error ErrorFromHresult(HRESULT hr);
 // The same for a DISP_E_EXCEPTION answer of IDispatch::Invoke; frees the EXCEPINFO strings.
 Error ErrorFromExcepInfo(EXCEPINFO& ei);

@@ -34,7 +34,12 @@ Variant Invoke(IDispatch* obj, DISPID id, WORD flags, std::span<VARIANT> args, L
     EXCEPINFO ei{};
     UINT argErr = 0;
     HRESULT hr = obj->Invoke(id, IID_NULL, lcid, flags, &dp, result.ptr(), &ei, &argErr);
-    if (hr == DISP_E_EXCEPTION) throw ErrorFromExcepInfo(ei);
+    if (hr == DISP_E_EXCEPTION) {
+        // The EXCEPINFO is the answer; an error object the callee set for it is consumed with it.
+        Error e = ErrorFromExcepInfo(ei);
+        ClearThreadError();
+        throw e;
+    }
     if (FAILED(hr)) throw ErrorFromHresult(hr);
     return result;
 }

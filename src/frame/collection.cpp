@@ -23,6 +23,22 @@ std::wstring FoldKey(std::wstring_view key) {
 }
 
 namespace {
+// The default value of an object given as an Index: runtime error 91 for Nothing, 13 for an
+// object without one (its dispatch refused the call) or whose value is an object again; an
+// error its default member raised reaches the caller unchanged.
+Variant DefaultValueOf(IDispatch* obj) {
+    if (!obj) RaiseRuntime(91);
+    Variant value;
+    try {
+        value = com::Invoke(obj, DISPID_VALUE, DISPATCH_PROPERTYGET, {});
+    } catch (const com::Error& e) {
+        if (HRESULT_FACILITY(e.number) == FACILITY_DISPATCH) RaiseRuntime(13);
+        throw;
+    }
+    if (value.vt() == VT_DISPATCH || value.vt() == VT_UNKNOWN) RaiseRuntime(13);
+    return value;
+}
+
 // The Add of the member table (the other overload is for C++ callers).
 constexpr void (Collection::*kAutomationAdd)(const VARIANT&, const VARIANT&, const VARIANT&, const VARIANT&) = &Collection::Add;
 }  // namespace
@@ -53,11 +69,7 @@ size_t Collection::positionOf(const VARIANT& index) const {
         return static_cast<size_t>(pos - items_.begin());
     }
     if (v.vt == VT_EMPTY || v.vt == VT_NULL || v.vt == VT_ERROR) RaiseRuntime(v.vt == VT_NULL ? 94 : 5);
-    if (v.vt == VT_DISPATCH) {
-        Variant value = com::Invoke(v.pdispVal, DISPID_VALUE, DISPATCH_PROPERTYGET, {});
-        if (value.vt() == VT_DISPATCH) RaiseRuntime(13);
-        return positionOf(value.raw());
-    }
+    if (v.vt == VT_DISPATCH) return positionOf(DefaultValueOf(v.pdispVal).raw());
     int32_t n = com::Coerce(v, VT_I4).raw().lVal;
     if (n < 1 || n > Count()) RaiseRuntime(9);
     return static_cast<size_t>(n - 1);

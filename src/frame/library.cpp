@@ -1,6 +1,7 @@
 #include "frame/library.h"
 #include <algorithm>
 #include <climits>
+#include "frame/apartment.h"
 #include "frame/errors.h"
 #include "frame/state.h"
 
@@ -30,7 +31,10 @@ void Library::ShutDown() {
 
 com::Ptr<Library> GetLibrary() {
     LibraryState& st = State();
-    if (!st.library) st.library = com::New<Library>();
+    if (!st.library) {
+        st.library = com::New<Library>();
+        WatchApartmentEnd();
+    }
     return st.library;
 }
 
@@ -40,13 +44,17 @@ void CountLibraryUse(bool release) {
     st.libraryHolders += release ? -1 : 1;
     if (st.library && st.libraryHolders == 0) {
         com::Ptr<Library> lib = std::move(st.library);
+        StopWatchingApartmentEnd();
         lib->ShutDown();
     }
 }
 
 void UnloadLibrary() {
     LibraryState& st = State();
-    if (com::Ptr<Library> lib = std::move(st.library)) lib->ShutDown();
+    if (com::Ptr<Library> lib = std::move(st.library)) {
+        StopWatchingApartmentEnd();
+        lib->ShutDown();
+    }
 }
 
 Library& LibraryOf(com::Call& c) {

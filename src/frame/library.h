@@ -85,7 +85,8 @@ public:
 };
 
 // Shuts the thread's library down and drops it, as unloading the component does: a library
-// that holds its counted sub-objects otherwise lives as long as the module.
+// that holds its counted sub-objects otherwise lives as long as the module. The end of the
+// thread's apartment does the same (frame/apartment.h).
 void UnloadLibrary();
 
 // The library a library function works on: the Library object itself, or, called on Global,

@@ -1,6 +1,8 @@
 #include "msg/debugprint.h"
 #include "frame/errors.h"
 #include "frame/library.h"
+#include "frame/stackguard.h"
+#include "frame/state.h"
 #include "msg/debugprintout.h"
 #include "msg/debugprintouts.h"
 
@@ -12,9 +14,33 @@ namespace {
 bool Starts(std::wstring_view text, const wchar_t (&marker)[3]) {
     return text.size() >= 2 && text[0] == marker[0] && text[1] == marker[1];
 }
+
+// DebugPrint calls nested on this thread: an output whose target calls DebugPrint again nests
+// them, without end when the target is DebugPrint itself.
+struct DebugPrintNesting {
+    int depth = 0;
+};
+constexpr int kMaxNesting = 32;
+
+// One level of nesting for the life of a DebugPrint call; runtime error 28 past kMaxNesting.
+class NestedPrint {
+public:
+    NestedPrint() : depth_(State().slot<DebugPrintNesting>().depth) {
+        if (depth_ >= kMaxNesting) RaiseRuntime(28);
+        CheckStack();
+        ++depth_;
+    }
+    ~NestedPrint() { --depth_; }
+    NestedPrint(const NestedPrint&) = delete;
+    NestedPrint& operator=(const NestedPrint&) = delete;
+
+private:
+    int& depth_;
+};
 }  // namespace
 
 void DebugPrint(Library& lib, std::wstring_view text, bool omitCrLf) {
+    NestedPrint nesting;
     com::Ptr<Library> keep(&lib);  // an output may release the last holder of the library
     DebugPrintState& st = lib.part<DebugPrintState>();
     int16_t format = st.level;  // the level the line is indented at

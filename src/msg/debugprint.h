@@ -21,7 +21,9 @@ struct LogState {
     std::wstring file;
 };
 
-// Formats text by its marker and the indentation state and sends it to every output.
+// Formats text by its marker and the indentation state and sends it to every output. Calls
+// nested through the outputs more than 32 deep (an output whose target is DebugPrint) raise
+// runtime error 28, which reaches the outer calls as any failure of an output does.
 void DebugPrint(frame::Library& lib, std::wstring_view text, bool omitCrLf);
 // Appends one line (date and time, ": ", text; or an empty line) to the log file.
 void LogText(frame::Library& lib, std::wstring_view text);

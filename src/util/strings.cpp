@@ -1,4 +1,5 @@
 #include "util/strings.h"
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -6,7 +7,6 @@
 #include "frame/ansi.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/state.h"
 #include "com/values.h"
 #include "util/array_slots.h"
 
@@ -16,9 +16,9 @@ using namespace k10::frame;
 
 namespace {
 
-struct TagCounter {
-    int32_t next = 0;
-};
+// The next tag of NewTag: process-wide, so that tags from different apartment threads never
+// meet (atomic; the one mutable state of this file).
+std::atomic<int32_t> gNextTag{0};
 
 // The bytes of a one-dimensional array of numbers from index 1 to its upper bound.
 std::vector<unsigned char> BytesFromOne(const VARIANT& arr) {
@@ -92,11 +92,11 @@ std::wstring FinalizeString(std::wstring_view source, std::wstring_view finalStr
 }
 
 std::wstring NewTag() {
-    int32_t& counter = State().slot<TagCounter>().next;
-    std::wstring tag = std::to_wstring(counter);
-    if (counter == INT32_MAX) RaiseRuntime(6);
-    ++counter;
-    return tag;
+    int32_t tag = gNextTag.load();
+    do {
+        if (tag == INT32_MAX) RaiseRuntime(6);
+    } while (!gNextTag.compare_exchange_weak(tag, tag + 1));
+    return std::to_wstring(tag);
 }
 
 const com::EnumInfo& QelStringTypeEnum() {
