@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,6 +91,60 @@ TEST(Dll, CreatesGlobalThroughItsClassObjectAndUnloadsAfterwards) {
     EXPECT_EQ(canUnload(), S_OK);
     IClassFactory* none = nullptr;
     EXPECT_EQ(getClass(CLSID_NULL, IID_IClassFactory, reinterpret_cast<void**>(&none)), CLASS_E_CLASSNOTAVAILABLE);
+}
+
+namespace {
+
+// A property get by name through IDispatch; the result's object, or nullptr.
+IDispatch* GetObjectProperty(IDispatch* obj, const wchar_t* name) {
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR n = const_cast<LPOLESTR>(name);
+    if (FAILED(obj->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id))) return nullptr;
+    DISPPARAMS none{};
+    VARIANT result;
+    VariantInit(&result);
+    if (FAILED(obj->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr)))
+        return nullptr;
+    if (result.vt != VT_DISPATCH) {
+        VariantClear(&result);
+        return nullptr;
+    }
+    return result.pdispVal;
+}
+
+}  // namespace
+
+// Scripts on short-lived threads: each thread's library, held by its shared objects, ends with
+// the thread's apartment, and the module can unload afterwards.
+TEST(Dll, UnloadsAfterApartmentThreadsThatUsedTheSharedObjectsEnded) {
+    Dll dll;
+    ASSERT_NE(dll.h, nullptr);
+    auto getClass = dll.fn<GetClassObjectFn>("DllGetClassObject");
+    auto canUnload = dll.fn<SimpleFn>("DllCanUnloadNow");
+    const CLSID clsid = ClsidOf(L"Korvel10.Global");
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&] {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            IClassFactory* f = nullptr;
+            IDispatch* g = nullptr;
+            if (SUCCEEDED(getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&f)))) {
+                f->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&g));
+                f->Release();
+            }
+            EXPECT_NE(g, nullptr);
+            if (g) {
+                for (const wchar_t* shared : {L"VarSets", L"Charts", L"DebugPrintOuts", L"Keyboard"}) {
+                    IDispatch* p = GetObjectProperty(g, shared);
+                    EXPECT_NE(p, nullptr) << shared;
+                    if (p) p->Release();
+                }
+                g->Release();
+            }
+            CoUninitialize();
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(canUnload(), S_OK);
 }
 
 namespace {
