@@ -8,6 +8,7 @@
 #include "com/classinfo.h"
 #include "com/coerce.h"
 #include "com/ptr.h"
+#include "com/registration.h"
 #include "com/variant.h"
 
 namespace k10::com {
@@ -39,8 +40,8 @@ public:
 
         for (const EnumInfo* e : lib.enums) K10_TRY(addEnum(*e));
         for (const ClassInfo* c : lib.classes) {
-            K10_TRY(declare(std::wstring(L"_") + c->name, c->iid, c->help, iface_[c->name]));
-            if (c->hasEvents()) K10_TRY(declare(std::wstring(L"__") + c->name, c->eventIid, c->help, events_[c->name]));
+            K10_TRY(declare(InterfaceName(*c), c->iid, c->help, iface_[c->name]));
+            if (c->hasEvents()) K10_TRY(declare(EventInterfaceName(*c), c->eventIid, c->help, events_[c->name]));
         }
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(addMembers(*c, iface_[c->name].get()));
