@@ -9,6 +9,7 @@
 #include "com/coerce.h"
 #include "com/ptr.h"
 #include "com/registration.h"
+#include "com/typelib_repair.h"
 #include "com/variant.h"
 
 namespace k10::com {
@@ -247,7 +248,16 @@ private:
 
 HRESULT BuildTypeLib(const wchar_t* path) {
     Builder b;
-    return b.run(path);
+    K10_TRY(b.run(path));
+    size_t trueDefaults = 0;
+    auto count = [&](const std::vector<Param>& params) {
+        for (const Param& p : params) trueDefaults += p.def.kind == Default::Bool && p.def.i != 0;
+    };
+    for (const ClassInfo* c : TheLibrary().classes) {
+        for (const Member& m : c->members) count(m.params);
+        for (const EventDesc& e : c->events) count(e.params);
+    }
+    return RepairBooleanTrueDefaults(path, trueDefaults);
 }
 
 }  // namespace k10::com
