@@ -154,7 +154,9 @@ TEST_F(RegFree, EveryClassOfTheManifestIsCreatedAndTheTypeLibraryFound) {
             hr = CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, obj.putVoid());
             EXPECT_EQ(hr, S_OK) << "CoCreateInstance(" << Narrow(GuidText(id)) << ") for " << Narrow(progId) << " = "
                                 << Narrow(Hex(hr));
-            if (obj) EXPECT_EQ(ClassOf(obj.get()), GuidText(c.clsid)) << Narrow(progId);
+            if (obj) {
+                EXPECT_EQ(ClassOf(obj.get()), GuidText(c.clsid)) << Narrow(progId);
+            }
         }
     }
     EXPECT_EQ(TypeLibPath(lib), gDllPath) << "QueryPathOfRegTypeLib finds the manifest's typelib entry";
