@@ -126,7 +126,11 @@ HRESULT Unregister(Scope scope) {
     HKEY root = RootOf(scope, user);
     for (const ClassInfo* ci : lib.classes)
         if (ci->flags & cCreatable) UnregisterClassKeys(scope, root, *ci, lib, module);
-    return UnregisterTypeLibrary(scope, root, lib, module);
+    HRESULT hr = UnregisterTypeLibrary(scope, root, lib, module);
+    // The user's containers that registration may have made go when nothing else is in them.
+    if (scope == Scope::User)
+        for (const wchar_t* container : {L"CLSID", L"Interface", L"TypeLib"}) RemoveIfEmpty(root, container, L"");
+    return hr;
 }
 
 HRESULT RegisterServer() { return Register(Scope::Machine); }

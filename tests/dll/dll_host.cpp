@@ -73,7 +73,8 @@ std::wstring Value(HKEY root, const std::wstring& path, const wchar_t* name) {
 
 namespace {
 
-void Walk(HKEY key, const std::wstring& path, std::map<std::wstring, std::wstring>& out) {
+// Adds the keys below key that hold a value somewhere; true when key itself does.
+bool Walk(HKEY key, const std::wstring& path, std::map<std::wstring, std::wstring>& out) {
     std::wstring values;
     wchar_t name[512];
     BYTE data[4096];
@@ -83,15 +84,17 @@ void Walk(HKEY key, const std::wstring& path, std::map<std::wstring, std::wstrin
         values += std::wstring(name, nameLen) + L"=" + std::to_wstring(type) + L":" +
                   std::wstring(reinterpret_cast<wchar_t*>(data), dataLen / sizeof(wchar_t)) + L";";
     }
-    out[path] = values;
+    bool any = !values.empty();
     for (DWORD i = 0;; ++i) {
         DWORD nameLen = 512;
         if (RegEnumKeyExW(key, i, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         HKEY sub = nullptr;
         if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
-        Walk(sub, path + L"\\" + name, out);
+        any = Walk(sub, path + L"\\" + name, out) || any;
         RegCloseKey(sub);
     }
+    if (any) out[path] = values;
+    return any;
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ const wchar_t* ArchKey();  // "win64" or "win32": this build's type library entr
 bool KeyExists(HKEY root, const std::wstring& path);
 // A string value, "<none>" when the key or the value is missing.
 std::wstring Value(HKEY root, const std::wstring& path, const wchar_t* name = nullptr);
-// Every key below root\path with its values as text, for comparing a subtree before and after.
+// Every key below root\path with its values as text, for comparing a subtree before and after
+// (keys that hold no value anywhere below them count as absent).
 std::map<std::wstring, std::wstring> Snapshot(HKEY root, const std::wstring& path);
 
 // Unregisters the DLL machine-wide for the scope and registers it again at its end.
