@@ -16,4 +16,6 @@ HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) { re
 HRESULT __stdcall DllCanUnloadNow() { return k10::com::CanUnloadNow(); }
 HRESULT __stdcall DllRegisterServer() { return k10::com::RegisterServer(); }
 HRESULT __stdcall DllUnregisterServer() { return k10::com::UnregisterServer(); }
+// regsvr32 /n /i:user registers for the current user (HKCU\Software\Classes), /u /n /i:user removes it.
+HRESULT __stdcall DllInstall(BOOL install, LPCWSTR cmdLine) { return k10::com::Install(install != FALSE, cmdLine); }
 }

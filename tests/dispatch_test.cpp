@@ -51,8 +51,41 @@ TEST(Dispatch, OptionalArgumentsOmittedOrExplicitlyMissing) {
     EXPECT_EQ(Call(p.get(), L"Opt", {Variant::missing()}).raw().boolVal, VARIANT_TRUE);
     EXPECT_EQ(Call(p.get(), L"Opt", {Variant()}).raw().boolVal, VARIANT_FALSE) << "Empty is not missing";
     EXPECT_EQ(I4(Call(p.get(), L"Sum", {Variant(1), Variant(1), Variant::missing()})), 12);
-    EXPECT_EQ(TryCall(p.get(), L"Sum", {Variant(1)}).hr, DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(TryCall(p.get(), L"Sum", {Variant(1)}).hr, DISP_E_BADPARAMCOUNT) << "a required argument left out";
     EXPECT_EQ(TryCall(p.get(), L"Sum", {Variant(1), Variant(2), Variant(3), Variant(4)}).hr, DISP_E_BADPARAMCOUNT);
+}
+
+TEST(Dispatch, RequiredArgumentsLeftOutAreAWrongArgumentCount) {
+    auto p = NewProbe();
+    // Sum(A, B, [C]): none or too few given, by position or by name; a put without a value
+    EXPECT_EQ(TryCall(p.get(), L"Sum").hr, DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(TryCall(p.get(), L"Sum", {Variant(1)}).hr, DISP_E_BADPARAMCOUNT);
+    Variant c(3);
+    VARIANT named[1] = {c.raw()};
+    DISPID at[1] = {2};
+    DISPPARAMS dp{named, at, 1, 1};
+    Variant r;
+    EXPECT_EQ(p->Invoke(IdOf(p.get(), L"Sum"), IID_NULL, 0, DISPATCH_METHOD, &dp, r.ptr(), nullptr, nullptr),
+        DISP_E_BADPARAMCOUNT);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    EXPECT_EQ(p->Invoke(IdOf(p.get(), L"Value"), IID_NULL, 0, DISPATCH_PROPERTYPUT, &none, nullptr, nullptr, nullptr),
+        DISP_E_BADPARAMCOUNT);
+    // skipped in place ("Sum , 2"): the argument is there but not optional
+    EXPECT_EQ(TryCall(p.get(), L"Sum", {Variant::missing(), Variant(2)}).hr, DISP_E_PARAMNOTOPTIONAL);
+}
+
+TEST(Dispatch, CallingAnObjectWithoutADefaultMemberFails) {
+    // List has no DISPID_VALUE member: l(2), l = 2 and reading l as a value all fail
+    auto l = Create(L"List");
+    Call(l.get(), L"AddItem", {Variant(L"a")});
+    Call(l.get(), L"AddItem", {Variant(L"b")});
+    for (WORD flags : {WORD(DISPATCH_METHOD), WORD(DISPATCH_PROPERTYGET), WORD(DISPATCH_METHOD | DISPATCH_PROPERTYGET)}) {
+        EXPECT_EQ(TryId(l.get(), DISPID_VALUE, flags, {Variant(2).raw()}).hr, DISP_E_MEMBERNOTFOUND) << flags;
+        Outcome bare = TryId(l.get(), DISPID_VALUE, flags, {});
+        EXPECT_EQ(bare.hr, DISP_E_MEMBERNOTFOUND) << flags;
+        EXPECT_EQ(bare.value.vt(), VT_EMPTY);
+    }
+    EXPECT_EQ(TryId(l.get(), DISPID_VALUE, DISPATCH_PROPERTYPUT, {Variant(2).raw()}).hr, DISP_E_MEMBERNOTFOUND);
 }
 
 TEST(Dispatch, NamedArguments) {
@@ -293,6 +326,61 @@ TEST(Dispatch, EventsReachEveryConnectedSinkSynchronously) {
     GUID g;
     ASSERT_EQ(pci->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &g), S_OK);
     EXPECT_TRUE(IsEqualGUID(g, kProbeEvents));
+}
+
+TEST(Dispatch, ConnectionPointsAndConnectionsAreEnumerated) {
+    auto p = NewProbe();
+    auto cpc = p.query<IConnectionPointContainer>();
+    ASSERT_TRUE(cpc);
+    Ptr<IEnumConnectionPoints> points;
+    ASSERT_EQ(cpc->EnumConnectionPoints(points.put()), S_OK);
+    ASSERT_TRUE(points);
+    IConnectionPoint* got[2] = {};
+    ULONG n = 0;
+    EXPECT_EQ(points->Next(2, got, &n), S_FALSE);
+    ASSERT_EQ(n, 1u);
+    Ptr<IConnectionPoint> cp = Ptr<IConnectionPoint>::adopt(got[0]);
+    IID iid{};
+    ASSERT_EQ(cp->GetConnectionInterface(&iid), S_OK);
+    EXPECT_TRUE(IsEqualIID(iid, kProbeEvents)) << "the one point is the class's event interface";
+    EXPECT_EQ(points->Next(1, got, nullptr), S_FALSE) << "at the end";
+    EXPECT_EQ(points->Next(2, got, nullptr), E_POINTER) << "more than one needs the count";
+    Ptr<IEnumConnectionPoints> clone;
+    ASSERT_EQ(points->Reset(), S_OK);
+    ASSERT_EQ(points->Clone(clone.put()), S_OK);
+    EXPECT_EQ(points->Skip(2), S_FALSE);
+    Ptr<IConnectionPoint> again;
+    ASSERT_EQ(clone->Next(1, again.put(), nullptr), S_OK) << "a clone keeps its own position";
+    EXPECT_EQ(again.get(), cp.get());
+
+    Ptr<IEnumConnections> none;
+    ASSERT_EQ(cp->EnumConnections(none.put()), S_OK);
+    CONNECTDATA cd[3] = {};
+    EXPECT_EQ(none->Next(3, cd, &n), S_FALSE);
+    EXPECT_EQ(n, 0u);
+
+    Sink a, b;
+    DWORD ca = 0, cb = 0;
+    ASSERT_EQ(cp->Advise(&a, &ca), S_OK);
+    ASSERT_EQ(cp->Advise(&b, &cb), S_OK);
+    Ptr<IEnumConnections> conns;
+    ASSERT_EQ(cp->EnumConnections(conns.put()), S_OK);
+    ASSERT_EQ(cp->Unadvise(ca), S_OK);  // the enumerator holds what was connected when it was made
+    ASSERT_EQ(conns->Next(3, cd, &n), S_FALSE);
+    ASSERT_EQ(n, 2u);
+    EXPECT_EQ(cd[0].dwCookie, ca);
+    EXPECT_EQ(cd[1].dwCookie, cb);
+    EXPECT_EQ(cd[0].pUnk, static_cast<IUnknown*>(&a));
+    EXPECT_EQ(cd[1].pUnk, static_cast<IUnknown*>(&b));
+    EXPECT_EQ(a.refs, 3) << "the snapshot and the handed-out entry each hold the sink";
+    for (ULONG i = 0; i < n; ++i) cd[i].pUnk->Release();
+    conns.reset();
+    EXPECT_EQ(a.refs, 1);
+    EXPECT_EQ(b.refs, 2) << "still connected";
+    cp->Unadvise(cb);
+    EXPECT_EQ(b.refs, 1);
+    EXPECT_EQ(cp->EnumConnections(nullptr), E_POINTER);
+    EXPECT_EQ(cpc->EnumConnectionPoints(nullptr), E_POINTER);
 }
 
 namespace {

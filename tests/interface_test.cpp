@@ -213,7 +213,10 @@ std::string ValueText(const VARIANT& v) {
     case VT_UI1: return "byte " + std::to_string(v.bVal);
     case VT_R4: return "float " + Number(v.fltVal);
     case VT_R8: return "double " + Number(v.dblVal);
-    case VT_BOOL: return v.boolVal ? "bool True" : "bool False";
+    case VT_BOOL:  // True is stored as -1; any other value shows itself
+        return v.boolVal == VARIANT_TRUE    ? "bool True"
+               : v.boolVal == VARIANT_FALSE ? "bool False"
+                                            : "bool " + std::to_string(v.boolVal);
     case VT_BSTR: return "string " + Quoted(std::wstring_view(v.bstrVal, SysStringLen(v.bstrVal)));
     case VT_ERROR: return "error " + Hex(static_cast<unsigned>(v.scode));
     case VT_DATE: return "date " + Number(v.date);

@@ -3,6 +3,7 @@
 #include <ocidl.h>
 #include <map>
 #include "com/classinfo.h"
+#include "com/coerce.h"
 #include "com/server.h"
 #include "frame/guids.h"
 #include "support/dispatch.h"
@@ -107,4 +108,31 @@ TEST_F(TypeLib, ObjectsHandOutTheirTypeInformation) {
     Ptr<ITypeInfo> cls;
     ASSERT_EQ(pci->GetClassInfo(cls.put()), S_OK);
     EXPECT_TRUE(Flags(cls.get()) & TYPEFLAG_FAPPOBJECT);
+}
+
+TEST_F(TypeLib, EveryDefaultReadsBackAsTheTableDeclaresIt) {
+    // Booleans in particular: True is -1 (VARIANT_TRUE), as clients compare it.
+    int booleans = 0;
+    for (const com::ClassInfo* ci : com::TheLibrary().classes) {
+        std::vector<FuncInfo> funcs = OwnFunctions(tl.get(), ci->iid);
+        ASSERT_EQ(funcs.size(), ci->members.size());
+        for (size_t i = 0; i < funcs.size(); ++i) {
+            const com::Member& m = ci->members[i];
+            for (size_t k = 0; k < m.params.size(); ++k) {
+                const com::Default& d = m.params[k].def;
+                if (d.kind == com::Default::None) continue;
+                SCOPED_TRACE(std::string(ci->name, ci->name + wcslen(ci->name)) + "." +
+                             std::string(m.name, m.name + wcslen(m.name)) + " parameter " + std::to_string(k));
+                const Variant& got = funcs[i].params[k].defaultValue;
+                Variant want = com::DefaultValue(d);
+                ASSERT_EQ(got.vt(), want.vt());
+                EXPECT_EQ(VarCmp(const_cast<VARIANT*>(&got.raw()), const_cast<VARIANT*>(&want.raw()), 0, 0), VARCMP_EQ);
+                if (d.kind == com::Default::Bool) {
+                    ++booleans;
+                    EXPECT_EQ(got.raw().boolVal, d.i ? VARIANT_TRUE : VARIANT_FALSE);
+                }
+            }
+        }
+    }
+    EXPECT_GT(booleans, 0) << "the library has boolean defaults to check";
 }

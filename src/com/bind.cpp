@@ -26,9 +26,11 @@ bool LendArray(const VARIANT& given, Call::Arg& arg) {
 // Omitted, or the missing marker itself (a by-reference Variant holding it counts as given).
 bool Absent(const VARIANT* given) { return !given || (given->vt == VT_ERROR && given->scode == DISP_E_PARAMNOTFOUND); }
 
-// An omitted optional parameter: its default in the declared type, or a missing argument.
-void BindDefault(const Param& p, UINT rgIndex, Call::Arg& arg) {
-    if (!(p.flags & pOptional)) throw Failure{DISP_E_PARAMNOTFOUND, rgIndex};
+// An omitted optional parameter: its default in the declared type, or a missing argument. A
+// required one left out is a wrong argument count; skipped in place (the missing marker), it is
+// an argument that is not optional.
+void BindDefault(const Param& p, const VARIANT* given, UINT rgIndex, Call::Arg& arg) {
+    if (!(p.flags & pOptional)) throw Failure{given ? DISP_E_PARAMNOTOPTIONAL : DISP_E_BADPARAMCOUNT, rgIndex};
     if (p.def.kind == Default::None) {
         arg.value = Variant::missing();
         return;
@@ -57,7 +59,7 @@ void BindObject(const VARIANT& given, UINT rgIndex, Call::Arg& arg) {
 }  // namespace
 
 void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
-    if (Absent(given)) return BindDefault(p, rgIndex, arg);
+    if (Absent(given)) return BindDefault(p, given, rgIndex, arg);
     arg.given = given;
     if ((p.flags & pInOut) && (given->vt & VT_BYREF)) arg.target = given;
     if (TakenAsIs(p.type)) {

@@ -1,6 +1,8 @@
 #include "com/connection.h"
 #include <olectl.h>
 #include <algorithm>
+#include <new>
+#include "com/enumsnapshot.h"
 #include "com/object.h"
 
 namespace k10::com {
@@ -50,9 +52,36 @@ HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
     return S_OK;
 }
 
+namespace {
+
+struct Connection {
+    Ptr<IUnknown> sink;
+    DWORD cookie;
+};
+
+struct ConnectionTraits {
+    static void copy(const Connection& c, CONNECTDATA& out) {
+        out.pUnk = c.sink.get();
+        out.pUnk->AddRef();
+        out.dwCookie = c.cookie;
+    }
+};
+
+using ConnectionEnumerator = SnapshotEnumerator<IEnumConnections, CONNECTDATA, Connection, ConnectionTraits>;
+
+}  // namespace
+
 HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    try {
+        std::vector<Connection> items;
+        for (const Sink& s : sinks_) items.push_back({s.disp.query<IUnknown>(), s.cookie});
+        *out = ConnectionEnumerator::Make(std::move(items)).detach();
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 void ConnectionPoint::Fire(DISPID id, std::span<VARIANT> args) {

@@ -1,4 +1,4 @@
-// The work behind the four in-process server entry points.
+// The work behind the in-process server's entry points.
 #pragma once
 #include <windows.h>
 
@@ -8,5 +8,8 @@ HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** out);
 HRESULT CanUnloadNow();
 HRESULT RegisterServer();
 HRESULT UnregisterServer();
+// DllInstall: command line "user" (any case) registers for the current user only, an empty one
+// machine-wide; anything else is E_INVALIDARG.
+HRESULT Install(bool install, const wchar_t* cmdLine);
 
 }  // namespace k10::com

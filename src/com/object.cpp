@@ -1,7 +1,9 @@
 #include "com/object.h"
 #include <olectl.h>
 #include <climits>
+#include <new>
 #include "com/connection.h"
+#include "com/enumsnapshot.h"
 #include "com/server.h"
 
 namespace k10::com {
@@ -84,9 +86,30 @@ HRESULT Object::GetGUID(DWORD kind, GUID* out) {
     return cp_ ? S_OK : E_FAIL;
 }
 
+namespace {
+
+struct PointTraits {
+    static void copy(const Ptr<IConnectionPoint>& p, IConnectionPoint*& out) {
+        out = p.get();
+        out->AddRef();
+    }
+};
+
+using PointEnumerator = SnapshotEnumerator<IEnumConnectionPoints, IConnectionPoint*, Ptr<IConnectionPoint>, PointTraits>;
+
+}  // namespace
+
 HRESULT Object::EnumConnectionPoints(IEnumConnectionPoints** out) {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    try {
+        std::vector<Ptr<IConnectionPoint>> points;
+        if (cp_) points.emplace_back(cp_.get());
+        *out = PointEnumerator::Make(std::move(points)).detach();
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT Object::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {

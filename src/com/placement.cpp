@@ -22,6 +22,7 @@ HRESULT PlacePut(const Member& m, DISPPARAMS& params, Placement& out) {
     const UINT nArgs = params.cArgs, nNamed = params.cNamedArgs;
     const UINT nPos = nArgs - nNamed;
     const size_t nDecl = m.params.size();
+    if (nArgs == 0) return DISP_E_BADPARAMCOUNT;  // no new value
     const bool named = nNamed == 1 && params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT && nDecl != 0;
     if (!named && !(nNamed == 0 && nArgs >= 1 && nDecl >= 1)) return DISP_E_PARAMNOTFOUND;
     out.given[nDecl - 1] = &params.rgvarg[0];

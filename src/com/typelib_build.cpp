@@ -8,6 +8,8 @@
 #include "com/classinfo.h"
 #include "com/coerce.h"
 #include "com/ptr.h"
+#include "com/registration.h"
+#include "com/typelib_repair.h"
 #include "com/variant.h"
 
 namespace k10::com {
@@ -39,8 +41,8 @@ public:
 
         for (const EnumInfo* e : lib.enums) K10_TRY(addEnum(*e));
         for (const ClassInfo* c : lib.classes) {
-            K10_TRY(declare(std::wstring(L"_") + c->name, c->iid, c->help, iface_[c->name]));
-            if (c->hasEvents()) K10_TRY(declare(std::wstring(L"__") + c->name, c->eventIid, c->help, events_[c->name]));
+            K10_TRY(declare(InterfaceName(*c), c->iid, c->help, iface_[c->name]));
+            if (c->hasEvents()) K10_TRY(declare(EventInterfaceName(*c), c->eventIid, c->help, events_[c->name]));
         }
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(addMembers(*c, iface_[c->name].get()));
@@ -246,7 +248,16 @@ private:
 
 HRESULT BuildTypeLib(const wchar_t* path) {
     Builder b;
-    return b.run(path);
+    K10_TRY(b.run(path));
+    size_t trueDefaults = 0;
+    auto count = [&](const std::vector<Param>& params) {
+        for (const Param& p : params) trueDefaults += p.def.kind == Default::Bool && p.def.i != 0;
+    };
+    for (const ClassInfo* c : TheLibrary().classes) {
+        for (const Member& m : c->members) count(m.params);
+        for (const EventDesc& e : c->events) count(e.params);
+    }
+    return RepairBooleanTrueDefaults(path, trueDefaults);
 }
 
 }  // namespace k10::com

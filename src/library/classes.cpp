@@ -26,6 +26,7 @@
 #include "msg/messages.h"
 #include "util/list.h"
 #include "util/strings.h"
+#include "k10_version.h"
 
 namespace k10::com {
 
@@ -70,7 +71,8 @@ const LibraryInfo& TheLibrary() {
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
     };
-    static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
+    static const LibraryInfo lib{L"Korvel10", guids::kLibId, K10_VERSION_MAJOR, K10_VERSION_MINOR, L"Korvel10 automation library",
+        classes, enums};
     return lib;
 }
 
