@@ -37,13 +37,15 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT n, LCID, DISPID* ids) override {
         HRESULT hr = S_OK;
         for (UINT i = 0; i < n; ++i) {
-            ids[i] = !_wcsicmp(names[i], L"Seconds") ? DISPID{idSeconds} : !_wcsicmp(names[i], L"Create") ? DISPID{idCreate} : DISPID_UNKNOWN;
+            ids[i] = !_wcsicmp(names[i], L"Seconds")  ? DISPID{idSeconds}
+                     : !_wcsicmp(names[i], L"Create") ? DISPID{idCreate}
+                                                      : DISPID_UNKNOWN;
             if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
         }
         return hr;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(
-        DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+        UINT*) override {
         if (id == idSeconds) {
             if (result) {
                 result->vt = VT_R8;
@@ -83,7 +85,8 @@ k10::com::Ptr<IDispatch> CreateLibraryObject(const wchar_t* className) {
     const struct {
         const wchar_t* name;
         const GUID& clsid;
-    } classes[] = {{L"Global", kClsidGlobal}, {L"Expression", kClsidExpression}, {L"Messages", kClsidMessages}, {L"List", kClsidList}};
+    } classes[] = {{L"Global", kClsidGlobal}, {L"Expression", kClsidExpression}, {L"Messages", kClsidMessages},
+        {L"List", kClsidList}};
     for (const auto& c : classes) {
         if (_wcsicmp(c.name, className)) continue;
         k10::com::Ptr<IClassFactory> f;

@@ -9,15 +9,13 @@
 
 namespace bench {
 
-// Runs body on its own thread with a stack of stackMb megabytes; returns the exit status.
-inline int RunScriptBench(const char* name, void (*body)(), SIZE_T stackMb = 256) {
-    struct Job {
-        const char* name;
-        void (*body)();
-        int rc = 0;
-    } job{name, body};
-    auto thread = [](void* p) -> DWORD {
-        Job& j = *static_cast<Job*>(p);
+namespace detail {
+struct ScriptBenchJob {
+    const char* name;
+    void (*body)();
+    int rc = 0;
+    static DWORD WINAPI Thread(void* p) {
+        ScriptBenchJob& j = *static_cast<ScriptBenchJob*>(p);
         OleInitialize(nullptr);
         try {
             j.body();
@@ -31,8 +29,15 @@ inline int RunScriptBench(const char* name, void (*body)(), SIZE_T stackMb = 256
         k10::frame::UnloadLibrary();
         OleUninitialize();
         return 0;
-    };
-    HANDLE h = CreateThread(nullptr, stackMb << 20, thread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    }
+};
+}  // namespace detail
+
+// Runs body on its own thread with a stack of stackMb megabytes; returns the exit status.
+inline int RunScriptBench(const char* name, void (*body)(), SIZE_T stackMb = 256) {
+    detail::ScriptBenchJob job{name, body};
+    HANDLE h =
+        CreateThread(nullptr, stackMb << 20, &detail::ScriptBenchJob::Thread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!h) return 1;
     WaitForSingleObject(h, INFINITE);
     CloseHandle(h);

@@ -83,36 +83,38 @@ std::wstring VbsCode(bool control) {
         t += (t.empty() ? L"" : L", ") + Quoted(Localised(term.ours));
         e += (e.empty() ? L"" : L", ") + Quoted(term.vbs);
     }
-    std::wstring code = L"Dim T, E, S, XV, F\r\nT = Array(" + t + L")\r\nE = Array(" + e +
-                        L")\r\n"
-                        L"Function OursCompute(n)\r\n  Dim s, i, k\r\n  s = 0\r\n  For i = 1 To n\r\n    For k = 0 To "
-                        L"UBound(T)\r\n      s = s + K10.Compute(T(k))\r\n    Next\r\n  Next\r\n  OursCompute = s\r\nEnd Function\r\n"
-                        L"Function PeerCompute(n)\r\n  Dim s, i, k\r\n  s = 0\r\n  For i = 1 To n\r\n    For k = 0 To "
-                        L"UBound(E)\r\n      s = s + Eval(E(k))\r\n    Next\r\n  Next\r\n  PeerCompute = s\r\nEnd Function\r\n"
-                        L"Function OursOne(k)\r\n  OursOne = K10.Compute(T(k))\r\nEnd Function\r\n"
-                        L"Function PeerOne(k)\r\n  PeerOne = Eval(E(k))\r\nEnd Function\r\n"
-                        L"Set S = K10.VarSets.Add\r\nSet XV = S.Add(\"x\")\r\nSet F = Host.Create(\"Expression\")\r\n"
-                        L"F.EString = \"" +
-                        std::wstring(kPointOurs) +
-                        L"\"\r\nSet F.VarSet = S\r\n"
-                        L"Function OursPoint(n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 0 To n - 1\r\n    XV.Value = i * 0.001\r\n"
-                        L"    s = s + F.Value\r\n  Next\r\n  OursPoint = s\r\nEnd Function\r\n"
-                        L"Function PeerPoint(n)\r\n  Dim s, i, x\r\n  s = 0\r\n  For i = 0 To n - 1\r\n    x = i * 0.001\r\n"
-                        L"    s = s + Eval(\"Sin(x)*x^2/4-1\")\r\n  Next\r\n  PeerPoint = s\r\nEnd Function\r\n"
-                        L"Function OursLong(t, n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 1 To n\r\n    s = s + K10.Compute(t)\r\n"
-                        L"  Next\r\n  OursLong = s\r\nEnd Function\r\n"
-                        L"Function PeerLong(t, n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 1 To n\r\n    s = s + Eval(t)\r\n"
-                        L"  Next\r\n  PeerLong = s\r\nEnd Function\r\n"
-                        L"Function Done()\r\n  S.Delete\r\nEnd Function\r\n";
+    std::wstring code =
+        L"Dim T, E, S, XV, F\r\nT = Array(" + t + L")\r\nE = Array(" + e +
+        L")\r\n"
+        L"Function OursCompute(n)\r\n  Dim s, i, k\r\n  s = 0\r\n  For i = 1 To n\r\n    For k = 0 To "
+        L"UBound(T)\r\n      s = s + K10.Compute(T(k))\r\n    Next\r\n  Next\r\n  OursCompute = s\r\nEnd Function\r\n"
+        L"Function PeerCompute(n)\r\n  Dim s, i, k\r\n  s = 0\r\n  For i = 1 To n\r\n    For k = 0 To "
+        L"UBound(E)\r\n      s = s + Eval(E(k))\r\n    Next\r\n  Next\r\n  PeerCompute = s\r\nEnd Function\r\n"
+        L"Function OursOne(k)\r\n  OursOne = K10.Compute(T(k))\r\nEnd Function\r\n"
+        L"Function PeerOne(k)\r\n  PeerOne = Eval(E(k))\r\nEnd Function\r\n"
+        L"Set S = K10.VarSets.Add\r\nSet XV = S.Add(\"x\")\r\nSet F = Host.Create(\"Expression\")\r\n"
+        L"F.EString = \"" +
+        std::wstring(kPointOurs) +
+        L"\"\r\nSet F.VarSet = S\r\n"
+        L"Function OursPoint(n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 0 To n - 1\r\n    XV.Value = i * 0.001\r\n"
+        L"    s = s + F.Value\r\n  Next\r\n  OursPoint = s\r\nEnd Function\r\n"
+        L"Function PeerPoint(n)\r\n  Dim s, i, x\r\n  s = 0\r\n  For i = 0 To n - 1\r\n    x = i * 0.001\r\n"
+        L"    s = s + Eval(\"Sin(x)*x^2/4-1\")\r\n  Next\r\n  PeerPoint = s\r\nEnd Function\r\n"
+        L"Function OursLong(t, n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 1 To n\r\n    s = s + K10.Compute(t)\r\n"
+        L"  Next\r\n  OursLong = s\r\nEnd Function\r\n"
+        L"Function PeerLong(t, n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 1 To n\r\n    s = s + Eval(t)\r\n"
+        L"  Next\r\n  PeerLong = s\r\nEnd Function\r\n"
+        L"Function Done()\r\n  S.Delete\r\nEnd Function\r\n";
     if (control)
-        code += L"Function ControlCompute(n)\r\n  Dim s, i, k\r\n  s = 0\r\n  For i = 1 To n\r\n    For k = 0 To UBound(E)\r\n"
-                L"      s = s + SC.Eval(E(k))\r\n    Next\r\n  Next\r\n  ControlCompute = s\r\nEnd Function\r\n"
-                L"Function ControlOne(k)\r\n  ControlOne = SC.Eval(E(k))\r\nEnd Function\r\n"
-                L"Function ControlPoint(n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 0 To n - 1\r\n"
-                L"    SC.ExecuteStatement \"x = \" & i & \" * 0.001\"\r\n"
-                L"    s = s + SC.Eval(\"Sin(x)*x^2/4-1\")\r\n  Next\r\n  ControlPoint = s\r\nEnd Function\r\n"
-                L"Function ControlLong(t, n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 1 To n\r\n    s = s + SC.Eval(t)\r\n"
-                L"  Next\r\n  ControlLong = s\r\nEnd Function\r\n";
+        code +=
+            L"Function ControlCompute(n)\r\n  Dim s, i, k\r\n  s = 0\r\n  For i = 1 To n\r\n    For k = 0 To UBound(E)\r\n"
+            L"      s = s + SC.Eval(E(k))\r\n    Next\r\n  Next\r\n  ControlCompute = s\r\nEnd Function\r\n"
+            L"Function ControlOne(k)\r\n  ControlOne = SC.Eval(E(k))\r\nEnd Function\r\n"
+            L"Function ControlPoint(n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 0 To n - 1\r\n"
+            L"    SC.ExecuteStatement \"x = \" & i & \" * 0.001\"\r\n"
+            L"    s = s + SC.Eval(\"Sin(x)*x^2/4-1\")\r\n  Next\r\n  ControlPoint = s\r\nEnd Function\r\n"
+            L"Function ControlLong(t, n)\r\n  Dim s, i\r\n  s = 0\r\n  For i = 1 To n\r\n    s = s + SC.Eval(t)\r\n"
+            L"  Next\r\n  ControlLong = s\r\nEnd Function\r\n";
     return code;
 }
 
@@ -227,9 +229,16 @@ void LongTerms(bench::ScriptEngine& s, const char* engine, const wchar_t* ours, 
                 continue;
             }
             if (!Near(a, b)) std::printf("  check: ours %.17g, %s %.17g\n", a, peerName, b);
-            bench::Pair p = bench::SideBySide([&](long n) { s.Call(ours, {oursTerm, Variant(static_cast<int32_t>(n))}); },
-                [&](long n) { s.Call(peer, {peerTerm, Variant(static_cast<int32_t>(n))}); }, 0.05, BatchFor(ta), BatchFor(tb));
-            std::printf("%-44s ours %10.3f ms  %-18s %10.3f ms  ratio %6.2f", what, p.ours * 1e3, peerName, p.peer * 1e3, p.ratio());
+            bench::Pair p = bench::SideBySide(
+                [&](long n) {
+                    s.Call(ours, {oursTerm, Variant(static_cast<int32_t>(n))});
+                },
+                [&](long n) {
+                    s.Call(peer, {peerTerm, Variant(static_cast<int32_t>(n))});
+                },
+                0.05, BatchFor(ta), BatchFor(tb));
+            std::printf("%-44s ours %10.3f ms  %-18s %10.3f ms  ratio %6.2f", what, p.ours * 1e3, peerName, p.peer * 1e3,
+                p.ratio());
             if (size == 10000) std::printf("  (goal 0.5: %s)", p.ratio() >= 0.5 ? "met" : "MISSED");
             if (prev > 0) {
                 growthOurs = p.ours / prev;
@@ -287,7 +296,8 @@ void Run() {
     std::printf("Compute of %d terms with decimals, per term:\n", kTermCount);
     bench::Row("JScript: Compute vs eval", "eval", bench::SideBySide(Loop(js, L"oursCompute"), Loop(js, L"peerCompute")), 1.5);
     if (vbsEval)
-        bench::Row("VBScript: Compute vs Eval", "Eval", bench::SideBySide(Loop(vbs, L"OursCompute"), Loop(vbs, L"PeerCompute")), 1.5);
+        bench::Row("VBScript: Compute vs Eval", "Eval", bench::SideBySide(Loop(vbs, L"OursCompute"), Loop(vbs, L"PeerCompute")),
+            1.5);
     if (sc)
         bench::Row("VBScript: Compute vs script control Eval", "control Eval",
             bench::SideBySide(Loop(vbs, L"OursCompute"), Loop(vbs, L"ControlCompute")), 1.5);
@@ -299,11 +309,14 @@ void Run() {
     bench::Pair jn = bench::SideBySide(Loop(js, L"oursPointByName"), Loop(js, L"peerPoint"));
     bench::Row("JScript: point, x found by name each time", "eval", jn);
     bench::Pair vp;
-    if (vbsEval) bench::Row("VBScript: point vs Eval with x set", "Eval", vp = bench::SideBySide(Loop(vbs, L"OursPoint"), Loop(vbs, L"PeerPoint")));
+    if (vbsEval)
+        bench::Row("VBScript: point vs Eval with x set", "Eval",
+            vp = bench::SideBySide(Loop(vbs, L"OursPoint"), Loop(vbs, L"PeerPoint")));
     if (sc)
-        bench::Row("VBScript: point vs control (x set, Eval)", "control", vp = bench::SideBySide(Loop(vbs, L"OursPoint"), Loop(vbs, L"ControlPoint")));
-    std::printf("%-44s native %.4f us per point; ours from JScript %.0f x native", "native C++ point (same process)", native * 1e6,
-        jp.ours / native);
+        bench::Row("VBScript: point vs control (x set, Eval)", "control",
+            vp = bench::SideBySide(Loop(vbs, L"OursPoint"), Loop(vbs, L"ControlPoint")));
+    std::printf("%-44s native %.4f us per point; ours from JScript %.0f x native", "native C++ point (same process)",
+        native * 1e6, jp.ours / native);
     if (vp.ours > 0) std::printf(", from VBScript %.0f x native", vp.ours / native);
     std::printf("\n");
     {
