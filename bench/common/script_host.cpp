@@ -114,7 +114,10 @@ ScriptEngine::~ScriptEngine() {
 
 const std::wstring& ScriptEngine::lastError() const { return site_->lastError; }
 
-void ScriptEngine::SetQuiet(bool quiet) { site_->quiet = quiet; }
+void ScriptEngine::SetQuiet(bool quiet) {
+    site_->quiet = quiet;
+    if (quiet) site_->lastError.clear();
+}
 
 k10::com::Variant ScriptEngine::Call(const wchar_t* function, std::vector<k10::com::Variant> args) const {
     std::vector<VARIANT> raw;

@@ -32,7 +32,8 @@ public:
 
     // The description of the last script error the engine reported.
     const std::wstring& lastError() const;
-    // Quiet: script errors are kept for lastError() but not printed (for calls expected to fail).
+    // Quiet: script errors are kept for lastError() but not printed (for calls that may fail);
+    // turning it on forgets the last error.
     void SetQuiet(bool quiet);
 
 private:
