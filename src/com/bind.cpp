@@ -23,6 +23,15 @@ bool LendArray(const VARIANT& given, Call::Arg& arg) {
     return true;
 }
 
+// Stores into slot a reference to the caller's array held by given; false when given holds none.
+bool AliasArray(const VARIANT& given, VARIANT& slot) {
+    const VARIANT& d = Deref(given);
+    if (!(d.vt & VT_ARRAY)) return false;
+    slot.vt = static_cast<VARTYPE>(d.vt | VT_BYREF);
+    slot.pparray = (d.vt & VT_BYREF) ? d.pparray : const_cast<SAFEARRAY**>(&d.parray);
+    return true;
+}
+
 // Omitted, or the missing marker itself (a by-reference Variant holding it counts as given).
 bool Absent(const VARIANT* given) { return !given || (given->vt == VT_ERROR && given->scode == DISP_E_PARAMNOTFOUND); }
 
@@ -63,7 +72,7 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
     arg.given = given;
     if ((p.flags & pInOut) && (given->vt & VT_BYREF)) arg.target = given;
     if (TakenAsIs(p.type)) {
-        if ((p.flags & pReadInPlace) && !(p.flags & pInOut) && LendArray(*given, arg)) return;
+        if ((p.flags & pReadInPlace) && LendArray(*given, arg)) return;
         arg.value = Variant(*given);
         return;
     }
@@ -72,7 +81,7 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
     if (FAILED(hr)) throw Failure{hr == DISP_E_OVERFLOW ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH, rgIndex};
 }
 
-Variant PackParamArray(const DISPPARAMS& params, size_t posSlots) {
+Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace) {
     const UINT nArgs = params.cArgs;
     const UINT nPos = nArgs - params.cNamedArgs;
     const UINT extra = nPos > posSlots ? nPos - static_cast<UINT>(posSlots) : 0;
@@ -81,7 +90,11 @@ Variant PackParamArray(const DISPPARAMS& params, size_t posSlots) {
     if (!sa) throw std::bad_alloc();
     {
         ArrayData data(sa.get());
-        for (UINT e = 0; e < extra; ++e) Variant(params.rgvarg[nArgs - 1 - posSlots - e]).detachTo(&data.as<VARIANT>()[e]);
+        for (UINT e = 0; e < extra; ++e) {
+            const VARIANT& given = params.rgvarg[nArgs - 1 - posSlots - e];
+            VARIANT& slot = data.as<VARIANT>()[e];
+            if (!inPlace || !AliasArray(given, slot)) Variant(given).detachTo(&slot);
+        }
     }
     return ToVariant(std::move(sa), VT_VARIANT);
 }

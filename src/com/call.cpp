@@ -1,6 +1,7 @@
 // A handler's typed reads of its arguments, in/out access, and the release of arrays lent for
 // the call.
 #include "com/call.h"
+#include <utility>
 #include "com/coerce.h"
 
 namespace k10::com {
@@ -59,6 +60,11 @@ IUnknown* Call::unk(size_t i) const {
 }
 Variant& Call::out(size_t i) {
     auto& a = args_.at(i);
+    if (a.lent) {  // the handler writes: it gets a copy of its own instead of the caller's array
+        VariantInit(&a.value.raw());
+        SafeArrayUnlock(std::exchange(a.lent, nullptr));
+        a.value = Variant(*a.given);
+    }
     a.written = true;
     a.text.clear();  // str() converts what the handler stores here afresh
     return a.value;

@@ -42,7 +42,8 @@ void BindArguments(const Member& m, const DISPPARAMS& params, const Placement& p
     const size_t nDecl = m.params.size();
     args.resize(nDecl);
     for (size_t k = 0; k < nDecl; ++k) {
-        if (k == nDecl - 1 && (m.params[k].flags & pParamArray)) args[k].value = PackParamArray(params, place.posSlots);
+        if (k == nDecl - 1 && (m.params[k].flags & pParamArray))
+            args[k].value = PackParamArray(params, place.posSlots, m.params[k].flags & pReadInPlace);
         else Bind(m.params[k], place.given[k], place.index[k], args[k]);
     }
 }

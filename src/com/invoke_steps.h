@@ -35,8 +35,9 @@ HRESULT PlaceArguments(const Member& m, DISPPARAMS& params, Placement& out);
 // Binds one declared parameter to what the caller gave (nullptr: not given). Throws Failure.
 void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg);
 // The positional arguments from the first one past posSlots on as a 0-based array of Variants
-// (an unallocated array when there are none).
-Variant PackParamArray(const DISPPARAMS& params, size_t posSlots);
+// (an unallocated array when there are none). inPlace: array arguments are packed as references
+// to the caller's arrays instead of copies.
+Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace = false);
 // Stores what the handler wrote to in/out arguments into the caller's variables.
 void WriteBack(std::vector<Call::Arg>& args);
 

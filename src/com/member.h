@@ -46,7 +46,9 @@ enum ParamFlag : uint8_t {
     pOptional = 2,    // may be omitted; without a default it arrives as a missing argument
     pParamArray = 4,  // takes all remaining arguments as a 0-based array of Variants
     // A by-value array argument is read where the caller keeps it, locked for the call, instead
-    // of being copied; the handler only reads it.
+    // of being copied; the handler only reads it (an in/out one is copied when out() is asked
+    // for). With pParamArray: array arguments are packed as references to the caller's arrays,
+    // valid for the call only.
     pReadInPlace = 8,
 };
 

@@ -14,7 +14,7 @@ using namespace k10::frame;
 std::vector<com::Member> ArrayFunctions() {
     using namespace com;
     using namespace util;
-    const Param arrayToTest{L"ArrayToTest", tVar};
+    const Param arrayToTest{L"ArrayToTest", tVar, pReadInPlace};
     return {
         Method<&CutArray>(L"CutArray", libid::CutArray, {{L"Src", pReadInPlace}, {L"FirstItem"}, {L"Length"}},
             L"The elements FirstItem to FirstItem + Length - 1, keeping their indexes"),
@@ -42,11 +42,11 @@ std::vector<com::Member> ArrayFunctions() {
         {L"IsArrayStatic", libid::IsArrayStatic, Kind::Method, tBool, {arrayToTest},
             [](Call& c) { c.ret(IsArrayStatic(*c.given(0), &frame::LibraryClass())); }, L"Whether an array has a fixed size",
             mLibraryOnly},
-        {L"Max", libid::Max, Kind::Method, tVar, {{L"Params", tVarArray, pParamArray}},
+        {L"Max", libid::Max, Kind::Method, tVar, {{L"Params", tVarArray, pParamArray | pReadInPlace}},
             [](Call& c) { c.ret(Extreme(c[0].raw(), true)); }, L"The largest of the values, nested arrays included"},
         Method<&MergeArrays>(L"MergeArrays", libid::MergeArrays, {{L"Src1", pReadInPlace}, {L"Src2", pReadInPlace}, {L"NewBase"}},
             L"Src1 followed by Src2, re-based to NewBase"),
-        {L"Min", libid::Min, Kind::Method, tVar, {{L"Params", tVarArray, pParamArray}},
+        {L"Min", libid::Min, Kind::Method, tVar, {{L"Params", tVarArray, pParamArray | pReadInPlace}},
             [](Call& c) { c.ret(Extreme(c[0].raw(), false)); }, L"The smallest of the values, nested arrays included"},
         {L"SwapVars", libid::SwapVars, Kind::Method, tVoid, {{L"Var1", tVar, pInOut}, {L"Var2", tVar, pInOut}},
             [](Call& c) {
@@ -68,13 +68,13 @@ std::vector<com::Member> ArrayFunctions() {
             },
             L"The elements with nested arrays flattened by one level"},
         // Global declares IfEmpty by reference (never written), Library by value.
-        Method<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr"}, {L"IfEmpty", pInOut | pOptional, dInt(0)}},
+        Method<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(0)}},
             L"The lower bound, or IfEmpty", mGlobalOnly),
-        Method<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr"}, {L"IfEmpty", pOptional, dInt(0)}},
+        Method<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(0)}},
             L"The lower bound, or IfEmpty", mLibraryOnly),
-        Method<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr"}, {L"IfEmpty", pInOut | pOptional, dInt(-1)}},
+        Method<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(-1)}},
             L"The upper bound, or IfEmpty", mGlobalOnly),
-        Method<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr"}, {L"IfEmpty", pOptional, dInt(-1)}},
+        Method<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(-1)}},
             L"The upper bound, or IfEmpty", mLibraryOnly),
     };
 }

@@ -67,6 +67,25 @@ Variant ReadSlot(const BYTE* p, VARTYPE elem) {
     }
 }
 
+VARIANT SlotView(const BYTE* p, VARTYPE elem) {
+    VARIANT v;
+    VariantInit(&v);
+    switch (elem) {
+    case VT_VARIANT: std::memcpy(&v, p, sizeof v); return v;
+    case VT_BSTR: v.bstrVal = *reinterpret_cast<const BSTR*>(p); break;
+    case VT_DISPATCH:
+    case VT_UNKNOWN: v.punkVal = *reinterpret_cast<IUnknown* const*>(p); break;
+    case VT_DECIMAL: std::memcpy(&v.decVal, p, sizeof(DECIMAL)); break;  // overlaps vt: set below
+    default: {
+        size_t n = PlainSize(elem);
+        if (!n) RaiseError(qelErrBadCall);
+        std::memcpy(&v.llVal, p, n);
+    }
+    }
+    v.vt = elem;
+    return v;
+}
+
 void WriteSlot(BYTE* p, VARTYPE elem, const VARIANT& value) {
     switch (elem) {
     case VT_VARIANT: {

@@ -13,6 +13,9 @@ using com::Variant;
 
 // The element stored at p (an array slot of type elem) as a Variant.
 Variant ReadSlot(const BYTE* p, VARTYPE elem);
+// The element stored at p as a borrowed VARIANT (strings and objects not copied): valid while the
+// array is, never to be cleared; the slot itself for elem VT_VARIANT.
+VARIANT SlotView(const BYTE* p, VARTYPE elem);
 // Stores value, already of type elem, into the slot p (replacing its content).
 void WriteSlot(BYTE* p, VARTYPE elem, const VARIANT& value);
 // Copies n consecutive elements of type elem (cb bytes each) from src to dst.

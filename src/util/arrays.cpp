@@ -1,5 +1,6 @@
 #include "util/arrays.h"
 #include <climits>
+#include <deque>
 #include <cstring>
 #include "com/coerce.h"
 #include "com/safearray.h"
@@ -96,13 +97,10 @@ bool IsArrayEmpty(const VARIANT& a, const com::ClassInfo* cls) {
 bool IsArrayStatic(const VARIANT& a, const com::ClassInfo* cls) {
     if (!IsArrayValue(a)) Fail(qelErrBadCall, cls);
     if (IsEmptyArray(a)) return false;
-    SAFEARRAY* sa = ArrayOf(a);
-    if (com::IsFixedSize(sa)) return true;
-    SAFEARRAY* raw = nullptr;
-    if (FAILED(SafeArrayCopy(sa, &raw))) return true;
-    SafeArray copy(raw);
-    SAFEARRAYBOUND last = copy->rgsabound[0];  // the last dimension, as the runtime's resize changes it
-    return FAILED(SafeArrayRedim(copy.get(), &last));
+    // The resize is tried on a copy of the array to its own bounds: a copy is never locked nor
+    // declared fixed, and keeping the size moves no element, so only the caller's declaration
+    // can make it fail. Answered from the declaration without copying the elements.
+    return com::IsFixedSize(ArrayOf(a));
 }
 
 int32_t QelLBound(const VARIANT& a, int32_t ifEmpty) {
@@ -164,44 +162,66 @@ Variant TransformPArray(const VARIANT& pArray, bool& found) {
     auto b = com::BoundsOf(sa);
     if (!b) RaiseRuntime(9);
     std::vector<Variant> out;
-    for (Variant& e : Elements(sa, ElementType(pArray))) {
-        if (e.isArray()) {
-            found = true;
-            for (Variant& inner : TakeElements(e)) out.push_back(std::move(inner));
-        } else {
-            out.push_back(std::move(e));
+    if (const long long total = com::ElementCount(sa); total > 0) {
+        const VARTYPE elem = ElementType(pArray);
+        const ULONG cb = sa->cbElements;
+        ArrayData data(sa);
+        for (long long i = 0; i < total; ++i) {
+            const VARIANT slot = SlotView(data.base() + i * cb, elem);
+            if (IsArrayValue(slot)) {
+                found = true;
+                for (Variant& inner : Elements(ArrayOf(slot), ElementType(slot))) out.push_back(std::move(inner));
+            } else {
+                out.emplace_back(slot);
+            }
         }
     }
     if (!out.empty()) CheckedEnd(b->lb, static_cast<long long>(out.size()));
     return VariantVector(b->lb, std::move(out));
 }
 
+namespace {
+
+// One array of Extreme's walk: its data locked while it is walked, the next element.
+struct Walk {
+    Walk(SAFEARRAY* sa, VARTYPE elem) : data(sa), elem(elem), cb(sa->cbElements), count(com::ElementCount(sa)) {}
+    ArrayData data;
+    VARTYPE elem;
+    ULONG cb;
+    long long count, next = 0;
+};
+
+}  // namespace
+
 Variant Extreme(const VARIANT& params, bool max) {
     if (!IsArrayValue(params) || !ArrayOf(params)) RaiseError(qelErrBadCall);
-    // Depth-first over nested arrays without recursion.
-    std::vector<std::pair<std::vector<Variant>, size_t>> stack;
-    stack.emplace_back(Elements(ArrayOf(params), ElementType(params)), 0);
+    // Depth-first over nested arrays where they lie, without recursion; only the winner is copied.
+    std::deque<Walk> stack;
+    stack.emplace_back(ArrayOf(params), ElementType(params));
     Variant best;
     bool any = false;
     while (!stack.empty()) {
-        auto& [items, pos] = stack.back();
-        if (pos == items.size()) {
+        Walk& w = stack.back();
+        if (w.next == w.count) {
             stack.pop_back();
             continue;
         }
-        Variant e = std::move(items[pos++]);
-        if (e.isArray()) {
-            stack.emplace_back(TakeElements(e), 0);
+        const VARIANT slot = SlotView(w.data.base() + w.next++ * w.cb, w.elem);
+        if (IsArrayValue(slot)) {
+            if (SAFEARRAY* inner = ArrayOf(slot)) stack.emplace_back(inner, ElementType(slot));
             continue;
         }
-        if (!com::IsNumeric(e.raw())) RaiseError(qelErrBadCall);
-        if (!any) {
-            best = std::move(e);
+        Variant owned;  // a value behind a reference, read through
+        const VARIANT* e = &slot;
+        if (slot.vt & VT_BYREF) {
+            owned = Variant(slot);
+            e = &owned.raw();
+        }
+        if (!com::IsNumeric(*e)) RaiseError(qelErrBadCall);
+        if (!any || (max ? Compare(*e, best.raw()) > 0 : Compare(*e, best.raw()) < 0)) {
+            best = (slot.vt & VT_BYREF) ? std::move(owned) : Variant(*e);
             any = true;
-            continue;
         }
-        int c = Compare(e.raw(), best.raw());
-        if (max ? c > 0 : c < 0) best = std::move(e);
     }
     if (!any) RaiseRuntime(9);
     return best;

@@ -14,7 +14,7 @@ std::vector<com::Member> StringFunctions() {
     const Type stringType = tEnum(kEnumName<StringType>);
     return {
         {L"ByteArrayToString", libid::ByteArrayToString, Kind::Method, tStr,
-            {{L"ByteArray", tByteArray, pInOut}, {L"StringType", stringType}},
+            {{L"ByteArray", tByteArray, pInOut | pReadInPlace}, {L"StringType", stringType}},
             [](Call& c) { c.ret(Variant(std::wstring_view(ByteArrayToString(c[0].raw(), static_cast<StringType>(c.i4(1)))))); },
             L"The text that a byte array holds in an encoding"},
         Method<&FinalizeString>(L"FinalizeString", libid::FinalizeString, {{L"Source"}, {L"FinalString"}},
