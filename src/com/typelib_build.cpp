@@ -40,7 +40,7 @@ public:
         for (const EnumInfo* e : lib.enums) K10_TRY(addEnum(*e));
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(declare(std::wstring(L"_") + c->name, c->iid, c->help, iface_[c->name]));
-            if (c->hasEvents()) K10_TRY(declare(std::wstring(L"__") + c->name, c->eventIid, c->help, events_[c->name]));
+            if (c->hasEvents()) K10_TRY(declare(std::wstring(L"__") + c->name, c->eventIid, c->eventsHelp, events_[c->name]));
         }
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(addMembers(*c, iface_[c->name].get()));
@@ -68,6 +68,7 @@ private:
             vd.elemdescVar.tdesc.vt = VT_I4;
             K10_TRY(ti->AddVarDesc(i, &vd));
             K10_TRY(ti->SetVarName(i, const_cast<LPOLESTR>(c.name)));
+            if (c.help) K10_TRY(ti->SetVarDocString(i, const_cast<LPOLESTR>(c.help)));
             ++i;
         }
         K10_TRY(ti->LayOut());

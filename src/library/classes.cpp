@@ -70,7 +70,10 @@ const LibraryInfo& TheLibrary() {
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
     };
-    static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
+    static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0,
+        L"Korvel10 automation library: terms and charts, buffers, message queues, debug output, lists, arrays, strings, files, "
+        L"keys, the mouse cursor, a counter and an about box",
+        classes, enums};
     return lib;
 }
 
