@@ -9,12 +9,14 @@ stage() {
   mkdir -p "$(dirname "$log")"
   echo "=== $name"
   start=$SECONDS
+  # Run so that a failure is reported here, also in callers under set -e.
+  rc=0
   if [ "${VERBOSE:-}" = 1 ]; then
-    "$@" 2>&1 | tee "$log"
-    rc=${PIPESTATUS[0]}
+    { "$@" 2>&1 || echo "stage-exit-status $?"; } | tee "$log"
+    rc=$(sed -n 's/^stage-exit-status //p' "$log" | tail -n 1)
+    rc=${rc:-0}
   else
-    "$@" >"$log" 2>&1
-    rc=$?
+    "$@" >"$log" 2>&1 || rc=$?
   fi
   if [ $rc -eq 0 ]; then
     echo "    ok ($((SECONDS - start)) s; log: $log)"
