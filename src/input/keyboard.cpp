@@ -71,7 +71,7 @@ const com::ClassInfo& Keyboard::Class() {
             Get<&Down<VK_LCONTROL>>(L"LControl", idLControl, L"True while the left Ctrl key is down"),
             Get<&Down<VK_LSHIFT>>(L"LShift", idLShift, L"True while the left Shift key is down"),
             Get<&Keyboard::Notify>(L"Notify", idNotify,
-                L"When True, a settings change is announced to every top-level window; False at first"),
+                L"When True (the default), a settings change is announced to every top-level window"),
             Let<&Keyboard::SetNotify>(L"Notify", idNotify),
             Get<&On<VK_NUMLOCK>>(L"NumLock", idNumLock, L"True while Num Lock is on"),
             Get<&Down<VK_NUMLOCK>>(L"NumLockDown", idNumLockDown, L"True while the Num Lock key is down"),
