@@ -1,23 +1,32 @@
-# Front door. The steps live in scripts/.
-#   make build   install what is missing, build build/x64 and build/x86, register both DLLs
-#   make test    build, then ctest (x64, x86) and the client tests; stops the wineserver
-#   make demo    build, then run every examples/*.vbs
-#   make bench   build, then run the benchmarks of both architectures
-#   make clean   stop the wineserver, remove build/ (the Wine prefix too)
-.PHONY: all build test demo bench clean
+# Front door. The steps live in scripts/; each prints a line per stage, the full output of a
+# stage goes to build/logs/ (VERBOSE=1 shows it all).
+#   make build      install what is missing, build build/x64 and build/x86, register both DLLs
+#   make test       build, then ctest (x64, x86), the client tests and the package check
+#   make demo       build, then run the examples (scripts, the C++ clients)
+#   make dist       build, then build/dist/Korvel10-<version>.zip for Windows users
+#   make reference  write docs/reference.md again from the member tables
+#   make bench      build, then run the benchmarks of both architectures
+#   make clean      stop the wineserver, remove build/ (the Wine prefix too)
+.PHONY: all build test demo dist reference bench clean
 all: build
 
 build:
-	scripts/build
+	@scripts/build
 
 test:
-	scripts/test-all
+	@scripts/test-all
 
 demo: build
-	scripts/demo
+	@scripts/demo
+
+dist: build
+	@scripts/dist
+
+reference:
+	@scripts/reference
 
 bench: build
-	scripts/bench
+	@scripts/bench
 
 clean:
 	scripts/wine-stop

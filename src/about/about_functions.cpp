@@ -16,17 +16,17 @@ std::vector<com::Member> AboutFunctions() {
         {L"ShowAbout", libid::ShowAbout, Kind::Method, tVoid,
             {{L"Caption", tStr}, {L"Icon", tPicture}, {L"FirstLine", tStr}, {L"AdditionalLines", tVarArray, pParamArray}},
             [](Call& c) { about::ShowAbout(c.str(0), c.obj(1), c.str(2), c[3].raw()); },
-            L"Shows the modal about box: the caption, the icon (Nothing: the library's), the first line and any further lines, "
-            L"each sliding in on its own row"},
+            L"Shows the modal about box with a caption, an icon (Nothing: the library's) and its lines sliding in, until OK is "
+            L"pressed; qelErrBadCall for a line that is no text"},
         {L"LoadQelIcon", libid::LoadQelIcon, Kind::Method, tPicture, {number},
             [](Call& c) { c.ret(Variant(static_cast<IDispatch*>(about::LoadQelIcon(c.i4(0)).get()))); },
-            L"Loads the library's icon", mGlobalOnly},
+            L"Returns the library's icon as a Picture (QelIcons)", mGlobalOnly},
         {L"LoadQelIcon", libid::LoadQelIcon, Kind::Method, tPicture, {number},
             [](Call& c) {
                 if (c.i4(0) != 0) RaiseError(qelErrBadCall, LibraryClass());
                 c.ret(Variant(static_cast<IDispatch*>(about::LoadQelIcon(0).get())));
             },
-            L"Loads the library's icon", mLibraryOnly | mNoDeletedCheck},
+            L"Returns the library's icon as a Picture; qelErrBadCall for any Number but 0", mLibraryOnly | mNoDeletedCheck},
     };
 }
 

@@ -14,8 +14,12 @@ com::Ptr<IPictureDisp> LoadQelIcon(int32_t number) {
 }
 
 const com::EnumInfo& QelIconsEnum() {
-    static const com::EnumInfo e{L"QelIcons", guids::kEnumQelIcons, {{L"qelIcoKorvel", 0}, {L"qelIcoWrench", 0}},
-        L"Icons of the library"};
+    static const com::EnumInfo e{L"QelIcons", guids::kEnumQelIcons,
+        {
+            {L"qelIcoKorvel", 0, L"The library's icon"},
+            {L"qelIcoWrench", 0, L"The library's icon (the same picture as qelIcoKorvel)"},
+        },
+        L"The icons LoadQelIcon loads"};
     return e;
 }
 

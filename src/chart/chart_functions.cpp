@@ -15,7 +15,7 @@ Charts* SharedCharts(com::Call& c) { return &LibraryOf(c).shared<Charts>(); }
 std::vector<com::Member> ChartFunctions() {
     using namespace com;
     return {
-        Get<&SharedCharts>(L"Charts", libid::Charts, L"The library's charts"),
+        Get<&SharedCharts>(L"Charts", libid::Charts, L"Returns the library's Charts collection"),
     };
 }
 

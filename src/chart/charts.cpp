@@ -12,15 +12,20 @@ const com::ClassInfo& Charts::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidCharts, guids::kIidCharts, GUID_NULL, 0,
         {
-            Method<&Charts::Add>(L"Add", 1, {{L"Name"}}, L"Adds a chart with a name unique among the charts"),
+            Method<&Charts::Add>(L"Add", 1, {{L"Name"}},
+                L"Adds a chart with a name unique among the charts and returns it; qelErrItemAlreadyExists for a name in use"),
             Method<&Charts::Clear>(L"Clear", 2, L"Deletes every chart"),
-            Get<&Charts::Count>(L"Count", 3, L"Number of charts"),
-            Get<&Charts::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The chart at a position (integer) or with a name (string)"),
-            Method<&Charts::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
-            Get<&GetLibrary>(L"Parent", 4, L"The library object"),
-            Method<&Charts::Remove>(L"Remove", 5, {{L"Index"}}, L"Deletes the chart at a position or with a name"),
+            Get<&Charts::Count>(L"Count", 3, L"Returns the number of charts"),
+            Get<&Charts::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
+                L"Returns the chart at a position (integer, from 1) or with a name (string); runtime error 9 or "
+                L"qelErrItemNotExistant when there is none"),
+            Method<&Charts::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the charts, for For Each",
+                mHidden | mRestricted),
+            Get<&GetLibrary>(L"Parent", 4, L"Returns the Library object"),
+            Method<&Charts::Remove>(L"Remove", 5, {{L"Index"}},
+                L"Deletes the chart at a position or with a name; runtime error 9 or qelErrItemNotExistant when there is none"),
         },
-        {}, L"The library's charts", nullptr};
+        {}, L"The library's charts (Global.Charts)", nullptr};
     return ci;
 }
 

@@ -12,20 +12,29 @@ const com::ClassInfo& FncInfos::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidFncInfos, guids::kIidFncInfos, GUID_NULL, 0,
         {
-            Method<&FncInfos::Add>(L"Add", 1, {{L"Name"}}, L"Adds a function entry with a name unique within the chart"),
+            Method<&FncInfos::Add>(L"Add", 1, {{L"Name"}},
+                L"Adds a function entry with a name unique within the chart and returns it; qelErrItemAlreadyExists for a name "
+                L"in use"),
             Method<&FncInfos::Clear>(L"Clear", 2, L"Deletes every entry"),
-            Get<&FncInfos::Count>(L"Count", 3, L"Number of entries"),
-            Get<&FncInfos::GreatestXHigh>(L"GreatestXHigh", 4, L"The largest XHigh of all entries"),
-            Get<&FncInfos::GreatestXLow>(L"GreatestXLow", 5, L"The smallest XLow of all entries"),
-            Get<&FncInfos::GreatestYHigh>(L"GreatestYHigh", 6, L"The largest YHigh of all entries"),
-            Get<&FncInfos::GreatestYLow>(L"GreatestYLow", 7, L"The smallest YLow of all entries"),
+            Get<&FncInfos::Count>(L"Count", 3, L"Returns the number of entries"),
+            Get<&FncInfos::GreatestXHigh>(L"GreatestXHigh", 4,
+                L"Returns the largest XHigh of all entries; qelErrBadCallContext when there are none"),
+            Get<&FncInfos::GreatestXLow>(L"GreatestXLow", 5,
+                L"Returns the smallest XLow of all entries; qelErrBadCallContext when there are none"),
+            Get<&FncInfos::GreatestYHigh>(L"GreatestYHigh", 6,
+                L"Returns the largest YHigh of all entries; qelErrBadCallContext when there are none"),
+            Get<&FncInfos::GreatestYLow>(L"GreatestYLow", 7,
+                L"Returns the smallest YLow of all entries; qelErrBadCallContext when there are none"),
             Get<&FncInfos::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
-                L"The entry at a position (integer) or with a name (string)"),
-            Method<&FncInfos::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
-            Get<&FncInfos::Parent>(L"Parent", 8, L"The chart"),
-            Method<&FncInfos::Remove>(L"Remove", 9, {{L"Index"}}, L"Deletes the entry at a position or with a name"),
+                L"Returns the entry at a position (integer, from 1) or with a name (string); runtime error 9 or "
+                L"qelErrItemNotExistant when there is none"),
+            Method<&FncInfos::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the entries, for For Each",
+                mHidden | mRestricted),
+            Get<&FncInfos::Parent>(L"Parent", 8, L"Returns the Chart the entries belong to"),
+            Method<&FncInfos::Remove>(L"Remove", 9, {{L"Index"}},
+                L"Deletes the entry at a position or with a name; runtime error 9 or qelErrItemNotExistant when there is none"),
         },
-        {}, L"The function entries of a chart", nullptr};
+        {}, L"The function entries of a chart (Chart.FncInfos)", nullptr};
     return ci;
 }
 

@@ -21,7 +21,8 @@ struct ClassInfo {
     std::vector<Member> members;
     std::vector<EventDesc> events;
     const wchar_t* help;
-    IDispatch* (*create)();  // creatable classes: a new object with one reference
+    IDispatch* (*create)();               // creatable classes: a new object with one reference
+    const wchar_t* eventsHelp = nullptr;  // the help of the source dispinterface
 
     bool hasEvents() const { return !IsEqualGUID(eventIid, GUID_NULL); }
     const Member* find(DISPID id, Kind kind) const;
@@ -31,6 +32,7 @@ struct ClassInfo {
 struct EnumConst {
     const wchar_t* name;
     int32_t value;
+    const wchar_t* help = nullptr;
 };
 
 struct EnumInfo {

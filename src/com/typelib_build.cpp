@@ -42,7 +42,7 @@ public:
         for (const EnumInfo* e : lib.enums) K10_TRY(addEnum(*e));
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(declare(InterfaceName(*c), c->iid, c->help, iface_[c->name]));
-            if (c->hasEvents()) K10_TRY(declare(EventInterfaceName(*c), c->eventIid, c->help, events_[c->name]));
+            if (c->hasEvents()) K10_TRY(declare(EventInterfaceName(*c), c->eventIid, c->eventsHelp, events_[c->name]));
         }
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(addMembers(*c, iface_[c->name].get()));
@@ -70,6 +70,7 @@ private:
             vd.elemdescVar.tdesc.vt = VT_I4;
             K10_TRY(ti->AddVarDesc(i, &vd));
             K10_TRY(ti->SetVarName(i, const_cast<LPOLESTR>(c.name)));
+            if (c.help) K10_TRY(ti->SetVarDocString(i, const_cast<LPOLESTR>(c.help)));
             ++i;
         }
         K10_TRY(ti->LayOut());

@@ -29,8 +29,9 @@ VarSets* SharedVarSets(com::Call& c) { return &LibraryOf(c).shared<VarSets>(); }
 std::vector<com::Member> ExprFunctions() {
     using namespace com;
     return {
-        Method<&Compute>(L"Compute", libid::Compute, {{L"EString"}}, L"The value of a term without variables"),
-        Get<&SharedVarSets>(L"VarSets", libid::VarSets, L"The library's variable sets"),
+        Method<&Compute>(L"Compute", libid::Compute, {{L"EString"}},
+            L"Returns the value of a term without variables, such as \"2^3+1\"; qelErrBadCharInTerm when it cannot be evaluated"),
+        Get<&SharedVarSets>(L"VarSets", libid::VarSets, L"Returns the library's VarSets collection, the variable sets of terms"),
     };
 }
 

@@ -12,21 +12,31 @@ const com::ClassInfo& VarSet::Class() {
     using namespace com;
     static const ClassInfo ci{L"VarSet", guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
         {
-            Method<&VarSet::Add>(L"Add", 1, {{L"Name"}}, L"Adds a variable with a one-character name"),
-            Method<&VarSet::Clear>(L"Clear", 2, L"Deletes every variable"),
-            Get<&VarSet::Count>(L"Count", 3, L"Number of variables"),
-            Method<&VarSet::Delete>(L"Delete", 4, L"Deletes the set and its variables"),
-            Get<&VarSet::isExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
-            Let<&VarSet::SetExplicit>(L"Explicit", 5, L"True: Item refuses names that are not in the set instead of adding them"),
+            Method<&VarSet::Add>(L"Add", 1, {{L"Name"}},
+                L"Adds a variable with a one-character name and the value 0 and returns it; qelErrItemAlreadyExists or "
+                L"qelErrBadCall for another length"),
+            Method<&VarSet::Clear>(L"Clear", 2, L"Deletes every variable of the set"),
+            Get<&VarSet::Count>(L"Count", 3, L"Returns the number of variables"),
+            Method<&VarSet::Delete>(L"Delete", 4,
+                L"Deletes the set and its variables; afterwards every member raises qelErrAwaitTerm"),
+            Get<&VarSet::isExplicit>(L"Explicit", 5,
+                L"When True, Item and terms refuse a name not in the set (qelErrItemNotExistant) instead of adding it; False at "
+                L"first"),
+            Let<&VarSet::SetExplicit>(L"Explicit", 5, L"Sets whether Item and terms refuse names that are not in the set"),
             Get<&VarSet::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
-                L"The variable at a position (integer) or with a name (string)"),
-            Get<&VarSet::Name>(L"Name", 6, L"The set's name"),
-            Let<&VarSet::SetName>(L"Name", 6, L"The set's name"),
-            Method<&VarSet::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
-            Get<&VarSet::Parent>(L"Parent", 7, L"The collection of sets"),
-            Method<&VarSet::Remove>(L"Remove", 8, {{L"Index"}}, L"Deletes the variable at a position or with a name"),
+                L"Returns the variable at a position (integer, from 1) or with a name (string), adding a missing name unless "
+                L"Explicit; qelErrBadParam for other types"),
+            Get<&VarSet::Name>(L"Name", 6,
+                L"The set's name, unique among the sets; reading raises qelErrBadCallContext while the set has none"),
+            Let<&VarSet::SetName>(L"Name", 6, L"Names the set; qelErrItemAlreadyExists for a name in use, its own included"),
+            Method<&VarSet::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the variables, for For Each",
+                mHidden | mRestricted),
+            Get<&VarSet::Parent>(L"Parent", 7, L"Returns the VarSets collection that holds the set"),
+            Method<&VarSet::Remove>(L"Remove", 8, {{L"Index"}},
+                L"Deletes the variable at a position or with a name; runtime error 9 or qelErrItemNotExistant when there is "
+                L"none"),
         },
-        {}, L"A set of named variables", nullptr};
+        {}, L"A set of one-letter variables that terms read; made by VarSets.Add", nullptr};
     return ci;
 }
 

@@ -14,16 +14,20 @@ const com::ClassInfo& VarSets::Class() {
     using namespace com;
     static const ClassInfo ci{L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
         {
-            Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}}, L"Adds a variable set, named when a name is given"),
+            Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}},
+                L"Adds a variable set, named when Name is given, and returns it; qelErrItemAlreadyExists for a name in use"),
             Method<&VarSets::Clear>(L"Clear", 2, L"Deletes every variable set"),
-            Get<&VarSets::Count>(L"Count", 3, L"Number of variable sets"),
+            Get<&VarSets::Count>(L"Count", 3, L"Returns the number of variable sets"),
             Get<&VarSets::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
-                L"The variable set at a position (integer) or with a name (string)"),
-            Method<&VarSets::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
-            Get<&GetLibrary>(L"Parent", 4, L"The library object"),
-            Method<&VarSets::Remove>(L"Remove", 5, {{L"Index"}}, L"Deletes the variable set at a position or with a name"),
+                L"Returns the set at a position (integer, from 1) or with a name (string); qelErrItemNotExistant for an unknown "
+                L"name, qelErrBadParam for other types"),
+            Method<&VarSets::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the sets, for For Each",
+                mHidden | mRestricted),
+            Get<&GetLibrary>(L"Parent", 4, L"Returns the Library object"),
+            Method<&VarSets::Remove>(L"Remove", 5, {{L"Index"}},
+                L"Deletes the set at a position or with a name; runtime error 9 or qelErrItemNotExistant when there is none"),
         },
-        {}, L"The library's variable sets", nullptr};
+        {}, L"The library's variable sets (Global.VarSets)", nullptr};
     return ci;
 }
 

@@ -47,15 +47,20 @@ const com::ClassInfo& Counter::Class() {
     static const ClassInfo ci{kTypeName, guids::kClsidCounter, guids::kIidCounter, guids::kEventsCounter, cCreatable,
         {
             Method<&Counter::Decrement>(L"Decrement", idDecrement, {{L"DecrByWhat", pOptional, dInt(1)}},
-                L"Subtracts from the value"),
-            Method<&Counter::Increment>(L"Increment", idIncrement, {{L"IncrByWhat", pOptional, dInt(1)}}, L"Adds to the value"),
-            Get<&Counter::Value>(L"Value", DISPID_VALUE, L"The counter's value"),
+                L"Subtracts DecrByWhat (default 1) from the value and fires ValueChanged; runtime error 6 beyond the 32-bit "
+                L"range"),
+            Method<&Counter::Increment>(L"Increment", idIncrement, {{L"IncrByWhat", pOptional, dInt(1)}},
+                L"Adds IncrByWhat (default 1) to the value and fires ValueChanged; runtime error 6 beyond the 32-bit range"),
+            Get<&Counter::Value>(L"Value", DISPID_VALUE,
+                L"The counter's value (default member), 0 at first; assigning fires ValueChanged"),
             Let<&Counter::SetValue>(L"Value", DISPID_VALUE),
         },
         {
-            {L"ValueChanged", kValueChanged, {{L"NewValue", tI4}, {L"OldValue", tI4}}},
+            {L"ValueChanged", kValueChanged, {{L"NewValue", tI4}, {L"OldValue", tI4}},
+                L"The value changed from OldValue to NewValue; nesting from handlers stops with runtime error 28"},
         },
-        L"A counter that reports every change of its value", [] { return com::New<Counter>().detach()->disp(); }};
+        L"A counter that reports every change of its value; creatable as Korvel10.Counter",
+        [] { return com::New<Counter>().detach()->disp(); }, L"The event of a counter: ValueChanged after every change"};
     return ci;
 }
 

@@ -25,9 +25,12 @@ void Beep(MsgType type) {
 std::vector<com::Member> InputFunctions() {
     using namespace com;
     return {
-        Get<&TheKeyboard>(L"Keyboard", libid::Keyboard, L"The library's keyboard object"),
-        Method<&Beep>(L"MessageBeep", libid::MessageBeep, {{L"MsgType"}}, L"Plays one of the system's message sounds"),
-        Get<&NewMousePointer>(L"QelMousePointer", libid::QelMousePointer, L"A new mouse pointer object"),
+        Get<&TheKeyboard>(L"Keyboard", libid::Keyboard,
+            L"Returns the library's Keyboard object: key states and keyboard settings"),
+        Method<&Beep>(L"MessageBeep", libid::MessageBeep, {{L"MsgType"}},
+            L"Plays one of the system's message sounds (QelMsgType); qelErrBadCall when the system refuses it"),
+        Get<&NewMousePointer>(L"QelMousePointer", libid::QelMousePointer,
+            L"Returns a new MousePointer object holding the cursor position"),
     };
 }
 

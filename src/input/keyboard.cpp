@@ -58,22 +58,26 @@ const com::ClassInfo& Keyboard::Class() {
             Get<&Down<VK_CAPITAL>>(L"CapsLockDown", idCapsLockDown, L"True while the Caps Lock key is down"),
             Get<&Down<VK_CONTROL>>(L"Control", idControl, L"True while a Ctrl key is down"),
             Get<&Keyboard::Delay>(L"Delay", idDelay,
-                L"The delay before a held key repeats; with SaveChanges True (the default) a new value is stored in the "
-                L"user profile for good"),
+                L"The delay before a held key repeats (QelKbdDelay); a new value is stored in the user profile when SaveChanges "
+                L"is True; qelErrBadCall outside 0 to 3"),
             Let<&Keyboard::SetDelay>(L"Delay", idDelay),
             Get<&On<VK_INSERT>>(L"Insert", idInsert, L"True while Insert is on"),
             Get<&Down<VK_INSERT>>(L"InsertDown", idInsertDown, L"True while the Insert key is down"),
-            Get<&Keyboard::KeyDown>(L"KeyDown", idKeyDown, {{L"VirtualKey"}}, L"True while the key is down"),
-            Get<&Keyboard::KeyOn>(L"KeyOn", idKeyOn, {{L"VirtualKey"}}, L"True while the key is toggled on"),
+            Get<&Keyboard::KeyDown>(L"KeyDown", idKeyDown, {{L"VirtualKey"}},
+                L"Returns True while the key (QelVirtualKeys) is down"),
+            Get<&Keyboard::KeyOn>(L"KeyOn", idKeyOn, {{L"VirtualKey"}},
+                L"Returns True while the key (QelVirtualKeys) is toggled on, such as Caps Lock"),
             Get<&Down<VK_LMENU>>(L"LAlternate", idLAlternate, L"True while the left Alt key is down"),
             Get<&Down<VK_LCONTROL>>(L"LControl", idLControl, L"True while the left Ctrl key is down"),
             Get<&Down<VK_LSHIFT>>(L"LShift", idLShift, L"True while the left Shift key is down"),
-            Get<&Keyboard::Notify>(L"Notify", idNotify, L"When True, a settings change is announced to every top-level window"),
+            Get<&Keyboard::Notify>(L"Notify", idNotify,
+                L"When True (the default), a settings change is announced to every top-level window"),
             Let<&Keyboard::SetNotify>(L"Notify", idNotify),
             Get<&On<VK_NUMLOCK>>(L"NumLock", idNumLock, L"True while Num Lock is on"),
             Get<&Down<VK_NUMLOCK>>(L"NumLockDown", idNumLockDown, L"True while the Num Lock key is down"),
-            Get<&GetLibrary>(L"Parent", idParent, L"The library object"),
-            Get<&Keyboard::Preference>(L"Preference", idPreference, L"The system's keyboard preference flag"),
+            Get<&GetLibrary>(L"Parent", idParent, L"Returns the Library object"),
+            Get<&Keyboard::Preference>(L"Preference", idPreference,
+                L"The system's keyboard preference flag (the user prefers the keyboard to the mouse)"),
             Let<&Keyboard::SetPreference>(L"Preference", idPreference),
             Get<&Down<VK_RMENU>>(L"RAlternate", idRAlternate, L"True while the right Alt key is down"),
             Get<&Down<VK_RCONTROL>>(L"RControl", idRControl, L"True while the right Ctrl key is down"),
@@ -85,7 +89,7 @@ const com::ClassInfo& Keyboard::Class() {
             Get<&Down<VK_SCROLL>>(L"ScrollLockDown", idScrollLockDown, L"True while the Scroll Lock key is down"),
             Get<&Down<VK_SHIFT>>(L"Shift", idShift, L"True while a Shift key is down"),
         },
-        {}, L"The state of the keys and the keyboard settings", nullptr};
+        {}, L"The state of the keys and the keyboard settings (Global.Keyboard)", nullptr};
     return ci;
 }
 

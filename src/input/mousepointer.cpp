@@ -20,17 +20,19 @@ const com::ClassInfo& MousePointer::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidMousePointer, guids::kIidMousePointer, GUID_NULL, cCreatable,
         {
-            Get<&MousePointer::Changed>(L"Changed", idChanged, L"True while an assigned position waits for SetPos"),
+            Get<&MousePointer::Changed>(L"Changed", idChanged, L"True while an assigned PosX or PosY waits for SetPos"),
             Let<&MousePointer::SetChanged>(L"Changed", idChanged),
-            Method<&MousePointer::GetPos>(L"GetPos", idGetPos, L"Reads the cursor position"),
-            Get<&MousePointer::PosX>(L"PosX", idPosX, L"Horizontal cursor position in screen pixels"),
+            Method<&MousePointer::GetPos>(L"GetPos", idGetPos, L"Reads the cursor position into PosX and PosY"),
+            Get<&MousePointer::PosX>(L"PosX", idPosX,
+                L"The horizontal cursor position in screen pixels, as last read or assigned"),
             Let<&MousePointer::SetPosX>(L"PosX", idPosX),
-            Get<&MousePointer::PosY>(L"PosY", idPosY, L"Vertical cursor position in screen pixels"),
+            Get<&MousePointer::PosY>(L"PosY", idPosY, L"The vertical cursor position in screen pixels, as last read or assigned"),
             Let<&MousePointer::SetPosY>(L"PosY", idPosY),
             Method<&MousePointer::SetPos>(L"SetPos", idSetPos, {{L"x", pOptional}, {L"y", pOptional}},
-                L"Moves the cursor to the given or the stored position"),
+                L"Moves the cursor to x, y or, where left out, to PosX, PosY; qelErrBadParam for a value that is not a number"),
         },
-        {}, L"The mouse cursor's screen position", [] { return com::New<MousePointer>().detach()->disp(); }};
+        {}, L"The mouse cursor's screen position; creatable as Korvel10.MousePointer, also Global.QelMousePointer",
+        [] { return com::New<MousePointer>().detach()->disp(); }};
     return ci;
 }
 

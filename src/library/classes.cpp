@@ -71,7 +71,9 @@ const LibraryInfo& TheLibrary() {
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
     };
-    static const LibraryInfo lib{L"Korvel10", guids::kLibId, K10_VERSION_MAJOR, K10_VERSION_MINOR, L"Korvel10 automation library",
+    static const LibraryInfo lib{L"Korvel10", guids::kLibId, K10_VERSION_MAJOR, K10_VERSION_MINOR,
+        L"Korvel10 automation library: terms and charts, buffers, message queues, debug output, lists, arrays, strings, files, "
+        L"keys, the mouse cursor, a counter and an about box",
         classes, enums};
     return lib;
 }

@@ -10,7 +10,8 @@ using namespace k10::frame;
 const com::ClassInfo& Global::Class() {
     static const com::ClassInfo ci{L"Global", guids::kClsidGlobal, guids::kIidGlobal, GUID_NULL,
         com::cCreatable | com::cAppObject, LibraryFunctions(com::mLibraryOnly), {},
-        L"The application object: the library functions, callable without qualification",
+        L"The application object (Korvel10.Global): the library functions, callable without qualification where the client "
+        L"supports it",
         [] { return com::New<Global>().detach()->disp(); }};
     return ci;
 }

@@ -18,7 +18,8 @@ namespace {
 // The members of the root itself.
 std::vector<com::Member> RootFunctions() {
     return {
-        com::Get<&GetLibrary>(L"Qel", libid::Qel, L"The library object shared by every Global object", com::mGlobalOnly),
+        com::Get<&GetLibrary>(L"Qel", libid::Qel, L"Returns the Library object shared by every Global object of this thread",
+            com::mGlobalOnly),
     };
 }
 }  // namespace

@@ -21,8 +21,12 @@ enum : DISPID { idDelete = 1, idLinkedCall = 2, idLinkedCallType = 3, idParent =
 
 const com::EnumInfo& QelDPOCallTypeEnum() {
     static const com::EnumInfo e{L"QelDPOCallType", guids::kEnumQelDPOCallType,
-        {{L"qelDPOCallTypeGetLet", qelDPOCallTypeGetLet}, {L"qelDPOCallTypeLet", qelDPOCallTypeLet},
-            {L"qelDPOCallTypeMethod", qelDPOCallTypeMethod}},
+        {
+            {L"qelDPOCallTypeGetLet", qelDPOCallTypeGetLet,
+                L"Reads the linked property and assigns it the old text followed by the new"},
+            {L"qelDPOCallTypeLet", qelDPOCallTypeLet, L"Assigns the new text to the linked property"},
+            {L"qelDPOCallTypeMethod", qelDPOCallTypeMethod, L"Calls the linked method with the new text as its one argument"},
+        },
         L"How a debug output's member is called: append to a property, assign it, or call a method"};
     return e;
 }
@@ -31,15 +35,21 @@ const com::ClassInfo& DebugPrintOut::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidDebugPrintOut, guids::kIidDebugPrintOut, GUID_NULL, 0,
         {
-            Method<&DebugPrintOut::Delete>(L"Delete", idDelete, L"Removes the output from its collection", mNoDeletedCheck),
-            Get<&DebugPrintOut::LinkedCall>(L"LinkedCall", idLinkedCall, L"The name of the member that receives the text"),
-            Get<&DebugPrintOut::LinkedCallType>(L"LinkedCallType", idLinkedCallType, L"How the member is called"),
-            Get<&DebugPrintOut::LinkedObject>(L"LinkedObject", DISPID_VALUE, L"The object that receives the text"),
-            Get<&DebugPrintOut::Parent>(L"Parent", idParent, L"The collection that holds the output"),
-            Method<&DebugPrintOut::PrintText>(L"PrintText", idPrintText, {{L"Text"}}, L"Sends a text to the linked object"),
-            Get<&DebugPrintOut::Usable>(L"Usable", idUsable, L"Makes a test call; True when it succeeded"),
+            Method<&DebugPrintOut::Delete>(L"Delete", idDelete,
+                L"Removes the output from its collection; afterwards every other member raises qelErrAwaitTerm", mNoDeletedCheck),
+            Get<&DebugPrintOut::LinkedCall>(L"LinkedCall", idLinkedCall,
+                L"Returns the name of the linked object's member that receives the text"),
+            Get<&DebugPrintOut::LinkedCallType>(L"LinkedCallType", idLinkedCallType,
+                L"Returns how the member is called (QelDPOCallType)"),
+            Get<&DebugPrintOut::LinkedObject>(L"LinkedObject", DISPID_VALUE,
+                L"Returns the object that receives the text (default member)"),
+            Get<&DebugPrintOut::Parent>(L"Parent", idParent, L"Returns the DebugPrintOuts collection that holds the output"),
+            Method<&DebugPrintOut::PrintText>(L"PrintText", idPrintText, {{L"Text"}},
+                L"Sends a text to the linked object at once; the linked member's own error reaches the caller"),
+            Get<&DebugPrintOut::Usable>(L"Usable", idUsable,
+                L"Makes a test call with an empty text and returns True when it succeeded"),
         },
-        {}, L"A debug output: a member of a client object that receives the debug text", nullptr};
+        {}, L"A debug output: a member of a client object that receives the debug text; made by DebugPrintOuts.Add", nullptr};
     return ci;
 }
 

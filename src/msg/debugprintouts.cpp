@@ -25,18 +25,23 @@ const com::ClassInfo& DebugPrintOuts::Class() {
     static const ClassInfo ci{kTypeName, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
         {
             Method<&DebugPrintOuts::Add>(L"Add", idAdd, {{L"NewOut"}, {L"CallString"}, {L"CallType"}},
-                L"Adds an output after a successful test call"),
+                L"Adds an output that sends debug text to member CallString of NewOut, called as CallType, and returns it; "
+                L"qelErrBadCall when a test call fails"),
             Method<&DebugPrintOuts::DeleteAll>(L"Clear", idClear, L"Deletes every output"),
-            Get<&DebugPrintOuts::Count>(L"Count", idCount, L"Number of outputs"),
-            Get<&DebugPrintOuts::Enabled>(L"Enabled", idEnabled, L"When False, DebugPrint sends nothing"),
+            Get<&DebugPrintOuts::Count>(L"Count", idCount, L"Returns the number of outputs"),
+            Get<&DebugPrintOuts::Enabled>(L"Enabled", idEnabled, L"When False, DebugPrint sends nothing; True at first"),
             Let<&DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled),
-            Get<&DebugPrintOuts::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, L"The output at a position or linked to an object"),
-            Method<&DebugPrintOuts::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
-            Get<&GetLibrary>(L"Parent", idParent, L"The library object"),
+            Get<&DebugPrintOuts::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
+                L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
+                L"qelErrItemNotExistant when there is none"),
+            Method<&DebugPrintOuts::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the outputs, for For Each",
+                mHidden | mRestricted),
+            Get<&GetLibrary>(L"Parent", idParent, L"Returns the Library object"),
             Method<&DebugPrintOuts::Remove>(L"Remove", idRemove, {{L"Index"}},
-                L"Deletes the output at a position or linked to an object"),
+                L"Deletes the output at a position or linked to an object; runtime error 9 or qelErrItemNotExistant when there "
+                L"is none"),
         },
-        {}, L"The library's debug outputs", nullptr};
+        {}, L"The library's debug outputs (Global.DebugPrintOuts): where DebugPrint sends its text", nullptr};
     return ci;
 }
 

@@ -30,19 +30,22 @@ const com::ClassInfo& Message::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidMessage, guids::kIidMessage, GUID_NULL, 0,
         {
-            Method<&Message::Delete>(L"Delete", idDelete, L"Removes the message from its queue; a message can be deleted once"),
-            Get<&Message::Deleted>(L"Deleted", idDeleted, L"True when the message is no longer in its queue", mNoDeletedCheck),
-            Get<&Message::Destination>(L"Destination", idDestination, L"The destination given at posting, or Null"),
-            Get<&Message::Index>(L"Index", idIndex, L"The posting index", mNoDeletedCheck),
-            Get<&Message::Value>(L"Message", idMessage, L"The posted value"),
+            Method<&Message::Delete>(L"Delete", idDelete,
+                L"Removes the message from its queue; qelErrAwaitTerm when it is no longer there"),
+            Get<&Message::Deleted>(L"Deleted", idDeleted,
+                L"Returns True when the message is no longer in its queue (then only Deleted and Index answer)", mNoDeletedCheck),
+            Get<&Message::Destination>(L"Destination", idDestination, L"Returns the destination given at posting, or Null"),
+            Get<&Message::Index>(L"Index", idIndex, L"Returns the message's posting index, unique within its queue",
+                mNoDeletedCheck),
+            Get<&Message::Value>(L"Message", idMessage, L"Returns the posted value"),
             {L"Parameters", idParameters, Kind::Get, tVarArray, {}, [](Call& c) { c.ret(ParametersOf(Rec(c))); },
-                L"The parameter array given at posting"},
-            Get<&Message::Parent>(L"Parent", idParent, L"The queue the message came from"),
-            Get<&Message::Source>(L"Source", idSource, L"The source given at posting, or Null"),
+                L"Returns the parameter array given at posting (an empty array without parameters)"},
+            Get<&Message::Parent>(L"Parent", idParent, L"Returns the Messages queue the message came from"),
+            Get<&Message::Source>(L"Source", idSource, L"Returns the source given at posting, or Null"),
             {L"Time", idTime, Kind::Get, tDate, {}, [](Call& c) { c.ret(Variant::date(Rec(c).time)); },
-                L"The local date and time of posting"},
+                L"Returns the local date and time of posting"},
         },
-        {}, L"One message of a queue, as it was when the queue handed it out", nullptr};
+        {}, L"One message of a queue, as it was when the queue handed it out (Messages.Item, First, Last)", nullptr};
     return ci;
 }
 

@@ -58,29 +58,37 @@ const com::ClassInfo& Messages::Class() {
         {
             Method<&Messages::Add>(L"Add", 1,
                 {{L"Message"}, {L"Source", pOptional}, {L"Destination", pOptional}, {L"Params", pOptional}},
-                L"Posts a message and raises NewMessage with its posting index"),
-            Get<&Messages::Count>(L"Count", 2, L"Number of messages in the queue"),
-            Method<&Messages::Exists>(L"Exists", 3, {{L"Index"}}, L"True when a message with this posting index is in the queue"),
-            Get<&Messages::First>(L"First", 4, L"The message at position 1"),
+                L"Posts a message (any value but Empty, Null or \"\") with optional source, destination and parameters and fires "
+                L"NewMessage; qelErrBadCall for an empty message"),
+            Get<&Messages::Count>(L"Count", 2, L"Returns the number of messages in the queue"),
+            Method<&Messages::Exists>(L"Exists", 3, {{L"Index"}},
+                L"Returns True when a message with this posting index is in the queue"),
+            Get<&Messages::First>(L"First", 4,
+                L"Returns a copy of the oldest message; qelErrBadCallContext when the queue is empty"),
             {L"GetMessages", 5, Kind::Method, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, true); },
-                L"Moves the messages that match every given criterion into a new queue (see Messages)"},
+                L"Moves the messages that match every given criterion into a new queue and returns it (criteria as for "
+                L"Messages); qelErrBadCall without any criterion"},
             Get<&Messages::Item>(L"Item", DISPID_VALUE, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
-                L"The message with a posting index, or at a position when PostingIndex is False"),
-            Get<&Messages::Last>(L"Last", 6, L"The message at the last position"),
-            Get<&Messages::LastIndex>(L"LastIndex", 7, L"The posting index handed out last; -1 before the first message"),
+                L"Returns a copy of the message with a posting index, or at a position (from 1) when PostingIndex is False; "
+                L"qelErrBadCall when there is none"),
+            Get<&Messages::Last>(L"Last", 6,
+                L"Returns a copy of the newest message; qelErrBadCallContext when the queue is empty"),
+            Get<&Messages::LastIndex>(L"LastIndex", 7, L"Returns the posting index handed out last; -1 before the first message"),
             {L"Messages", 8, Kind::Get, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, false); },
-                L"A new queue with copies of the messages that match every given criterion. Message, Source and "
-                L"Destination match values of the same type name that compare equal (objects: the same object); "
-                L"Params matches a parameter array with the same bounds whose elements compare equal (numbers as "
-                L"numbers, strings exactly, objects by identity); Time matches exactly"},
-            Method<&Messages::NewEnum>(L"NewEnum", DISPID_NEWENUM, nullptr, mHidden | mRestricted),
+                L"Returns a new queue with copies of the messages that match every given criterion (equal values of the same "
+                L"type, "
+                L"objects by identity, parameter arrays element by element, Time exactly); qelErrBadCall without any criterion"},
+            Method<&Messages::NewEnum>(L"NewEnum", DISPID_NEWENUM,
+                L"Returns an enumerator over copies of the messages, oldest first, for For Each", mHidden | mRestricted),
             Method<&Messages::Remove>(L"Remove", 9, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
-                L"Removes the message with a posting index, or at a position when PostingIndex is False"),
+                L"Removes the message with a posting index, or at a position when PostingIndex is False; runtime error 5 for an "
+                L"unknown posting index"),
         },
         {
-            {L"NewMessage", kNewMessage, {{L"PostingIndex", tI4}}, L"A message was posted"},
+            {L"NewMessage", kNewMessage, {{L"PostingIndex", tI4}}, L"Add posted the message with this posting index"},
         },
-        L"A message queue", [] { return com::New<Messages>().detach()->disp(); }};
+        L"A message queue: values posted with a posting index, found and filtered later; creatable as Korvel10.Messages",
+        [] { return com::New<Messages>().detach()->disp(); }, L"The event of a message queue: NewMessage after every Add"};
     return ci;
 }
 

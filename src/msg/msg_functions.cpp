@@ -29,17 +29,25 @@ std::vector<com::Member> MsgFunctions() {
     return {
         Method<&PrintLine>(L"DebugPrint", libid::DebugPrint,
             {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
-            L"Sends an indented line to every debug output", mGlobalOnly),
+            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)",
+            mGlobalOnly),
         Method<&PrintLine>(L"DebugPrint", libid::DebugPrint, {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
-            L"Sends an indented line to every debug output", mLibraryOnly),
-        Get<&Outputs>(L"DebugPrintOuts", libid::DebugPrintOuts, L"The library's debug outputs"),
-        Get<&GlobalMessages>(L"GlobalMessages", libid::GlobalMessages, L"The library's shared message queue"),
-        Get<&LogFileName>(L"LogFile", libid::LogFile, L"The name of the log file"),
+            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)",
+            mLibraryOnly),
+        Get<&Outputs>(L"DebugPrintOuts", libid::DebugPrintOuts,
+            L"Returns the library's DebugPrintOuts collection, the receivers of DebugPrint"),
+        Get<&GlobalMessages>(L"GlobalMessages", libid::GlobalMessages,
+            L"Returns the message queue (Messages) shared by every client of the library"),
+        Get<&LogFileName>(L"LogFile", libid::LogFile, L"The path of the file that LogText appends to; empty until set"),
         Let<&SetLogFileName>(L"LogFile", libid::LogFile),
         Method<&LogLine>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}},
-            L"Appends a line with the date and time and the text to the log file", mGlobalOnly),
+            L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
+            L"folder missing",
+            mGlobalOnly),
         Method<&LogLine>(L"LogText", libid::LogText, {{L"Text"}},
-            L"Appends a line with the date and time and the text to the log file", mLibraryOnly),
+            L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
+            L"folder missing",
+            mLibraryOnly),
     };
 }
 

@@ -46,15 +46,20 @@ std::vector<com::Member> FileFunctions() {
     return {
         {L"GetFiles", libid::GetFiles, Kind::Method, tI4,
             {{L"Path", tStr}, {L"FileSpec", tStr}, {L"Files", tStrArray, pInOut}, {L"Recursive", tBool}}, GetFilesCall,
-            L"Lists the files matching FileSpec into Files (from 0); -1 when Path cannot be listed"},
+            L"Lists the files in Path matching FileSpec (wildcards * and ?) into the string array Files from index 0 and returns "
+            L"their number; -1 when Path cannot be listed"},
         Method<&GetSubDir>(L"GetSubDir", libid::GetSubDir, {{L"Path"}, {L"DirInd"}},
-            L"The name of the DirInd-th subdirectory (from 0), or an empty string"),
+            L"Returns the name of the DirInd-th subdirectory of Path (from 0, hidden and system ones skipped), or an empty "
+            L"string when there is none"),
         Get<&GetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
-            L"An entry of an INI file (an empty FileName: the system's profile)"),
+            L"The value of Key in Section of the INI file FileName (empty: the system's profile); reading raises "
+            L"qelErrFileNotFound or qelErrEntryNotExistant"),
         Let<&SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}}),
-        Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Whether Path is an existing directory"),
-        Method<&IsValidFile>(L"IsValidFile", libid::IsValidFile, {{L"Path"}}, L"Whether Path is an existing file"),
-        Method<&MakeDir>(L"MakeDir", libid::MakeDir, {{L"Path"}}, L"Creates a directory with all missing parents"),
+        Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Returns True when Path is an existing directory"),
+        Method<&IsValidFile>(L"IsValidFile", libid::IsValidFile, {{L"Path"}},
+            L"Returns True when Path is an existing file (not a directory)"),
+        Method<&MakeDir>(L"MakeDir", libid::MakeDir, {{L"Path"}},
+            L"Creates the directory Path with all missing parents; returns False when one cannot be created"),
     };
 }
 

@@ -34,17 +34,20 @@ std::vector<com::Member> ListFunctions() {
     return {
         {L"CollectionToList", libid::CollectionToList, Kind::Method, tStr, {{L"Collection", tObj(L"Collection")}, delim, qb, qe},
             [](Call& c) { c.ret(Variant(std::wstring_view(CollectionToList(c.obj(0), FormatArgs(c))))); },
-            L"The items of a collection of strings as one list text"},
-        Get<&CommandLine>(L"CommandLine", libid::CommandLine, L"The shared command-line list"),
+            L"Returns the string items of a collection as one list text, quoted where needed; qelErrBadCall for an item that is "
+            L"not a string"},
+        Get<&CommandLine>(L"CommandLine", libid::CommandLine,
+            L"Returns the List of the program's command-line arguments, shared by the library"),
         {L"ListToCollection", libid::ListToCollection, Kind::Method, tObj(L"Collection"), {{L"List", tStr}, delim, qb, qe},
             [](Call& c) { c.ret(Variant(ListToCollection(c.str(0), FormatArgs(c))->disp())); },
-            L"The items of a list text as a new collection"},
+            L"Returns a new Collection of the items of a list text; qelErrBadParam for an empty Delimiter"},
         {L"ListToStringArray", libid::ListToStringArray, Kind::Method, tStrArray, {{L"List", tStr}, delim, qb, qe},
             [](Call& c) { c.ret(ListToStringArray(c.str(0), FormatArgs(c))); },
-            L"The items of a list text as an array of strings from 1"},
+            L"Returns the items of a list text as an array of strings from index 1; qelErrBadParam for an empty Delimiter"},
         Method<&StringArrayText>(L"StringArrayToList", libid::StringArrayToList,
             {{L"StringArray", pReadInPlace}, asSpec(delim), asSpec(qb), asSpec(qe)},
-            L"The elements 1 to the upper bound of an array of strings as one list text"),
+            L"Returns the elements 1 to the upper bound of a string array as one list text; qelErrBadCall when StringArray is no "
+            L"string array"),
     };
 }
 

@@ -16,14 +16,16 @@ std::vector<com::Member> StringFunctions() {
         {L"ByteArrayToString", libid::ByteArrayToString, Kind::Method, tStr,
             {{L"ByteArray", tByteArray, pInOut | pReadInPlace}, {L"StringType", stringType}},
             [](Call& c) { c.ret(Variant(std::wstring_view(ByteArrayToString(c[0].raw(), static_cast<StringType>(c.i4(1)))))); },
-            L"The text that a byte array holds in an encoding"},
+            L"Returns the text that a byte array holds in the encoding StringType; qelErrBadCall for an unknown StringType"},
         Method<&FinalizeString>(L"FinalizeString", libid::FinalizeString, {{L"Source"}, {L"FinalString"}},
-            L"Source, ending with FinalString"),
-        Method<&NewTag>(L"NewTag", libid::NewTag, L"A new tag, unique among the tags of this function"),
+            L"Returns Source with FinalString appended unless it already ends with it (e.g. a trailing backslash)"),
+        Method<&NewTag>(L"NewTag", libid::NewTag,
+            L"Returns a new tag, a decimal number text unique among the tags this thread was given"),
         {L"StringToByteArray", libid::StringToByteArray, Kind::Method, tByteArray,
             {{L"StringToConv", tStr}, {L"StringType", stringType}},
             [](Call& c) { c.ret(StringToByteArray(c.str(0), static_cast<StringType>(c.i4(1)))); },
-            L"The bytes of a text in an encoding"},
+            L"Returns the bytes of a text in the encoding StringType as a byte array from index 1; qelErrBadCall for an unknown "
+            L"StringType"},
     };
 }
 

@@ -101,7 +101,13 @@ std::wstring NewTag() {
 
 const com::EnumInfo& QelStringTypeEnum() {
     static const com::EnumInfo e{L"QelStringType", guids::kEnumQelStringType,
-        {{L"qelSTAscii", qelSTAscii}, {L"qelSTAnsi", qelSTAnsi}, {L"qelSTUnicode", qelSTUnicode}}, L"Encodings of text as bytes"};
+
+        {
+            {L"qelSTAscii", qelSTAscii, L"One byte a character in the OEM (console) code page, such as 437 or 850"},
+            {L"qelSTAnsi", qelSTAnsi, L"One byte a character in the system's ANSI code page"},
+            {L"qelSTUnicode", qelSTUnicode, L"Two bytes a character, UTF-16 little-endian"},
+        },
+        L"Encodings of text as bytes (StringToByteArray, ByteArrayToString, QelVariant.StringType)"};
     return e;
 }
 

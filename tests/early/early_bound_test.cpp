@@ -1,0 +1,223 @@
+// A C++ client that knows the library only through the generated header korvel10.h: objects
+// made from their CLSIDs, every call by the DISPIDs of the header (no GetIDsOfNames), the
+// Counter's events through the connection point of its event interface. The DLL is loaded
+// from the path given on the command line, as dll_test does.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <ocidl.h>
+#include <string>
+#include <vector>
+#include "korvel10.h"
+
+extern "C" {
+int K10HeaderInCComputeId(void);
+int K10HeaderInCBadCall(void);
+const GUID* K10HeaderInCLibId(void);
+}
+
+namespace {
+
+std::wstring gPath;
+HMODULE gDll = nullptr;
+
+using GetClassObjectFn = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);
+
+// An owned interface pointer.
+template <class T>
+struct Ref {
+    T* p = nullptr;
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    ~Ref() {
+        if (p) p->Release();
+    }
+    T* operator->() const { return p; }
+    void** put() { return reinterpret_cast<void**>(&p); }
+};
+
+struct Var {
+    VARIANT v;
+    Var() { VariantInit(&v); }
+    explicit Var(long n) {
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = n;
+    }
+    explicit Var(const wchar_t* s) {
+        VariantInit(&v);
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocString(s);
+    }
+    Var(const Var&) = delete;
+    Var& operator=(const Var&) = delete;
+    ~Var() { VariantClear(&v); }
+};
+
+// Creates an object of the library from its CLSID through the DLL's class object and asks for
+// its dispinterface.
+HRESULT Create(REFCLSID clsid, REFIID iid, IDispatch** out) {
+    auto get = reinterpret_cast<GetClassObjectFn>(reinterpret_cast<void (*)()>(GetProcAddress(gDll, "DllGetClassObject")));
+    if (!get) return E_FAIL;
+    Ref<IClassFactory> f;
+    HRESULT hr = get(clsid, IID_IClassFactory, f.put());
+    if (FAILED(hr)) return hr;
+    return f->CreateInstance(nullptr, iid, reinterpret_cast<void**>(out));
+}
+
+struct Outcome {
+    HRESULT hr;
+    SCODE scode;  // of the exception, when hr is DISP_E_EXCEPTION
+};
+
+// args in the order of the declaration; the call reverses them as IDispatch expects.
+Outcome Invoke(IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS dp{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+        dp.rgdispidNamedArgs = &put;
+        dp.cNamedArgs = 1;
+    }
+    EXCEPINFO ei{};
+    HRESULT hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, result, &ei, nullptr);
+    SysFreeString(ei.bstrSource);
+    SysFreeString(ei.bstrDescription);
+    SysFreeString(ei.bstrHelpFile);
+    return {hr, ei.scode};
+}
+
+// Records the Counter's ValueChanged events.
+class CounterSink : public IDispatch {
+public:
+    std::vector<std::pair<long, long>> changes;  // (NewValue, OldValue)
+    std::vector<DISPID> other;
+
+    HRESULT __stdcall QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_Korvel10_CounterEvents) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG __stdcall AddRef() override { return ++refs_; }
+    ULONG __stdcall Release() override { return --refs_; }  // lives on the test's stack
+    HRESULT __stdcall GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT __stdcall GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT __stdcall GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT __stdcall Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+        if (id == K10_DISPID_CounterEvents_ValueChanged && p->cArgs == 2 && p->rgvarg[0].vt == VT_I4 && p->rgvarg[1].vt == VT_I4)
+            changes.emplace_back(p->rgvarg[1].lVal, p->rgvarg[0].lVal);  // reversed: NewValue is the last one
+        else other.push_back(id);
+        return S_OK;
+    }
+    ULONG refs() const { return refs_; }
+
+private:
+    ULONG refs_ = 0;
+};
+
+class EarlyBound : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(gDll, nullptr) << "cannot load the DLL given on the command line"; }
+};
+
+TEST_F(EarlyBound, GlobalComputesThroughTheHeadersDispid) {
+    Ref<IDispatch> g;
+    ASSERT_EQ(Create(CLSID_Korvel10_Global, DIID_Korvel10_Global, &g.p), S_OK);
+    Var term(L"2^3^2"), r;
+    ASSERT_EQ(Invoke(g.p, K10_DISPID_Global_Compute, DISPATCH_METHOD, {term.v}, &r.v).hr, S_OK);
+    ASSERT_EQ(r.v.vt, VT_R8);
+    EXPECT_EQ(r.v.dblVal, 64.0);  // ^ groups from the left
+
+    // An enumeration constant of the header as an argument: two bytes a character.
+    Var text(L"AB"), type(qelSTUnicode), bytes;
+    ASSERT_EQ(Invoke(g.p, K10_DISPID_Global_StringToByteArray, DISPATCH_METHOD, {text.v, type.v}, &bytes.v).hr, S_OK);
+    ASSERT_EQ(bytes.v.vt, VT_ARRAY | VT_UI1);
+    LONG lb = 0, ub = 0;
+    SafeArrayGetLBound(bytes.v.parray, 1, &lb);
+    SafeArrayGetUBound(bytes.v.parray, 1, &ub);
+    EXPECT_EQ(ub - lb + 1, 4);
+}
+
+TEST_F(EarlyBound, ErrorsArriveAsTheHeadersConstants) {
+    Ref<IDispatch> e;
+    ASSERT_EQ(Create(CLSID_Korvel10_Expression, DIID_Korvel10_Expression, &e.p), S_OK);
+    Var spaced(L"x + 1");
+    Outcome o = Invoke(e.p, K10_DISPID_Expression_EString, DISPATCH_PROPERTYPUT, {spaced.v}, nullptr);
+    EXPECT_EQ(o.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(o.scode, qelErrBadCall);
+    EXPECT_EQ(K10HeaderInCBadCall(), qelErrBadCall);
+
+    Var term(L"3x"), r;
+    ASSERT_EQ(Invoke(e.p, K10_DISPID_Expression_EString, DISPATCH_PROPERTYPUT, {term.v}, nullptr).hr, S_OK);
+    ASSERT_EQ(Invoke(e.p, K10_DISPID_Expression_EString, DISPATCH_PROPERTYGET, {}, &r.v).hr, S_OK);
+    ASSERT_EQ(r.v.vt, VT_BSTR);
+    EXPECT_EQ(std::wstring(r.v.bstrVal), L"3*x");
+}
+
+TEST_F(EarlyBound, CounterEventsReachASinkOnItsConnectionPoint) {
+    Ref<IDispatch> counter;
+    ASSERT_EQ(Create(CLSID_Korvel10_Counter, DIID_Korvel10_Counter, &counter.p), S_OK);
+    Ref<IConnectionPointContainer> cpc;
+    ASSERT_EQ(counter->QueryInterface(IID_IConnectionPointContainer, cpc.put()), S_OK);
+    Ref<IConnectionPoint> cp;
+    ASSERT_EQ(cpc->FindConnectionPoint(DIID_Korvel10_CounterEvents, &cp.p), S_OK);
+    CounterSink sink;
+    DWORD cookie = 0;
+    ASSERT_EQ(cp->Advise(&sink, &cookie), S_OK);
+
+    Var five(5L), three(3L), value;
+    ASSERT_EQ(Invoke(counter.p, K10_DISPID_Counter_Value, DISPATCH_PROPERTYPUT, {five.v}, nullptr).hr, S_OK);
+    ASSERT_EQ(Invoke(counter.p, K10_DISPID_Counter_Increment, DISPATCH_METHOD, {three.v}, nullptr).hr, S_OK);
+    ASSERT_EQ(Invoke(counter.p, K10_DISPID_Counter_Decrement, DISPATCH_METHOD, {}, nullptr).hr, S_OK);  // by the default 1
+    ASSERT_EQ(Invoke(counter.p, K10_DISPID_Counter_Value, DISPATCH_PROPERTYGET, {}, &value.v).hr, S_OK);
+    EXPECT_EQ(value.v.vt, VT_I4);
+    EXPECT_EQ(value.v.lVal, 7);
+    ASSERT_EQ(cp->Unadvise(cookie), S_OK);
+    ASSERT_EQ(Invoke(counter.p, K10_DISPID_Counter_Increment, DISPATCH_METHOD, {}, nullptr).hr, S_OK);
+
+    const std::vector<std::pair<long, long>> want{{5, 0}, {8, 5}, {7, 8}};
+    EXPECT_EQ(sink.changes, want);
+    EXPECT_TRUE(sink.other.empty());
+    EXPECT_EQ(sink.refs(), 0u);
+}
+
+TEST(Header, DeclaresTheDispinterfacesAndTheLibraryForCAndCpp) {
+    EXPECT_EQ(K10HeaderInCComputeId(), K10_DISPID_Global_Compute);
+    EXPECT_TRUE(IsEqualGUID(*K10HeaderInCLibId(), LIBID_Korvel10));
+    EXPECT_TRUE(IsEqualGUID(__uuidof(Korvel10::_Global), DIID_Korvel10_Global));
+    EXPECT_TRUE(IsEqualGUID(__uuidof(Korvel10::__Counter), DIID_Korvel10_CounterEvents));
+    EXPECT_STREQ(KORVEL10_VERSION,
+        (std::to_string(KORVEL10_VERSION_MAJOR) + "." + std::to_string(KORVEL10_VERSION_MINOR)).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc >= 2) {
+        int n = MultiByteToWideChar(CP_ACP, 0, argv[1], -1, nullptr, 0);
+        gPath.resize(static_cast<size_t>(n));
+        MultiByteToWideChar(CP_ACP, 0, argv[1], -1, gPath.data(), n);
+        gPath.resize(static_cast<size_t>(n - 1));
+    }
+    CoInitialize(nullptr);
+    gDll = LoadLibraryW(gPath.c_str());
+    int rc = RUN_ALL_TESTS();
+    using SimpleFn = HRESULT(__stdcall*)();
+    if (gDll) {
+        auto canUnload = reinterpret_cast<SimpleFn>(reinterpret_cast<void (*)()>(GetProcAddress(gDll, "DllCanUnloadNow")));
+        if (canUnload && canUnload() != S_OK) {
+            std::fprintf(stderr, "DllCanUnloadNow does not answer S_OK: an object is still alive\n");
+            rc = 1;
+        }
+    }
+    CoUninitialize();
+    return rc;
+}
