@@ -193,8 +193,9 @@ TEST(Header, DeclaresTheDispinterfacesAndTheLibraryForCAndCpp) {
     EXPECT_TRUE(IsEqualGUID(*K10HeaderInCLibId(), LIBID_Korvel10));
     EXPECT_TRUE(IsEqualGUID(__uuidof(Korvel10::_Global), DIID_Korvel10_Global));
     EXPECT_TRUE(IsEqualGUID(__uuidof(Korvel10::__Counter), DIID_Korvel10_CounterEvents));
-    EXPECT_STREQ(KORVEL10_VERSION,
-        (std::to_string(KORVEL10_VERSION_MAJOR) + "." + std::to_string(KORVEL10_VERSION_MINOR)).c_str());
+    // The full version begins with the type library's two numbers.
+    const std::string majorMinor = std::to_string(KORVEL10_VERSION_MAJOR) + "." + std::to_string(KORVEL10_VERSION_MINOR) + ".";
+    EXPECT_EQ(std::string(KORVEL10_VERSION).rfind(majorMinor, 0), 0u) << KORVEL10_VERSION;
 }
 
 }  // namespace
