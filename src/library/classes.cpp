@@ -5,6 +5,8 @@
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
 #include "com/classinfo.h"
+#include "data/data_enums.h"
+#include "data/filedialog.h"
 #include "data/qelvariant.h"
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
@@ -54,6 +56,7 @@ const LibraryInfo& TheLibrary() {
         &input::MousePointer::Class(),
         &input::Counter::Class(),
         &data::QelVariant::Class(),
+        &data::FileDialog::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -70,6 +73,7 @@ const LibraryInfo& TheLibrary() {
         &input::QelMsgTypeEnum(),
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
+        &data::QelFDHelpCommandEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, K10_VERSION_MAJOR, K10_VERSION_MINOR,
         L"Korvel10 automation library: terms and charts, buffers, message queues, debug output, lists, arrays, strings, files, "
