@@ -5,6 +5,7 @@
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
 #include "com/classinfo.h"
+#include "data/dochand.h"
 #include "data/qelvariant.h"
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
@@ -53,6 +54,7 @@ const LibraryInfo& TheLibrary() {
         &input::MousePointer::Class(),
         &input::Counter::Class(),
         &data::QelVariant::Class(),
+        &data::DocHand::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -69,6 +71,7 @@ const LibraryInfo& TheLibrary() {
         &input::QelMsgTypeEnum(),
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
+        &data::QelDocHandStatEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
     return lib;
