@@ -2,6 +2,7 @@
 // dialogs load their controls from.
 #pragma once
 #include <windows.h>
+#include "forms/commondialog.h"
 #include "forms/controlarray.h"
 #include "forms/picturebox.h"
 
@@ -16,6 +17,7 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     ControlArray<PictureBox> picChart;
+    ControlArray<forms::CommonDialog> CommonDialog;
 
 private:
     HWND hwnd_ = nullptr;

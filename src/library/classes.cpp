@@ -6,6 +6,8 @@
 #include "chart/fncinfos.h"
 #include "com/classinfo.h"
 #include "data/dochand.h"
+#include "data/data_enums.h"
+#include "data/filedialog.h"
 #include "data/qelvariant.h"
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
@@ -55,6 +57,7 @@ const LibraryInfo& TheLibrary() {
         &input::Counter::Class(),
         &data::QelVariant::Class(),
         &data::DocHand::Class(),
+        &data::FileDialog::Class(),
     };
     static const EnumInfo* const enums[] = {
         &QelErrorsEnum(),
@@ -72,6 +75,7 @@ const LibraryInfo& TheLibrary() {
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
         &data::QelDocHandStatEnum(),
+        &data::QelFDHelpCommandEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, 1, 0, L"Korvel10 automation library", classes, enums};
     return lib;
