@@ -5,6 +5,8 @@
 // content and file.
 #include <gtest/gtest.h>
 #include "data/dochand.h"
+#include "data/filedialog.h"
+#include "forms/commondialog.h"
 #include "dochand_support.h"
 #include "forms/screenpointer.h"
 #include "frame/errors.h"
@@ -343,7 +345,7 @@ TEST_F(DocHandTest, HandlerAndContentDoNotKeepEachOtherAlive) {
     {
         Ptr<IDispatch> doc = Create(L"DocHand");
         Ptr<IDispatch> content = ContentOf(doc.get());
-        EXPECT_EQ(LiveObjects(), before + 2);
+        EXPECT_EQ(LiveObjects(), before + 3) << "handler, content and dialog";
         doc.reset();
         EXPECT_EQ(LiveObjects(), before + 1) << "the content does not hold the handler";
         Put(content.get(), L"DataString", Variant(L"nobody listens"));
@@ -408,4 +410,130 @@ TEST_F(DocHandTest, ListenersInsideAReadOrWriteCannotPullTheFileAway) {
     EXPECT_EQ(Str(Call(content.get(), L"DataString")), L"late");
     EXPECT_TRUE(Bool(Call(doc.get(), L"Changed"))) << "what was written meanwhile is not saved yet";
     EXPECT_TRUE(Bool(Call(doc.get(), L"Opened")));
+}
+
+namespace {
+
+// The handler's dialog with a show call that records what it was handed and answers with a
+// file name (or a cancel, for an empty answer).
+struct FakeDialogs {
+    explicit FakeDialogs(IDispatch* doc) : dialog(com::As<data::DocHand>(doc)->dialog()) {
+        dialog.control().setShowFunction([this](bool save, OPENFILENAMEW& ofn) {
+            shown.push_back({save, ofn.Flags, ofn.lpstrInitialDir ? ofn.lpstrInitialDir : L"", ofn.lpstrFile,
+                ofn.lpstrDefExt ? ofn.lpstrDefExt : L""});
+            if (answer.empty()) return forms::ShowResult{false, 0};
+            std::copy(answer.begin(), answer.end(), ofn.lpstrFile);
+            ofn.lpstrFile[answer.size()] = L'\0';
+            ofn.Flags = (ofn.Flags & ~OFN_READONLY) | (tickReadOnly ? OFN_READONLY : 0);
+            return forms::ShowResult{true, 0};
+        });
+    }
+    struct Shown {
+        bool save;
+        DWORD flags;
+        std::wstring initDir, file, defExt;
+    };
+    data::FileDialog& dialog;
+    std::vector<Shown> shown;
+    std::wstring answer;
+    bool tickReadOnly = false;
+};
+
+}  // namespace
+
+TEST_F(DocHandTest, FilterSettingsAreTheDialogsAndOpeningPointsTheDialogAtTheFile) {
+    Ptr<IDispatch> doc = Create(L"DocHand");
+    data::FileDialog& dialog = com::As<data::DocHand>(doc.get())->dialog();
+    EXPECT_EQ(Str(Call(doc.get(), L"Filter")), data::FileDialog::kDefaultFilter);
+    EXPECT_EQ(I4(Call(doc.get(), L"FilterIndex")), 2);
+    EXPECT_EQ(dialog.DefaultExt(), L".txt");
+    EXPECT_FALSE(dialog.CancelError());
+    Put(doc.get(), L"Filter", Variant(L"Bilder|*.png"));
+    Put(doc.get(), L"FilterIndex", Variant(1));
+    EXPECT_EQ(dialog.Filter(), L"Bilder|*.png");
+    EXPECT_EQ(dialog.FilterIndex(), 1);
+    // The dialog's own errors, with its source.
+    ExpectError(Try(doc.get(), L"FilterIndex", DISPATCH_PROPERTYPUT, {Variant(70000).raw()}), qelErrBadPropValue,
+        L"Korvel10.FileDialog");
+    EXPECT_EQ(I4(Call(doc.get(), L"FilterIndex")), 1);
+
+    const std::wstring name = folder / L"letter.txt";
+    ASSERT_TRUE(WriteBytes(name, {}));
+    ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
+    EXPECT_EQ(dialog.InitDir(), folder.dir() + L"\\");
+    EXPECT_EQ(dialog.FileName(), L"letter.txt");
+    // Also a failed open: the next dialog starts where the attempt pointed.
+    ExpectError(TryCall(doc.get(), L"OpenFile", {Variant(L"nowhere.txt"), Variant(true)}), qelErrOpenFile);
+    EXPECT_EQ(dialog.InitDir(), L"");
+    EXPECT_EQ(dialog.FileName(), L"nowhere.txt");
+}
+
+TEST_F(DocHandTest, TheDialogFormsOpenAndSaveWhatTheDialogChose) {
+    const std::wstring name = folder / L"chosen.txt", saved = folder / L"saved.dat";
+    ASSERT_TRUE(WriteBytes(name, Pattern(1200)));
+    WatchedDoc doc;
+    FakeDialogs fake(doc.get());
+
+    // The read-only box shown and ticked by the user: the document opens read-only.
+    fake.answer = name;
+    fake.tickReadOnly = true;
+    ASSERT_TRUE(TryCall(doc.get(), L"OpenFileByCdl", {Variant(std::wstring_view(folder.dir())), Variant(L"start.txt")}).ok());
+    ASSERT_EQ(fake.shown.size(), 1u);
+    EXPECT_FALSE(fake.shown[0].save);
+    EXPECT_EQ(fake.shown[0].initDir, folder.dir());
+    EXPECT_EQ(fake.shown[0].file, L"start.txt");
+    EXPECT_EQ(fake.shown[0].flags & (OFN_HIDEREADONLY | OFN_READONLY), 0u);
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 3);
+    EXPECT_EQ(BytesOf(ContentOf(doc.get()).get()), Pattern(1200));
+    Log events = doc.Take();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), L"FileOpen(" + name + L")");
+
+    // Hidden read-only box, initially ticked; the arguments left out keep the last values
+    // (the dialog now points at the opened file).
+    fake.tickReadOnly = false;
+    ASSERT_TRUE(
+        TryCall(doc.get(), L"OpenFileByCdl", {Variant::missing(), Variant::missing(), Variant(false), Variant(true)}).ok());
+    EXPECT_EQ(fake.shown[1].flags & (OFN_HIDEREADONLY | OFN_READONLY), DWORD(OFN_HIDEREADONLY | OFN_READONLY));
+    EXPECT_EQ(fake.shown[1].initDir, folder.dir() + L"\\");
+    EXPECT_EQ(fake.shown[1].file, L"chosen.txt");
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
+
+    // Cancelled: qelErrCdlCancel and nothing changed.
+    doc.Take();
+    fake.answer.clear();
+    ExpectError(TryCall(doc.get(), L"OpenFileByCdl"), qelErrCdlCancel);
+    ExpectError(TryCall(doc.get(), L"SaveAsByCdl"), qelErrCdlCancel);
+    EXPECT_TRUE(doc.Take().empty());
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
+    EXPECT_EQ(Str(Call(doc.get(), L"FileName")), name);
+
+    // Arguments that are no strings.
+    const Variant array = VariantArrayOf({Variant(1), Variant(2)});
+    ExpectError(TryCall(doc.get(), L"OpenFileByCdl", {array}), qelErrBadParam);
+    ExpectError(TryCall(doc.get(), L"OpenFileByCdl", {Variant::missing(), Variant::null()}), qelErrBadParam);
+    ExpectError(TryCall(doc.get(), L"SaveAsByCdl", {Variant::missing(), Variant::missing(), array}), qelErrBadParam);
+    EXPECT_EQ(fake.shown.size(), 4u) << "no dialog for refused arguments";
+
+    // Saved under the chosen name; the default extension stays set for later dialogs.
+    fake.answer = saved;
+    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"saved through the dialog"));
+    ASSERT_TRUE(
+        TryCall(doc.get(), L"SaveAsByCdl", {Variant(std::wstring_view(folder.dir())), Variant(L"saved"), Variant(L"dat")}).ok());
+    EXPECT_TRUE(fake.shown.back().save);
+    EXPECT_EQ(fake.shown.back().defExt, L"dat");
+    EXPECT_EQ(fake.shown.back().file, L"saved");
+    EXPECT_EQ(fake.dialog.DefaultExt(), L"dat");
+    EXPECT_FALSE(fake.dialog.HideReadOnly()) << "as the last open left it (ShowSave restores it)";
+    std::vector<uint8_t> disk;
+    ASSERT_TRUE(ReadBytes(saved, disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "saved through the dialog");
+    EXPECT_EQ(Str(Call(doc.get(), L"FileName")), saved);
+
+    // A read-only document shows no save dialog.
+    fake.answer = name;
+    ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name)), Variant(true)}).ok());
+    const size_t before = fake.shown.size();
+    ExpectError(TryCall(doc.get(), L"SaveAsByCdl"), qelErrReadOnly);
+    EXPECT_EQ(fake.shown.size(), before);
 }

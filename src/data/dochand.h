@@ -16,6 +16,7 @@ namespace k10::data {
 
 class QelVariant;
 class ContentSink;
+class FileDialog;
 
 // The flags of the status word.
 enum DocHandStat : int32_t {
@@ -57,6 +58,17 @@ public:
     const std::wstring& FileName() const { return fileName_; }
     const std::wstring& FileTitle() const { return fileTitle_; }
     void SetFileTitle(std::wstring_view title);
+
+    // The dialogs (the handler's own FileDialog, which remembers the last folder and name)
+    std::wstring Filter() const;
+    void SetFilter(std::wstring_view value);
+    int32_t FilterIndex() const;
+    void SetFilterIndex(int32_t value);
+    // Given arguments must convert to strings (qelErrBadParam); a cancelled or failed dialog is
+    // qelErrCdlCancel and leaves the document as it was.
+    void OpenFileByCdl(const VARIANT& initDir, const VARIANT& initFileName, bool showReadOnly, bool initReadOnly);
+    void SaveAsByCdl(const VARIANT& initDir, const VARIANT& initFileName, const VARIANT& defaultExt);
+    FileDialog& dialog() const { return *dialog_; }
 
     // Operations
     void CloseFile();
@@ -108,6 +120,8 @@ private:
         if (Opened()) CloseFile();
     }
     void OpenFileReally();
+    // The next dialog starts at the document's file: its folder and its name.
+    void PointDialogAtFile();
     // A failed open: OpenErr set, the document not read-only, qelErrOpenFile raised.
     [[noreturn]] void FailOpen();
     // The document's file opened again after a save: when that fails, it is no longer open.
@@ -120,6 +134,7 @@ private:
     void Emit(DISPID id, A&&... args);
     void EmitProgress(DISPID id, int64_t total, int64_t done, float percentage);
 
+    com::Ptr<FileDialog> dialog_;
     com::Ptr<QelVariant> content_;
     com::Ptr<ContentSink> sink_;
     std::wstring fileName_, fileTitle_;

@@ -94,6 +94,7 @@ void DocHand::OpenFile(std::wstring_view fileName, bool readOnly) {
 }
 
 void DocHand::OpenFileReally() {
+    PointDialogAtFile();
     file_ = OpenDocumentFile(fileName_, ReadOnly());
     if (!file_.isOpen()) FailOpen();
     SetOpenedFlag(true);

@@ -3,6 +3,7 @@
 #include "data/dochand.h"
 #include "data/dochand_events.h"
 #include "data/dochand_sink.h"
+#include "data/filedialog.h"
 #include "data/qelvariant.h"
 #include "frame/errors.h"
 
@@ -10,7 +11,11 @@ namespace k10::data {
 
 using namespace k10::frame;
 
-DocHand::DocHand() : LibObject(Class()) { Listen(com::New<QelVariant>()); }
+DocHand::DocHand() : LibObject(Class()), dialog_(com::New<FileDialog>()) {
+    dialog_->SetDefaultExt(L".txt");
+    dialog_->SetCancelError(false);  // the handler raises qelErrCdlCancel itself
+    Listen(com::New<QelVariant>());
+}
 
 DocHand::~DocHand() {
     if (sink_) sink_->Stop();
