@@ -16,53 +16,56 @@ using namespace std::chrono;
 
 namespace {
 
+struct DialogSearch {
+    DWORD pid;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK IsOurDialog(HWND w, LPARAM p) {
+    auto& s = *reinterpret_cast<DialogSearch*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[32] = {};
+    GetClassNameW(w, cls, 32);
+    if (pid == s.pid && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
+        s.found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The dialog window of this process, once one is visible.
 HWND FindDialog(milliseconds patience) {
     const auto until = steady_clock::now() + patience;
-    struct Search {
-        DWORD pid;
-        HWND found = nullptr;
-    } s{GetCurrentProcessId()};
+    DialogSearch s{GetCurrentProcessId()};
     while (steady_clock::now() < until) {
-        EnumWindows(
-            [](HWND w, LPARAM p) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(p);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                wchar_t cls[32] = {};
-                GetClassNameW(w, cls, 32);
-                if (pid == s.pid && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
-                    s.found = w;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&s));
+        EnumWindows(IsOurDialog, reinterpret_cast<LPARAM>(&s));
         if (s.found) return s.found;
         std::this_thread::sleep_for(milliseconds(20));
     }
     return nullptr;
 }
 
+struct ClassSearch {
+    const wchar_t* cls;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK HasClass(HWND w, LPARAM p) {
+    auto& s = *reinterpret_cast<ClassSearch*>(p);
+    wchar_t name[64] = {};
+    GetClassNameW(w, name, 64);
+    if (std::wstring(name) == s.cls) {
+        s.found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The first descendant of a window with a class name.
 HWND Descendant(HWND parent, const wchar_t* cls) {
-    struct Search {
-        const wchar_t* cls;
-        HWND found = nullptr;
-    } s{cls};
-    EnumChildWindows(
-        parent,
-        [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            wchar_t name[64] = {};
-            GetClassNameW(w, name, 64);
-            if (std::wstring(name) == s.cls) {
-                s.found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    ClassSearch s{cls};
+    EnumChildWindows(parent, HasClass, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
