@@ -1,7 +1,6 @@
 // DocHand's operations: closing, new documents, opening, reading the file and saving it.
 #include <atomic>
 #include <climits>
-#include "com/safearray.h"
 #include "data/dochand.h"
 #include "data/dochand_events.h"
 #include "data/qelvariant.h"
@@ -132,18 +131,14 @@ void DocHand::UpdateFromDisk() {
             throw com::Error(qelErrOpenFile, L"Korvel10." + std::wstring(kTypeName),
                 L"The file is too long for a document: " + std::to_wstring(n) + L" bytes, at most " + std::to_wstring(INT32_MAX));
         EmitProgress(evFilePartlyRead, n, 0, 0.0f);
-        com::Variant bytes = com::UnallocatedArray(VT_UI1);
+        Bytes bytes;
         if (n > 0) {
-            com::SafeArray array = WithMemory([&] { return com::NewVector(VT_UI1, 1, n); });
-            {
-                com::ArrayData data(array.get());
-                BusyScope busy(busy_);
-                ReadWhole(file_.get(), n, data.base(),
-                    [&](int64_t done) { EmitProgress(evFilePartlyRead, n, done, Percentage(done, n)); });
-            }
-            bytes = com::ToVariant(std::move(array), VT_UI1);
+            WithMemory([&] { bytes.resize(static_cast<size_t>(n)); });
+            BusyScope busy(busy_);
+            ReadWhole(file_.get(), n, bytes.data(),
+                [&](int64_t done) { EmitProgress(evFilePartlyRead, n, done, Percentage(done, n)); });
         }
-        content->SetDataBytes(bytes.raw());
+        content->SetBytes(std::move(bytes));
         content->SetReadOnly(ReadOnly());
     } catch (...) {
         try {
