@@ -200,3 +200,26 @@ TEST_F(DocSaveTest, AFileBeyondThirtyTwoBitsIsRefusedBeforeReading) {
     EXPECT_EQ(I4(Call(doc.get(), L"Status")), 4 | 16);
     DeleteFileW(name.c_str());
 }
+
+TEST_F(DocSaveTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasOpened) {
+    const std::wstring elsewhere = folder / L"elsewhere";
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(folder / L"rel.txt", Pattern(10)));
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.dir().c_str()));
+    Ptr<IDispatch> doc = Create(L"DocHand");
+    ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(L"rel.txt")}).ok());
+    EXPECT_EQ(Str(Call(doc.get(), L"FileName")), L"rel.txt");
+    // A dialog may change the current folder meanwhile.
+    ASSERT_TRUE(SetCurrentDirectoryW(elsewhere.c_str()));
+    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"in place"));
+    ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+    ASSERT_TRUE(TryCall(doc.get(), L"UpdateFromDisk").ok());
+    ASSERT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
+    SetCurrentDirectoryW(before);
+    std::vector<uint8_t> disk;
+    ASSERT_TRUE(ReadBytes(folder / L"rel.txt", disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "in place");
+    EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"elsewhere", L"rel.txt"}));
+}

@@ -151,10 +151,11 @@ public:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // The files that some handle still holds.
+    // The files (not folders) that some handle still holds.
     std::vector<std::wstring> HeldFiles() const {
         std::vector<std::wstring> held;
         for (const auto& n : Files()) {
+            if (GetFileAttributesW((*this / n).c_str()) & FILE_ATTRIBUTE_DIRECTORY) continue;
             HANDLE h = CreateFileW((*this / n).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             if (h == INVALID_HANDLE_VALUE) held.push_back(n);
             else CloseHandle(h);

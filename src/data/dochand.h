@@ -138,6 +138,7 @@ private:
     com::Ptr<QelVariant> content_;
     com::Ptr<ContentSink> sink_;
     std::wstring fileName_, fileTitle_;
+    std::wstring filePath_;  // the open file's full path: a later change of folder does not move the document
     FileHandle file_;
     int32_t status_ = 0;
     int32_t silent_ = 0;

@@ -40,6 +40,20 @@ void FileHandle::Close() {
     h_ = INVALID_HANDLE_VALUE;
 }
 
+std::wstring FullPathOf(const std::wstring& name) {
+    if (name.empty()) return name;
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0) return name;
+        if (n < full.size()) {
+            full.resize(n);
+            return full;
+        }
+        full.resize(n);
+    }
+}
+
 FileHandle OpenDocumentFile(const std::wstring& name, bool readOnly) {
     const DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     return FileHandle(CreateFileW(name.c_str(), access, FILE_SHARE_READ, nullptr, readOnly ? OPEN_EXISTING : OPEN_ALWAYS,

@@ -32,6 +32,10 @@ private:
     HANDLE h_ = INVALID_HANDLE_VALUE;
 };
 
+// The full path of a file name as the current folder makes it now (the name itself when the
+// system cannot tell).
+std::wstring FullPathOf(const std::wstring& name);
+
 // Opens a document's file: read access only when readOnly, else read and write (creating a
 // missing file); others may read it but not write it while it is open. Not open on failure.
 FileHandle OpenDocumentFile(const std::wstring& name, bool readOnly);

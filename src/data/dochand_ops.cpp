@@ -94,7 +94,8 @@ void DocHand::OpenFile(std::wstring_view fileName, bool readOnly) {
 
 void DocHand::OpenFileReally() {
     PointDialogAtFile();
-    file_ = OpenDocumentFile(fileName_, ReadOnly());
+    filePath_ = FullPathOf(fileName_);
+    file_ = OpenDocumentFile(filePath_, ReadOnly());
     if (!file_.isOpen()) FailOpen();
     SetOpenedFlag(true);
 }
@@ -110,7 +111,7 @@ void DocHand::FailOpen() {
 
 void DocHand::Reopen() {
     if (const auto& hook = FileFaults().beforeReopen) hook();
-    file_ = OpenDocumentFile(fileName_, ReadOnly());
+    file_ = OpenDocumentFile(filePath_, ReadOnly());
     if (file_.isOpen()) return;
     SetOpenedFlag(false);
     SetOpenErrFlag(true);
@@ -162,7 +163,7 @@ void DocHand::Save() {
     const int64_t n = content->ByteLength();
     {
         CountScope ignore(ignoreContent_);
-        StagedFile staged(fileName_);
+        StagedFile staged(filePath_);
         EmitProgress(evFilePartlyWritten, n, 0, 0.0f);
         {
             // Listeners run inside the write and may change the content: they get a copy to write.
