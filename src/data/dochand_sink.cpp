@@ -10,22 +10,27 @@ namespace {
 constexpr DISPID kBeforeROChange = 1, kChange = 2;
 }  // namespace
 
+namespace {
+com::Ptr<IConnectionPoint> PointOf(QelVariant& content) {
+    com::Ptr<IConnectionPoint> point;
+    content.FindConnectionPoint(frame::guids::kEventsQelVariant, point.put());
+    return point;
+}
+}  // namespace
+
 com::Ptr<ContentSink> ContentSink::Listen(DocHand& owner, QelVariant& content) {
     auto sink = com::Ptr<ContentSink>::adopt(new ContentSink(owner));
-    com::Ptr<IConnectionPoint> point;
-    if (FAILED(content.FindConnectionPoint(frame::guids::kEventsQelVariant, point.put())) ||
-        FAILED(point->Advise(static_cast<IDispatch*>(sink.get()), &sink->cookie_)))
+    com::Ptr<IConnectionPoint> point = PointOf(content);
+    if (!point || FAILED(point->Advise(static_cast<IDispatch*>(sink.get()), &sink->cookie_)))
         frame::RaiseError(frame::qelErrUnexpected, DocHand::Class());
-    sink->point_ = std::move(point);
     return sink;
 }
 
-void ContentSink::Stop() {
+void ContentSink::Stop(QelVariant& content) {
     owner_ = nullptr;
-    if (point_) {
-        com::Ptr<IConnectionPoint> point = std::move(point_);
-        point->Unadvise(cookie_);  // may release this sink's last reference but one: ours is the caller's
-    }
+    if (!cookie_) return;
+    if (com::Ptr<IConnectionPoint> point = PointOf(content)) point->Unadvise(cookie_);
+    cookie_ = 0;
 }
 
 HRESULT ContentSink::QueryInterface(REFIID iid, void** out) {

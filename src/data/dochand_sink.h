@@ -1,6 +1,6 @@
-// The document handler's listener on its content's events. It holds the content's connection
-// and a plain pointer back to its handler, never a reference: the content keeps the listener
-// alive, the handler keeps the content alive, and nothing keeps the handler alive.
+// The document handler's listener on its content's events. It holds no reference at all, only a
+// plain pointer back to its handler: the content keeps the listener alive while it listens, the
+// handler keeps the content alive, and nothing keeps the handler alive.
 #pragma once
 #include <windows.h>
 #include <ocidl.h>
@@ -16,8 +16,8 @@ class ContentSink : public IDispatch {
 public:
     // Starts listening to content on behalf of owner.
     static com::Ptr<ContentSink> Listen(DocHand& owner, QelVariant& content);
-    // Stops listening; the handler is not called any more.
-    void Stop();
+    // Stops listening to content (the one Listen was given); the handler is not called any more.
+    void Stop(QelVariant& content);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
@@ -33,7 +33,6 @@ private:
 
     LONG refs_ = 1;
     DocHand* owner_;
-    com::Ptr<IConnectionPoint> point_;  // the content's: holds the content while listening
     DWORD cookie_ = 0;
 };
 

@@ -18,13 +18,13 @@ DocHand::DocHand() : LibObject(Class()), dialog_(com::New<FileDialog>()) {
 }
 
 DocHand::~DocHand() {
-    if (sink_) sink_->Stop();
+    if (sink_) sink_->Stop(*content_);
     file_.Close();
 }
 
 void DocHand::Listen(com::Ptr<QelVariant> content) {
     com::Ptr<ContentSink> sink = ContentSink::Listen(*this, *content);
-    if (sink_) sink_->Stop();
+    if (sink_) sink_->Stop(*content_);
     sink_ = std::move(sink);
     content_ = std::move(content);
 }
