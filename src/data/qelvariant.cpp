@@ -86,6 +86,12 @@ void QelVariant::SetDataBytes(const VARIANT& value) {
     NotifyChange();
 }
 
+void QelVariant::SetBytes(Bytes&& bytes) {
+    CheckWritable();
+    Assign(std::move(bytes));
+    NotifyChange();
+}
+
 std::wstring QelVariant::DataString() const { return util::ByteArrayToString(DataBytes().raw(), type_); }
 
 void QelVariant::SetDataString(std::wstring_view value) {

@@ -29,6 +29,8 @@ public:
     com::Variant DataBytes() const { return ByteArray(data_.data(), data_.size()); }
     // Any one-dimensional array whose elements convert to bytes.
     void SetDataBytes(const VARIANT& value);
+    // The same write from bytes in hand (taken over, not copied).
+    void SetBytes(Bytes&& bytes);
     std::wstring DataString() const;
     void SetDataString(std::wstring_view value);
     int32_t StringLength() const;

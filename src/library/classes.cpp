@@ -5,6 +5,7 @@
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
 #include "com/classinfo.h"
+#include "data/dochand.h"
 #include "data/data_enums.h"
 #include "data/filedialog.h"
 #include "data/qelvariant.h"
@@ -56,6 +57,7 @@ const LibraryInfo& TheLibrary() {
         &input::MousePointer::Class(),
         &input::Counter::Class(),
         &data::QelVariant::Class(),
+        &data::DocHand::Class(),
         &data::FileDialog::Class(),
     };
     static const EnumInfo* const enums[] = {
@@ -73,6 +75,7 @@ const LibraryInfo& TheLibrary() {
         &input::QelMsgTypeEnum(),
         &msg::QelDPOCallTypeEnum(),
         &util::QelStringTypeEnum(),
+        &data::QelDocHandStatEnum(),
         &data::QelFDHelpCommandEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, K10_VERSION_MAJOR, K10_VERSION_MINOR,

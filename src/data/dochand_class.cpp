@@ -1,0 +1,109 @@
+// The member table and events of DocHand, and the QelDocHandStat enumeration.
+#include "com/adapt.h"
+#include "data/dochand.h"
+#include "data/qelvariant.h"
+#include "frame/guids.h"
+
+namespace k10::data {
+
+using namespace k10::frame;
+
+namespace {
+enum : DISPID {
+    idChanged = 1,
+    idCloseFile,
+    idContent,
+    idFileName,
+    idFileTitle,
+    idFilter,
+    idFilterIndex,
+    idNewFile,
+    idOpened,
+    idOpenErr,
+    idOpenFile,
+    idOpenFileByCdl,
+    idReadOnly,
+    idSave,
+    idSaveAs,
+    idSaveAsByCdl,
+    idStatus,
+    idUpdateFromDisk,
+};
+}  // namespace
+
+const com::ClassInfo& DocHand::Class() {
+    using namespace com;
+    static const Type stat = tEnum(kEnumName<DocHandStat>);
+    static const ClassInfo ci{kTypeName, guids::kClsidDocHand, guids::kIidDocHand, guids::kEventsDocHand, cCreatable,
+        {
+            Get<&DocHand::Changed>(L"Changed", idChanged, L"Whether the content changed since it was loaded or saved"),
+            Let<&DocHand::SetChanged>(L"Changed", idChanged),
+            Method<&DocHand::CloseFile>(L"CloseFile", idCloseFile,
+                L"Closes the document's file; the content, FileName and FileTitle remain"),
+            Get<&DocHand::Content>(L"Content", idContent, L"The document's content, a buffer the client edits"),
+            Set<&DocHand::SetContent>(L"Content", idContent),
+            Get<&DocHand::FileName>(L"FileName", idFileName, L"Full name of the document's file"),
+            Get<&DocHand::FileTitle>(L"FileTitle", idFileTitle, L"Display name of the document"),
+            Let<&DocHand::SetFileTitle>(L"FileTitle", idFileTitle),
+            Get<&DocHand::Filter>(L"Filter", idFilter,
+                L"The file types of the dialogs: pairs of description and pattern separated by \"|\""),
+            Let<&DocHand::SetFilter>(L"Filter", idFilter),
+            Get<&DocHand::FilterIndex>(L"FilterIndex", idFilterIndex, L"The file type the dialogs start with, from 1"),
+            Let<&DocHand::SetFilterIndex>(L"FilterIndex", idFilterIndex),
+            Method<&DocHand::NewFile>(L"NewFile", idNewFile, L"Closes the document and starts an empty untitled one"),
+            Get<&DocHand::Opened>(L"Opened", idOpened, L"Whether the document's file is open and write-locked"),
+            Get<&DocHand::OpenErr>(L"OpenErr", idOpenErr, L"Whether the last attempt to open a file failed"),
+            Method<&DocHand::OpenFile>(L"OpenFile", idOpenFile, {{L"FileName"}, {L"ReadOnly", pOptional, dBool(false)}},
+                L"Opens a file as the document and reads it into the content"),
+            Method<&DocHand::OpenFileByCdl>(L"OpenFileByCdl", idOpenFileByCdl,
+                {{L"InitDir", pOptional}, {L"InitFileName", pOptional}, {L"ShowReadOnly", pOptional, dBool(true)},
+                    {L"InitReadOnly", pOptional, dBool(false)}},
+                L"Lets the user choose a file in the open dialog and opens it as the document"),
+            Get<&DocHand::ReadOnly>(L"ReadOnly", idReadOnly, L"Whether the document and its content are read-only"),
+            Method<&DocHand::Save>(L"Save", idSave, L"Writes the content to the document's file"),
+            Method<&DocHand::SaveAs>(L"SaveAs", idSaveAs, {{L"FileName"}},
+                L"Writes the content to a file, which becomes the document's file"),
+            Method<&DocHand::SaveAsByCdl>(L"SaveAsByCdl", idSaveAsByCdl,
+                {{L"InitDir", pOptional}, {L"InitFileName", pOptional}, {L"DefaultExt", pOptional}},
+                L"Lets the user choose a file name in the save dialog and saves the document under it"),
+            Get<&DocHand::Status>(L"Status", idStatus, L"The status flags of the document"),
+            Method<&DocHand::UpdateFromDisk>(L"UpdateFromDisk", idUpdateFromDisk,
+                L"Reads the content again from the document's open file"),
+        },
+        {
+            {L"ContentChange", 1, {}, L"The content or its Changed flag was set"},
+            {L"FileClose", 2, {}, L"The document's file was closed"},
+            {L"FileNameChange", 3, {{L"FileName", tStr}}, L"FileName was set"},
+            {L"FileOpen", 4, {{L"FileName", tStr}}, L"A file was opened and read as the document"},
+            {L"FilePartlyRead", 5, {{L"FileLength", tI4}, {L"BytesRead", tI4}, {L"PercentageRead", tR4}},
+                L"Progress while the file is read: at the start, after every 1024 bytes and at the end"},
+            {L"FilePartlyWritten", 6, {{L"ContentLength", tI4}, {L"BytesWritten", tI4}, {L"PercentageWritten", tR4}},
+                L"Progress while the content is written: at the start, after every 1024 bytes and at the end"},
+            {L"FileRead", 7, {}, L"The file was read into the content"},
+            {L"FileSaved", 8, {}, L"The content was written to the document's file"},
+            {L"FileSavedAs", 9, {{L"FileName", tStr}}, L"The content was written to a file that became the document's file"},
+            {L"FileTitleChanged", 10, {{L"FileTitle", tStr}}, L"FileTitle was set"},
+            {L"NewFile", 11, {}, L"An empty untitled document was started"},
+            {L"StatusChange", 12, {{L"Status", stat}}, L"The status flags changed"},
+        },
+        L"Handler for document operations: opens, holds, tracks and saves the file of a document whose content "
+        L"is a buffer",
+        [] { return com::New<DocHand>().detach()->disp(); },
+        L"The events of a document handler: its file opened, read, written in steps of 1024 bytes, saved and closed, and "
+        L"changes of its content, name, title and status"};
+    return ci;
+}
+
+const com::EnumInfo& QelDocHandStatEnum() {
+    static const com::EnumInfo e{L"QelDocHandStat", guids::kEnumQelDocHandStat,
+        {
+            {L"qelDocHandStatReadOnly", qelDocHandStatReadOnly, L"The document and its content are read-only"},
+            {L"qelDocHandStatOpen", qelDocHandStatOpen, L"The document's file is open and write-locked"},
+            {L"qelDocHandStatOpenErr", qelDocHandStatOpenErr, L"The last attempt to open a file failed"},
+            {L"qelDocHandStatChanged", qelDocHandStatChanged, L"The content changed since it was read or saved"},
+        },
+        L"Flags of a document handler's status"};
+    return e;
+}
+
+}  // namespace k10::data

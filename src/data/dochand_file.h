@@ -1,0 +1,87 @@
+// The document's file on disk: the open, write-locked handle, sequential reading and writing in
+// large blocks with progress at every 1024 bytes, and the safe save (a new file in the same
+// folder, flushed, then put in place in one step). The writing code has a fault seam for tests.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include "data/bytes.h"
+
+namespace k10::data {
+
+// Progress is reported after every multiple of this many bytes.
+inline constexpr int64_t kProgressStep = 1024;
+
+// An open file handle, closed with its owner.
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(HANDLE h) : h_(h) {}
+    ~FileHandle() { Close(); }
+    FileHandle(FileHandle&& o) noexcept : h_(o.h_) { o.h_ = INVALID_HANDLE_VALUE; }
+    FileHandle& operator=(FileHandle&& o) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool isOpen() const { return h_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return h_; }
+    void Close();
+
+private:
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+
+// The full path of a file name as the current folder makes it now (the name itself when the
+// system cannot tell).
+std::wstring FullPathOf(const std::wstring& name);
+
+// Opens a document's file: read access only when readOnly, else read and write (creating a
+// missing file); others may read it but not write it while it is open. Not open on failure.
+FileHandle OpenDocumentFile(const std::wstring& name, bool readOnly);
+
+// Failures a test can make the writing code meet (the calling thread's; all off by default).
+struct DocFileFaults {
+    int64_t failWriteAfter = -1;         // the write fails once this many bytes are written
+    bool failFlush = false;              // flushing the new file fails
+    bool failReplace = false;            // putting the new file in place fails
+    int64_t failReadAfter = -1;          // reading fails once this many bytes are read
+    std::function<void()> beforeReopen;  // runs after the replace, before the file is opened again
+};
+DocFileFaults& FileFaults();
+
+// Called with the number of bytes moved so far, at every kProgressStep boundary.
+using Progress = std::function<void(int64_t done)>;
+
+// The length of an open file; runtime error 57 when the system cannot tell.
+int64_t FileLength(HANDLE h);
+
+// Reads n bytes from the start of h into out[0..n), reporting at every 1024-byte boundary.
+// Runtime error 57 when the read fails or the file ends early.
+void ReadWhole(HANDLE h, int64_t n, uint8_t* out, const Progress& progress);
+
+// A new file in the folder of a document, written in full and flushed; removed by its owner
+// unless Commit() put it in place.
+class StagedFile {
+public:
+    // Runtime error 75 when no file can be created in that folder.
+    explicit StagedFile(const std::wstring& documentName);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Writes p[0..n) from the start, reporting at every 1024-byte boundary, and flushes it to disk.
+    // Runtime error 57 when writing or flushing fails.
+    void Write(const uint8_t* p, int64_t n, const Progress& progress);
+    // Closes the new file and replaces the document's file with it in one step (the document's
+    // own handle must be closed). Runtime error 75 when the replace fails: the document's file
+    // is then unchanged.
+    void Commit();
+
+private:
+    std::wstring document_, name_;
+    FileHandle file_;
+    bool committed_ = false;
+};
+
+}  // namespace k10::data

@@ -1,0 +1,225 @@
+// DocHand's safe save and its failures: the write failing part way, the flush failing, the
+// replace failing, and the file taken by someone else before it could be opened again; reading
+// failing part way; a file too long for a document. After each failure the old file is as it
+// was, no new file is left behind, the pointer, the content's handling and its read-only flag
+// are restored, and the document is open exactly when it should be.
+#include <gtest/gtest.h>
+#include "data/dochand.h"
+#include "data/dochand_file.h"
+#include "dochand_support.h"
+#include "forms/screenpointer.h"
+#include "frame/errors.h"
+
+using namespace k10;
+using namespace k10::frame;
+using namespace k10::test;
+
+namespace {
+
+constexpr HRESULT kRt57 = RuntimeErrorNumber(57);
+constexpr HRESULT kRt75 = RuntimeErrorNumber(75);
+
+class DocSaveTest : public testing::Test {
+protected:
+    void TearDown() override {
+        data::FileFaults() = {};
+        EXPECT_TRUE(folder.HeldFiles().empty());
+    }
+    DocFolder folder;
+};
+
+}  // namespace
+
+TEST_F(DocSaveTest, AFailedSaveLeavesTheOldFileAndTheOpenDocument) {
+    const std::vector<uint8_t> old = Pattern(3000, 1), edited = Pattern(5000, 2);
+    struct Case {
+        const char* name;
+        data::DocFileFaults faults;
+        HRESULT error;
+        Log progress;  // the progress events before the failure
+    };
+    auto failAfter = [](int64_t n) {
+        data::DocFileFaults f;
+        f.failWriteAfter = n;
+        return f;
+    };
+    data::DocFileFaults flush, replace;
+    flush.failFlush = true;
+    replace.failReplace = true;
+    const Log all{L"FilePartlyWritten(5000,0,0.00)", L"FilePartlyWritten(5000,1024,20.48)", L"FilePartlyWritten(5000,2048,40.96)",
+        L"FilePartlyWritten(5000,3072,61.44)", L"FilePartlyWritten(5000,4096,81.92)"};
+    const Case cases[] = {
+        {"the write fails at once", failAfter(0), kRt57, {all[0]}},
+        {"the write fails after 1500 bytes", failAfter(1500), kRt57, {all[0], all[1]}},
+        {"the write fails after 4096 bytes", failAfter(4096), kRt57, {all[0], all[1], all[2], all[3], all[4]}},
+        {"the flush fails", flush, kRt57, all},
+        {"the replace fails", replace, kRt75, all},
+    };
+    const std::wstring name = folder / L"safe.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteBytes(name, old));
+        WatchedDoc doc;
+        ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
+        Ptr<IDispatch> content = ContentOf(doc.get());
+        Put(content.get(), L"DataBytes", ByteArrayOf(edited));
+        doc.Take();
+        data::FileFaults() = c.faults;
+        Outcome o = TryCall(doc.get(), L"Save");
+        data::FileFaults() = {};
+        EXPECT_EQ(o.hr, DISP_E_EXCEPTION);
+        EXPECT_EQ(o.number, c.error) << std::hex << o.number;
+        EXPECT_EQ(doc.Take(), c.progress);
+
+        std::vector<uint8_t> disk;
+        ASSERT_TRUE(ReadBytes(name, disk));
+        EXPECT_EQ(disk, old) << "the old file is byte for byte as it was";
+        EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"safe.txt"})) << "no new file is left behind";
+        EXPECT_EQ(I4(Call(doc.get(), L"Status")), 18) << "still open, still changed";
+        EXPECT_FALSE(OthersCanWrite(name)) << "and still locked";
+        EXPECT_EQ(forms::ScreenPointer(), forms::kPointerDefault);
+        // The content is heard again and stays writable; a second save succeeds.
+        Put(content.get(), L"DataByte", Variant(uint8_t(1)), {Variant(1)});
+        EXPECT_EQ(doc.Take(), (Log{L"ContentChange"}));
+        ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+        ASSERT_TRUE(ReadBytes(name, disk));
+        std::vector<uint8_t> expected = edited;
+        expected[0] = 1;
+        EXPECT_EQ(disk, expected);
+        EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"safe.txt"}));
+    }
+}
+
+TEST_F(DocSaveTest, AFileTakenBeforeItCouldBeOpenedAgainEndsTheDocument) {
+    const std::wstring name = folder / L"taken.txt";
+    ASSERT_TRUE(WriteBytes(name, Pattern(100)));
+    WatchedDoc doc;
+    ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
+    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"saved before it was taken"));
+    doc.Take();
+    HANDLE taker = INVALID_HANDLE_VALUE;
+    data::FileFaults().beforeReopen = [&] {
+        taker = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    Outcome o = TryCall(doc.get(), L"Save");
+    data::FileFaults() = {};
+    ASSERT_NE(taker, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(o.number, qelErrOpenFile);
+    EXPECT_EQ(o.source, L"Korvel10.DocHand");
+    EXPECT_EQ(doc.Take(), (Log{L"FilePartlyWritten(25,0,0.00)", L"StatusChange(16)", L"StatusChange(20)"}));
+    EXPECT_FALSE(Bool(Call(doc.get(), L"Opened"))) << "never open while holding no file";
+    EXPECT_TRUE(Bool(Call(doc.get(), L"OpenErr")));
+    EXPECT_TRUE(Bool(Call(doc.get(), L"Changed")));
+    CloseHandle(taker);
+    std::vector<uint8_t> disk;
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "saved before it was taken") << "the new file is in place";
+    EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"taken.txt"}));
+    ASSERT_TRUE(TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}).ok());
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
+    // The replace failing and the old file taken meanwhile: the same end, the old file kept.
+    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"never written"));
+    data::FileFaults().failReplace = true;
+    data::FileFaults().beforeReopen = [&] {
+        taker = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    EXPECT_EQ(TryCall(doc.get(), L"Save").number, qelErrOpenFile);
+    data::FileFaults() = {};
+    CloseHandle(taker);
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 20);
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "saved before it was taken");
+    EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"taken.txt"}));
+}
+
+TEST_F(DocSaveTest, AFailedReadRestoresEverythingItSwitched) {
+    const std::wstring name = folder / L"read.txt";
+    ASSERT_TRUE(WriteBytes(name, Pattern(4000)));
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only document" : "writable document");
+        WatchedDoc doc;
+        ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name)), Variant(readOnly)}).ok());
+        Ptr<IDispatch> content = ContentOf(doc.get());
+        const int32_t status = I4(Call(doc.get(), L"Status"));
+        doc.Take();
+        data::FileFaults().failReadAfter = 2500;
+        EXPECT_EQ(TryCall(doc.get(), L"UpdateFromDisk").number, kRt57);
+        data::FileFaults() = {};
+        EXPECT_EQ(doc.Take(),
+            (Log{L"FilePartlyRead(4000,0,0.00)", L"FilePartlyRead(4000,1024,25.60)", L"FilePartlyRead(4000,2048,51.20)"}));
+        EXPECT_EQ(BytesOf(content.get()), Pattern(4000)) << "the content is as it was";
+        EXPECT_EQ(Bool(Call(content.get(), L"ReadOnly")), readOnly);
+        EXPECT_EQ(I4(Call(doc.get(), L"Status")), status);
+        EXPECT_EQ(forms::ScreenPointer(), forms::kPointerDefault);
+        if (!readOnly) {
+            Put(content.get(), L"DataString", Variant(L"heard"));
+            EXPECT_EQ(doc.Take(), (Log{L"StatusChange(18)", L"ContentChange"}));
+        } else {
+            EXPECT_EQ(Try(content.get(), L"ReadOnly", DISPATCH_PROPERTYPUT, {Variant(false).raw()}).number, qelErrCallRefused);
+        }
+    }
+}
+
+TEST_F(DocSaveTest, AReadFailingInsideOpenFileLeavesNoDocumentOpen) {
+    const std::wstring name = folder / L"bad.txt", good = folder / L"good.txt";
+    ASSERT_TRUE(WriteBytes(name, Pattern(3000)));
+    ASSERT_TRUE(WriteBytes(good, Pattern(10)));
+    WatchedDoc doc;
+    ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(good))}).ok());
+    doc.Take();
+    data::FileFaults().failReadAfter = 1024;
+    EXPECT_EQ(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name)), Variant(true)}).number, kRt57);
+    data::FileFaults() = {};
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 4);
+    EXPECT_EQ(BytesOf(ContentOf(doc.get()).get()), Pattern(10));
+    EXPECT_FALSE(Bool(Call(ContentOf(doc.get()).get(), L"ReadOnly")));
+    EXPECT_TRUE(OthersCanWrite(name));
+}
+
+TEST_F(DocSaveTest, AFileBeyondThirtyTwoBitsIsRefusedBeforeReading) {
+    const std::wstring name = folder / L"huge.bin";
+    {
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = (1LL << 32) + 5;  // sparse: nothing is written
+        ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(h));
+        CloseHandle(h);
+    }
+    WatchedDoc doc;
+    Ptr<IDispatch> content = ContentOf(doc.get());
+    Put(content.get(), L"DataString", Variant(L"kept"));
+    doc.Take();
+    Outcome o = TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))});
+    EXPECT_EQ(o.number, qelErrOpenFile);
+    EXPECT_NE(o.description.find(L"4294967301"), std::wstring::npos) << std::string(o.description.begin(), o.description.end());
+    const Log events = doc.Take();
+    for (const auto& e : events) EXPECT_FALSE(e.starts_with(L"FilePartlyRead")) << "nothing was read";
+    EXPECT_EQ(Str(Call(content.get(), L"DataString")), L"kept");
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 4 | 16);
+    DeleteFileW(name.c_str());
+}
+
+TEST_F(DocSaveTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasOpened) {
+    const std::wstring elsewhere = folder / L"elsewhere";
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(folder / L"rel.txt", Pattern(10)));
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.dir().c_str()));
+    Ptr<IDispatch> doc = Create(L"DocHand");
+    ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(L"rel.txt")}).ok());
+    EXPECT_EQ(Str(Call(doc.get(), L"FileName")), L"rel.txt");
+    // A dialog may change the current folder meanwhile.
+    ASSERT_TRUE(SetCurrentDirectoryW(elsewhere.c_str()));
+    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"in place"));
+    ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+    ASSERT_TRUE(TryCall(doc.get(), L"UpdateFromDisk").ok());
+    ASSERT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
+    SetCurrentDirectoryW(before);
+    std::vector<uint8_t> disk;
+    ASSERT_TRUE(ReadBytes(folder / L"rel.txt", disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "in place");
+    EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"elsewhere", L"rel.txt"}));
+}
