@@ -68,31 +68,36 @@ std::wstring ReferenceWrite(const Items& items, const Format& f) {
     return out;
 }
 
-// The round trip gives the items back except where the format cannot tell: an item holding a
-// quote string, a lone empty item, a last empty item after quotes, an item holding the
-// delimiter without quotes, quotes of which only one is given, a quote string that holds the
-// delimiter or is part of it, and an item whose end and the delimiter after it read as an
-// earlier delimiter.
+// The round trip gives the items back except where no text can: an item holding a quote string
+// (there is no escape), the only item empty, an empty last item after quote strings, an item
+// holding the delimiter without quotes, and an empty delimiter. Elsewhere the writer gives a
+// text that reads back or refuses the items.
 bool RoundTripDefined(const Items& items, const Format& f) {
+    if (f.d.empty()) return false;
     if (items.size() == 1 && items[0].empty()) return false;
     const bool quotes = !f.qb.empty() || !f.qe.empty();
-    if (f.qb.empty() != f.qe.empty()) return false;
-    for (const std::wstring* q : {&f.qb, &f.qe})
-        if (!q->empty() && (q->find(f.d) != std::wstring::npos || f.d.find(*q) != std::wstring::npos)) return false;
     if (quotes && items.size() >= 2 && items.back().empty()) return false;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const std::wstring& s = items[i];
+    for (const std::wstring& s : items) {
         if ((!f.qb.empty() && s.find(f.qb) != std::wstring::npos) || (!f.qe.empty() && s.find(f.qe) != std::wstring::npos))
             return false;
-        const bool holdsD = s.find(f.d) != std::wstring::npos;
-        if (!quotes && holdsD) return false;
-        if (!holdsD && !s.empty() && i + 1 < items.size()) {
-            std::wstring joined = s + f.d;
-            size_t first = joined.find(f.d);
-            if (first < s.size()) return false;
-        }
+        if (!quotes && s.find(f.d) != std::wstring::npos) return false;
     }
     return true;
+}
+
+// Whether some choice of bare and quoted items reads back: the writer may refuse only where
+// none does (tried for short lists).
+bool SomeFormReadsBack(const Items& items, const Format& f) {
+    const size_t n = items.size();
+    for (uint32_t mask = 0; mask < (1u << n); ++mask) {
+        std::wstring t;
+        for (size_t i = 0; i < n; ++i) {
+            if (i) t += f.d;
+            t += mask >> i & 1 ? f.qb + items[i] + f.qe : items[i];
+        }
+        if (ReferenceRead(t, f) == items) return true;
+    }
+    return false;
 }
 
 Variant StringArray(const Items& items) {
@@ -217,37 +222,46 @@ TEST_F(ListFuzz, RandomTextsReadAsTheFormatDefines) {
     std::printf("fuzz lists: seed %llu, %ld texts read, %ld failures\n", static_cast<unsigned long long>(seed), kCases, failures);
 }
 
+// A list whose plain text reads back is written exactly so; any other either reads back or is
+// refused with qelErrBadParam, and only when no choice of quoted items would read back.
 TEST_F(ListFuzz, WrittenItemsReadBack) {
     const uint64_t seed = FuzzSeed(7772);
     Rng rng(seed);
     ListGenerator gen(rng);
     Watchdog watchdog(std::chrono::seconds(60));
     constexpr long kCases = 200000;
-    long failures = 0, roundTrips = 0;
+    long failures = 0, roundTrips = 0, refused = 0, changed = 0;
     for (long i = 0; i < kCases && failures < 10; ++i) {
         Format f = gen.format();
         Items items = gen.items(f);
         watchdog.begin(ShownItems(items));
         Outcome w = write(items, f);
-        const std::wstring expectedText = ReferenceWrite(items, f);
-        if (!w.ok() || Str(w.value) != expectedText) {
-            ++failures;
-            ADD_FAILURE() << "case " << i << " of seed " << seed << ", " << ShownFormat(f) << "\n  items: " << ShownItems(items)
-                          << "\n  written: \"" << (w.ok() ? Shown(Str(w.value)) : Shown(w.description)) << "\"\n  expected: \""
-                          << Shown(expectedText) << "\"";
-            continue;
+        const std::wstring plain = ReferenceWrite(items, f);
+        const bool plainReadsBack = ReferenceRead(plain, f) == items;
+        const bool defined = RoundTripDefined(items, f);
+        std::string fault;
+        if (!w.ok()) {
+            ++refused;
+            if (!CleanError(w) || w.number != frame::qelErrBadParam) fault = "refused with " + Shown(w.description);
+            else if (plainReadsBack) fault = "refused, though the plain text reads back";
+            else if (defined && items.size() <= 8 && SomeFormReadsBack(items, f))
+                fault = "refused, though a choice of quoted items reads back";
+        } else if (plainReadsBack) {
+            if (Str(w.value) != plain) fault = "a text that reads back changed to \"" + Shown(Str(w.value)) + "\"";
+        } else if (defined) {
+            ++changed;
+            Items back = ReferenceRead(Str(w.value), f);
+            if (back != items) fault = "\"" + Shown(Str(w.value)) + "\" reads back as " + ShownItems(back);
         }
-        if (!RoundTripDefined(items, f)) continue;
-        ++roundTrips;
-        Outcome r = read(Str(w.value), f);
-        if (!r.ok() || ItemsOf(r.value) != items) {
+        if (defined && w.ok()) ++roundTrips;
+        if (!fault.empty()) {
             ++failures;
             ADD_FAILURE() << "case " << i << " of seed " << seed << ", " << ShownFormat(f) << "\n  items: " << ShownItems(items)
-                          << "\n  read back: " << (r.ok() ? ShownItems(ItemsOf(r.value)) : Shown(r.description));
+                          << "\n  plain: \"" << Shown(plain) << "\"\n  " << fault;
         }
     }
-    std::printf("fuzz lists: seed %llu, %ld item lists written, %ld read back, %ld failures\n",
-        static_cast<unsigned long long>(seed), kCases, roundTrips, failures);
+    std::printf("fuzz lists: seed %llu, %ld item lists written, %ld read back, %ld rewritten, %ld refused, %ld failures\n",
+        static_cast<unsigned long long>(seed), kCases, roundTrips, changed, refused, failures);
 }
 
 // The List object reads and writes as the functions do, and keeps its items when a let fails.
@@ -267,8 +281,12 @@ TEST_F(ListFuzz, ListObjectAgreesWithTheFunctions) {
         std::wstring text = gen.text(f, 40);
         Put(list.get(), L"ListString", Variant(text));
         Items expected = ReferenceRead(text, f);
-        bool same = I4(Call(list.get(), L"Count")) == static_cast<int32_t>(expected.size()) &&
-                    Str(Call(list.get(), L"ListString")) == ReferenceWrite(expected, f);
+        // ListString get is the writer's answer: the same text, or the same refusal.
+        Outcome written = Try(list.get(), L"ListString", DISPATCH_PROPERTYGET, {});
+        Outcome byFunction = write(expected, f);
+        bool same = I4(Call(list.get(), L"Count")) == static_cast<int32_t>(expected.size()) && written.ok() == byFunction.ok() &&
+                    (written.ok() ? Str(written.value) == Str(byFunction.value)
+                                  : written.number == byFunction.number && written.source == L"Korvel10.List");
         for (size_t k = 0; same && k < expected.size(); ++k)
             same = Str(Call(list.get(), L"Item", {Variant(static_cast<int32_t>(k + 1))})) == expected[k];
         // A refused let leaves everything as it was.
@@ -301,13 +319,51 @@ TEST_F(ListFuzz, EmptyDelimiterNeverHangs) {
     EXPECT_EQ(Str(w.value), L"'a''''b'");
 }
 
-// The writer leaves an item unmarked when it does not hold the delimiter, although its end and
-// the delimiter after it may hold one that starts inside the item ("xa" before "aa" reads as
-// "x", "a..."). Kept for the list format's owner: enabled once the writer quotes such items.
-TEST_F(ListFuzz, DISABLED_AnItemEndingInTheDelimitersStartReadsBack) {
+// An item that does not hold the delimiter yet ends in its start ("xa" before "aa" read as "x",
+// "a...") is quoted.
+TEST_F(ListFuzz, AnItemEndingInTheDelimitersStartReadsBack) {
     const Format f{L"aa", L"'", L"'"};
     const Items items{L"xa", L"y"};
     Outcome w = write(items, f);
     ASSERT_TRUE(w.ok());
     EXPECT_EQ(ItemsOf(read(Str(w.value), f).value), items) << Shown(Str(w.value));
+}
+
+// Cases the fuzzing found: the plain text would be misread, so the item is quoted, an empty one
+// written bare, or the items refused where no form reads back (written: nullptr). The last rows
+// read back as they are and keep their text.
+TEST_F(ListFuzz, ItemsThatWouldBeMisreadAreQuotedOrRefused) {
+    struct Case {
+        Format f;
+        Items items;
+        const wchar_t* written;
+    } cases[] = {
+        {{L"aa", L"'", L"'"}, {L"xa", L"y"}, L"'xa'aay"},
+        {{L"--", L"(", L")"}, {L"a-", L"b", L"c-"}, L"(a-)--b--c-"},
+        {{L"aa", L"", L""}, {L"xa", L"y"}, nullptr},      // no quotes to enclose it in
+        {{L" ", L"'", L""}, {L"a", L"", L"b"}, L"a  b"},  // one quote string: the empty item bare
+        {{L" ", L"'", L""}, {L"a b", L"c"}, nullptr},     // the quoted stretch would never close
+        {{L" ", L"", L"'"}, {L"a b"}, nullptr},
+        {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},  // the closing quote starts with the delimiter
+        {{L" ", L"< ", L" >"}, {L"a b", L"c"}, nullptr},    // the closing quote holds the delimiter
+        {{L",", L"[", L",]"}, {L"a,b", L"c"}, nullptr},
+        {{L"aba", L"ba", L"ba"}, {L"xb", L"y"}, L"baxbbaabay"},  // the item's end and the delimiter open a quote
+        {{L" ", L"[", L"aba"}, {L"x ab"}, nullptr},              // the item's end and the closing quote close early
+        {{L"aa", L"'", L"'"}, {L"y", L"xa"}, L"yaaxa"},
+        {{L" ", L"'", L""}, {L"c", L"a b"}, L"c 'a b"},
+        {{L"ab", L"a", L"b"}, {L"x", L"y"}, L"xaby"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ShownFormat(c.f) + ", items " + ShownItems(c.items));
+        Outcome w = write(c.items, c.f);
+        if (!c.written) {
+            EXPECT_EQ(w.number, frame::qelErrBadParam);
+            EXPECT_EQ(w.source, L"Korvel10");
+            EXPECT_TRUE(CleanError(w));
+            continue;
+        }
+        ASSERT_TRUE(w.ok()) << Shown(w.description);
+        EXPECT_EQ(Str(w.value), c.written);
+        EXPECT_EQ(ReferenceRead(Str(w.value), c.f), c.items);
+    }
 }

@@ -132,6 +132,20 @@ TEST_F(ListFormat, WriterCasesThatDoNotRoundTrip) {
     }
 }
 
+// Both writers quote an item whose end and the delimiter after it would read as an earlier
+// delimiter, and refuse items that no text gives back.
+TEST_F(ListFormat, WritersQuoteOrRefuseItemsThatWouldBeMisread) {
+    Variant c = Call(g.get(), L"ListToCollection", {Variant(L"xa y")});
+    Variant a = Call(g.get(), L"ListToStringArray", {Variant(L"xa y")});
+    for (const wchar_t* fn : {L"StringArrayToList", L"CollectionToList"}) {
+        const Variant& items = fn[0] == L'S' ? a : c;
+        EXPECT_EQ(Str(Call(g.get(), fn, {items, Variant(L"aa"), Variant(L"<"), Variant(L">")})), L"<xa>aay") << N(fn);
+        Outcome o = TryCall(g.get(), fn, {items, Variant(L"aa")});
+        EXPECT_EQ(o.number, qelErrBadParam) << N(fn);
+        EXPECT_EQ(o.source, L"Korvel10");
+    }
+}
+
 TEST_F(ListFormat, DefaultsAreOneSpaceAndNoQuotes) {
     EXPECT_EQ(StringsOf(Call(g.get(), L"ListToStringArray", {Variant(L"'a b' c")})),
         (std::vector<std::wstring>{L"'a", L"b'", L"c"}));
@@ -343,6 +357,24 @@ TEST_F(ListClass, ListStringUsesTheListsFormat) {
     Call(l.get(), L"Clear");
     EXPECT_EQ(I4(Call(l.get(), L"Count")), 0);
     EXPECT_EQ(Str(Call(l.get(), L"Delimiter")), L",");
+}
+
+// The List writes as the functions do: an item that would be misread is quoted, and items no
+// text gives back are refused by the list, which keeps them.
+TEST_F(ListClass, ListStringQuotesOrRefusesItemsThatWouldBeMisread) {
+    Put(l.get(), L"Delimiter", Variant(L"aa"));
+    Fill({L"xa", L"y"});
+    ExpectError(Try(l.get(), L"ListString", DISPATCH_PROPERTYGET, {}), qelErrBadParam);
+    EXPECT_EQ(Items(), L"xa|y");
+    Put(l.get(), L"QuoteBegin", Variant(L"'"));
+    // One quote string: the quoted stretch would never close.
+    ExpectError(Try(l.get(), L"ListString", DISPATCH_PROPERTYGET, {}), qelErrBadParam);
+    Put(l.get(), L"QuoteEnd", Variant(L"'"));
+    EXPECT_EQ(Str(Call(l.get(), L"ListString")), L"'xa'aay");
+    Put(l.get(), L"ListString", Call(l.get(), L"ListString"));
+    EXPECT_EQ(Items(), L"xa|y");
+    Fill({L"y", L"xa"});
+    EXPECT_EQ(Str(Call(l.get(), L"ListString")), L"yaaxa") << "a text that reads back stays as it was";
 }
 
 TEST_F(ListClass, ItemsIsACopyAndSetTakesOnlyStrings) {

@@ -87,8 +87,10 @@ void List::SetQuoteEnd(std::wstring_view q) {
 }
 
 std::wstring List::ListString() const {
-    return WriteList(
+    std::optional<std::wstring> text = WriteList(
         items_.size(), [&](size_t i) { return std::wstring_view(items_[i]); }, FormatOf(*this));
+    if (!text) Raise(qelErrBadParam);  // an item the format cannot give back
+    return std::move(*text);
 }
 
 void List::SetListString(std::wstring_view text) { items_ = ReadListItems(text, FormatOf(*this)); }

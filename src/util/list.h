@@ -35,6 +35,7 @@ public:
     void SetQuoteBegin(std::wstring_view q);
     void SetQuoteEnd(std::wstring_view q);
 
+    // The writer over the items; qelErrBadParam when one would not read back.
     std::wstring ListString() const;
     void SetListString(std::wstring_view text);
 

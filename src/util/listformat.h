@@ -1,6 +1,8 @@
 // The delimited-list text format: the reader and the writer.
 #pragma once
+#include <cstdint>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +23,17 @@ void ReadList(std::wstring_view text, const ListFormat& f, Sink&& item);
 // The items of text.
 std::vector<std::wstring> ReadListItems(std::wstring_view text, const ListFormat& f);
 
-// Joins items with the delimiter; an item that is empty or contains the delimiter is enclosed
-// in the quote strings. Items are read through get(i) for i in [0, n).
+// Joins items with the delimiter. An item that is empty or contains the delimiter is enclosed
+// in the quote strings, and so is any other item that, followed by the delimiter, would not
+// read back as itself (its end and the delimiter reading as an earlier delimiter); an empty item
+// whose quotes would not read back is written bare. No text when an item reads back in neither
+// form (a quote string missing or colliding with the delimiter): the caller raises. Where the
+// format cannot give an item back whatever is written (a quote string inside it, the only item
+// empty, an empty last item with quote strings, the delimiter inside it without quotes, an
+// empty delimiter) the plain rule stands.
+// Items are read through get(i) for i in [0, n).
 template <class Get>
-std::wstring WriteList(size_t n, Get&& get, const ListFormat& f);
+std::optional<std::wstring> WriteList(size_t n, Get&& get, const ListFormat& f);
 
 // ---- implementation
 
@@ -117,23 +126,40 @@ void ReadList(std::wstring_view t, const ListFormat& f, Sink&& item) {
     }
 }
 
+namespace detail {
+// Whether an item is enclosed in the quote strings by the plain rule.
+inline bool PlainQuoted(std::wstring_view s, const ListFormat& f) {
+    return s.empty() || s.find(f.delimiter) != std::wstring_view::npos;
+}
+// Whether every item the format can give back reads back from the plain join, so that it needs
+// no check (a delimiter that cannot overlap itself; quotes absent, or one character each that
+// the delimiter does not hold).
+bool PlainRuleSuffices(const ListFormat& f);
+// The plain join when it reads back, else the items written in the forms that do; no text when
+// one reads back in neither.
+std::optional<std::wstring> CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain);
+}  // namespace detail
+
 template <class Get>
-std::wstring WriteList(size_t n, Get&& get, const ListFormat& f) {
-    auto quoted = [&](std::wstring_view s) { return s.empty() || s.find(f.delimiter) != std::wstring_view::npos; };
+std::optional<std::wstring> WriteList(size_t n, Get&& get, const ListFormat& f) {
     size_t total = n ? (n - 1) * f.delimiter.size() : 0;
     for (size_t i = 0; i < n; ++i) {
         std::wstring_view s = get(i);
-        total += s.size() + (quoted(s) ? f.quoteBegin.size() + f.quoteEnd.size() : 0);
+        total += s.size() + (detail::PlainQuoted(s, f) ? f.quoteBegin.size() + f.quoteEnd.size() : 0);
     }
     std::wstring out;
     out.reserve(total);
     for (size_t i = 0; i < n; ++i) {
         if (i) out.append(f.delimiter);
         std::wstring_view s = get(i);
-        if (quoted(s)) out.append(f.quoteBegin).append(s).append(f.quoteEnd);
+        if (detail::PlainQuoted(s, f)) out.append(f.quoteBegin).append(s).append(f.quoteEnd);
         else out.append(s);
     }
-    return out;
+    if (detail::PlainRuleSuffices(f)) return out;
+    std::vector<std::wstring_view> items;
+    items.reserve(n);
+    for (size_t i = 0; i < n; ++i) items.push_back(get(i));
+    return detail::CheckedList(items, f, std::move(out));
 }
 
 }  // namespace k10::util

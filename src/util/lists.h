@@ -18,9 +18,11 @@ namespace k10::util {
 com::Variant ListToStringArray(std::wstring_view text, const ListFormat& f);
 com::Ptr<frame::Collection> ListToCollection(std::wstring_view text, const ListFormat& f);
 // The writer over a string array's elements 1..upper bound (qelErrBadCall for anything but an
-// array of strings; runtime error 9 when the lower bound is above 1).
+// array of strings; runtime error 9 when the lower bound is above 1; qelErrBadParam when an
+// item would not read back in any form the format allows).
 std::wstring StringArrayToList(const VARIANT& arr, const ListFormat& f);
-// The writer over a collection's items (any collection object; Nothing gives "").
+// The writer over a collection's items (any collection object; Nothing gives ""; errors as
+// above).
 std::wstring CollectionToList(IDispatch* coll, const ListFormat& f);
 // A new collection holding the strings, without keys.
 com::Ptr<frame::Collection> CollectionOf(const std::vector<std::wstring>& items);
