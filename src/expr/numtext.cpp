@@ -42,6 +42,23 @@ Reading PrefixReader::Read(size_t n, double& out) {
 
 bool TextToNumber(std::wstring_view text, double& out) { return ReadNumber(text, out) == Reading::Number; }
 
+namespace {
+// The decimal separator, cached per thread.
+struct NumberLocale {
+    std::wstring separator;
+};
+}  // namespace
+
+const std::wstring& DecimalSeparator() {
+    NumberLocale& l = frame::State().slot<NumberLocale>();
+    if (l.separator.empty()) {
+        wchar_t buf[8];
+        int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 8);
+        l.separator = n > 1 ? std::wstring(buf, static_cast<size_t>(n - 1)) : L".";
+    }
+    return l.separator;
+}
+
 std::wstring NumberToText(double d) {
     com::Bstr b;
     com::Check(VarBstrFromR8(d, LOCALE_USER_DEFAULT, 0, b.put()));
@@ -117,21 +134,6 @@ std::wstring Positional(bool negative, Decimal x, std::wstring_view separator) {
         out.append(g.begin() + x.exp + 1, g.end());
     }
     return out;
-}
-
-// The user locale's decimal separator, looked up once per thread.
-struct NumberLocale {
-    std::wstring separator;
-};
-
-const std::wstring& DecimalSeparator() {
-    NumberLocale& l = frame::State().slot<NumberLocale>();
-    if (l.separator.empty()) {
-        wchar_t buf[8];
-        int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 8);
-        l.separator = n > 1 ? std::wstring(buf, static_cast<size_t>(n - 1)) : L".";
-    }
-    return l.separator;
 }
 
 // The conversion does not always round correctly: beside the correctly rounded digits of each

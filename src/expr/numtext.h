@@ -23,6 +23,9 @@ private:
     std::wstring text_;
 };
 
+// The user locale's decimal separator, looked up once per thread.
+const std::wstring& DecimalSeparator();
+
 // The double that the conversion makes of text; false when it refuses or overflows.
 bool TextToNumber(std::wstring_view text, double& out);
 // The standard double-to-text conversion (raises on failure).

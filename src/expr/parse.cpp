@@ -19,6 +19,7 @@
 #include "expr/term.h"
 #include "expr/tokens.h"
 #include "frame/errors.h"
+#include "frame/state.h"
 
 namespace k10::expr {
 
@@ -30,29 +31,57 @@ namespace {
 
 bool IsBinary(int32_t op) { return op >= opAdd && op <= opRaise; }
 
+struct Tok {
+    double value;
+    uint32_t pos, len;    // in the client's term: stars that the walk inserts have len 0
+    int32_t left, right;  // children in the Cartesian tree of the term's tokens
+    int8_t op, prio;
+    bool hasValue;
+};
+struct Task {
+    enum Kind : uint8_t { Text, Span, Zero, MissingOperand } kind;
+    int32_t depth;         // of the node that the task makes
+    int32_t parent;        // the binary operation whose right operand it is, or -1
+    uint32_t first, last;  // Text: characters of the term; Span: tokens
+    int32_t root;          // Span: its root token
+};
+
+// The parser's working vectors, kept by the thread from one parse to the next: fresh memory
+// costs more than the parse's own work. Beyond kKept elements they are let go.
+struct ParseScratch {
+    static constexpr size_t kKept = size_t{1} << 16;
+    std::vector<Tok> toks;
+    std::vector<Task> todo;
+    std::vector<int32_t> chain;
+};
+
+template <class T>
+void Release(std::vector<T>& v) {
+    v.clear();
+    if (v.capacity() > ParseScratch::kKept) std::vector<T>().swap(v);
+}
+
 }  // namespace
 
 class TermBuilder {
 public:
-    explicit TermBuilder(std::wstring_view term) : scan_(term) {}
+    explicit TermBuilder(std::wstring_view term)
+        : scan_(term),
+          scratch_(State().slot<ParseScratch>()),
+          toks_(scratch_.toks),
+          todo_(scratch_.todo),
+          chain_(scratch_.chain) {
+        toks_.clear();
+        todo_.clear();
+    }
+    ~TermBuilder() {
+        Release(toks_);
+        Release(todo_);
+        Release(chain_);
+    }
     Term Run();
 
 private:
-    struct Tok {
-        uint32_t pos, len;  // in the client's term: stars that the walk inserts have len 0
-        int32_t op, prio;
-        int32_t left = -1, right = -1;  // children in the Cartesian tree of the term's tokens
-        bool hasValue;
-        double value;
-    };
-    struct Task {
-        enum Kind : uint8_t { Text, Span, Zero, MissingOperand } kind;
-        int32_t depth;         // of the node that the task makes
-        int32_t parent;        // the binary operation whose right operand it is, or -1
-        uint32_t first, last;  // Text: characters of the term; Span: tokens
-        int32_t root;          // Span: its root token
-    };
-
     void FromText(const Task& t);
     void FromSpan(const Task& t);
     void Build(const Task& t, uint32_t first, uint32_t last, int32_t k);
@@ -63,15 +92,20 @@ private:
     int32_t Here() const { return static_cast<int32_t>(pre_.size()); }
 
     TermScanner scan_;
-    std::vector<Tok> toks_;
-    std::vector<Task> todo_;
-    std::vector<int32_t> chain_;  // the Cartesian tree's right spine while it is built
-    std::vector<TermNode> pre_;   // the nodes in the order they are reached
+    ParseScratch& scratch_;
+    std::vector<Tok>& toks_;
+    std::vector<Task>& todo_;
+    std::vector<int32_t>& chain_;  // the Cartesian tree's right spine while it is built
+    std::vector<TermNode> pre_;    // the nodes in the order they are reached
 };
 
 Term TermBuilder::Run() {
     const std::wstring_view term = scan_.text();
     if (term.size() >= 0x7FFFFFFF) RaiseRuntime(7);
+    // Room for a token and a node per character (stars aside): growing large vectors costs more
+    // than filling them.
+    toks_.reserve(term.size() + 1);
+    pre_.reserve(term.size() + 1);
     todo_.push_back({Task::Text, 1, -1, 0, static_cast<uint32_t>(term.size()), -1});
     while (!todo_.empty()) {
         const Task t = todo_.back();
@@ -137,7 +171,8 @@ void TermBuilder::FromSpan(const Task& t) {
 int32_t TermBuilder::Tokenize(uint32_t p, uint32_t q) {
     const size_t begin = toks_.size();
     auto add = [&](const Token& k, size_t at) {
-        toks_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(k.len), k.op, k.prio, -1, -1, k.hasValue, k.value});
+        toks_.push_back({k.value, static_cast<uint32_t>(at), static_cast<uint32_t>(k.len), -1, -1, static_cast<int8_t>(k.op),
+            static_cast<int8_t>(k.prio), k.hasValue});
     };
     if (q - p == 1) {
         Token k = scan_.At(p, q);
@@ -155,7 +190,7 @@ int32_t TermBuilder::Tokenize(uint32_t p, uint32_t q) {
             if (u.fail) Fail(qelErrBadCall);
             if (t.prio == prVariable && (u.prio == prVariable || u.prio == prFnc) && !(t.op == opNumber && u.op == opNumber) &&
                 t.op != opParO && u.op != opParC)
-                toks_.push_back({static_cast<uint32_t>(next), 0, opMulti, prDot, -1, -1, false, 0});
+                toks_.push_back({0, static_cast<uint32_t>(next), 0, -1, -1, opMulti, prDot, false});
             pos = next;
             t = u;
         }

@@ -13,11 +13,12 @@ using namespace k10::frame;
 
 namespace {
 
-constexpr const wchar_t* kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};
+constexpr std::wstring_view kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};
 
 // A run of number characters longer than this that the conversion refuses as a whole is read
-// from its first kLongestTried characters down: no number text needs more, and trying every
-// prefix of a long run would cost time growing with the square of its length.
+// from its first kLongestTried characters down: no number text needs more (the longest that
+// EString writes has 326), and trying every prefix of a long run would cost time growing with
+// the square of its length.
 constexpr size_t kLongestTried = 400;
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
@@ -93,12 +94,18 @@ Token TermScanner::BracketGroup(size_t pos, size_t end) const {
 }
 
 // The longest prefix of digits, commas and points that the conversion accepts; one beyond the
-// range of a double counts, with the value infinity.
+// range of a double counts, with the value infinity. No number has two decimal separators, so
+// the prefixes tried end before the run's second one (which also keeps the scans of a long run
+// of short numbers linear); of those longer than kLongestTried only the longest is tried.
 Token TermScanner::Number(size_t pos, size_t end) const {
     const std::wstring_view s = text_.substr(pos, end - pos);
-    size_t run = 0;
+    const std::wstring& separator = DecimalSeparator();
+    const wchar_t decimal = separator.size() == 1 ? separator[0] : 0;
+    // The run of number characters up to its second decimal separator: what lies beyond is no
+    // part of this number.
+    size_t run = 0, decimals = 0;
     bool separators = false;
-    while (run < s.size() && IsNumberChar(s[run])) {
+    while (run < s.size() && IsNumberChar(s[run]) && !(s[run] == decimal && ++decimals == 2)) {
         separators |= !IsDigit(s[run]);
         ++run;
     }
@@ -110,9 +117,10 @@ Token TermScanner::Number(size_t pos, size_t end) const {
         for (size_t i = 0; i < run; ++i) v = v * 10 + (s[i] - L'0');
         return {run, opNumber, prVariable, true, static_cast<double>(v)};
     }
-    PrefixReader reader(s.substr(0, run));
+    const size_t cut = run;
+    PrefixReader reader(s.substr(0, cut));
     double d;
-    for (size_t n = run; n > 0; n = n == run ? std::min(run - 1, kLongestTried) : n - 1) {
+    for (size_t n = cut; n > 0; n = n == cut ? std::min(cut - 1, kLongestTried) : n - 1) {
         switch (reader.Read(n, d)) {
         case Reading::Number: return {n, opNumber, prVariable, true, d};
         case Reading::Overflow: return {n, opNumber, prVariable, true, HUGE_VAL};
@@ -133,14 +141,17 @@ Token TermScanner::At(size_t pos, size_t end) const {
     case L'^': return {1, opRaise, prRaise};
     default: break;
     }
-    if (end - pos >= 3) {
-        wchar_t up[3] = {Upper(text_[pos]), Upper(text_[pos + 1]), Upper(text_[pos + 2])};
-        for (size_t i = 0; i < std::size(kFunctions); ++i)
-            if (std::wstring_view(up, 3) == kFunctions[i]) return {3, opSqr + static_cast<int32_t>(i), prFnc};
+    const wchar_t c = text_[pos];
+    if (IsLetter(c)) {
+        if (end - pos >= 3) {
+            const wchar_t up[3] = {Upper(c), Upper(text_[pos + 1]), Upper(text_[pos + 2])};
+            for (size_t i = 0; i < std::size(kFunctions); ++i)
+                if (std::wstring_view(up, 3) == kFunctions[i]) return {3, opSqr + static_cast<int32_t>(i), prFnc};
+        }
+        return {1, opGetVar, prVariable};
     }
-    if (text_[pos] == L')') return {1, opParC, prVariable};
-    if (text_[pos] == L'(') return BracketGroup(pos, end);
-    if (IsLetter(text_[pos])) return {1, opGetVar, prVariable};
+    if (c == L')') return {1, opParC, prVariable};
+    if (c == L'(') return BracketGroup(pos, end);
     return Number(pos, end);
 }
 
