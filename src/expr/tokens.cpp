@@ -99,23 +99,26 @@ Token TermScanner::BracketGroup(size_t pos, size_t end) const {
 // of short numbers linear); of those longer than kLongestTried only the longest is tried.
 Token TermScanner::Number(size_t pos, size_t end) const {
     const std::wstring_view s = text_.substr(pos, end - pos);
-    const std::wstring& separator = DecimalSeparator();
-    const wchar_t decimal = separator.size() == 1 ? separator[0] : 0;
-    // The run of number characters up to its second decimal separator: what lies beyond is no
-    // part of this number.
-    size_t run = 0, decimals = 0;
-    bool separators = false;
-    while (run < s.size() && IsNumberChar(s[run]) && !(s[run] == decimal && ++decimals == 2)) {
-        separators |= !IsDigit(s[run]);
-        ++run;
-    }
-    if (run == 0) return Failed(qelErrBadParam);
-    // Up to 300 plain digits are always a valid double; up to 15 are exact integers.
-    if (!separators && run <= 300) {
-        if (run > 15) return {run, opNumber, prVariable};
-        int64_t v = 0;
-        for (size_t i = 0; i < run; ++i) v = v * 10 + (s[i] - L'0');
-        return {run, opNumber, prVariable, true, static_cast<double>(v)};
+    size_t run = 0;
+    while (run < s.size() && IsDigit(s[run])) ++run;
+    if (run == s.size() || !IsNumberChar(s[run])) {
+        if (run == 0) return Failed(qelErrBadParam);
+        // Up to 300 plain digits are always a valid double; up to 15 are exact integers.
+        if (run <= 15) {
+            int64_t v = 0;
+            for (size_t i = 0; i < run; ++i) v = v * 10 + (s[i] - L'0');
+            return {run, opNumber, prVariable, true, static_cast<double>(v)};
+        }
+        if (run <= 300) return {run, opNumber, prVariable};
+    } else {
+        // The run of number characters up to its second decimal separator: what lies beyond
+        // is no part of this number.
+        if (!decimal_) {
+            const std::wstring& separator = DecimalSeparator();
+            decimal_ = separator.size() == 1 ? separator[0] : L'\xFFFF';
+        }
+        size_t decimals = 0;
+        while (run < s.size() && IsNumberChar(s[run]) && !(s[run] == decimal_ && ++decimals == 2)) ++run;
     }
     const size_t cut = run;
     PrefixReader reader(s.substr(0, cut));

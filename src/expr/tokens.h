@@ -40,6 +40,7 @@ private:
     std::vector<int32_t> drop_;
     // Bracket depth before each position (with a "|" in the text only).
     std::vector<int32_t> depth_;
+    mutable wchar_t decimal_ = 0;  // the locale's decimal separator, once a number needs it
 };
 
 // The token at the start of src. Raises qelErrBadBrackets, qelErrBadValueDashes or qelErrBadParam
