@@ -65,12 +65,9 @@ void Release(std::vector<T>& v) {
 
 class TermBuilder {
 public:
-    explicit TermBuilder(std::wstring_view term)
-        : scan_(term),
-          scratch_(State().slot<ParseScratch>()),
-          toks_(scratch_.toks),
-          todo_(scratch_.todo),
-          chain_(scratch_.chain) {
+    explicit TermBuilder(std::wstring_view term) : TermBuilder(term, State().slot<ParseScratch>()) {}
+    TermBuilder(std::wstring_view term, ParseScratch& scratch)
+        : scan_(term), toks_(scratch.toks), todo_(scratch.todo), chain_(scratch.chain) {
         toks_.clear();
         todo_.clear();
     }
@@ -92,7 +89,6 @@ private:
     int32_t Here() const { return static_cast<int32_t>(pre_.size()); }
 
     TermScanner scan_;
-    ParseScratch& scratch_;
     std::vector<Tok>& toks_;
     std::vector<Task>& todo_;
     std::vector<int32_t>& chain_;  // the Cartesian tree's right spine while it is built
@@ -132,6 +128,7 @@ Term TermBuilder::Run() {
             out.stack_ = std::max(out.stack_, ++values);
         }
     }
+    if (pre_.capacity() > 2 * pre_.size() + 16) pre_.shrink_to_fit();  // the room reserved for a long text
     out.nodes_ = std::move(pre_);
     return out;
 }
