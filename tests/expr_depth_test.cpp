@@ -1,6 +1,8 @@
 // Deep terms and self-referring variables: the right value or runtime error 28, never a crash,
 // in parsing, evaluation, text building and release.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include "expr_support.h"
 
 using namespace k10;
@@ -90,6 +92,98 @@ TEST_F(Variables, ChainsOfVariablesGiveTheirValue) {
     }
     Define(L"z", L"1");
     EXPECT_EQ(R8(Value(L"A").value), double(letters.size()));
+}
+
+}  // namespace
+
+namespace {
+
+struct TooDeep {
+    const char* what;
+    std::wstring term;
+};
+
+// Deeper than a tree may be: runtime error 28 from the parse, at once, and the expression is 0.
+TEST(Depth, TermsDeeperThanTheLimitAreOutOfStackSpace) {
+    const TooDeep cases[] = {
+        {"100,000 unary minus signs", Repeat(L"-", 100000) + L"1"},
+        {"100,000 nested sums", Repeat(L"1+(", 100000) + L"1" + Repeat(L")", 100000)},
+        {"70,000 nested functions", Repeat(L"SIN(", 70000) + L"0" + Repeat(L")", 70000)},
+        {"70,000 nested value dashes", Repeat(L"|(", 70000) + L"1" + Repeat(L")|", 70000)},
+        {"a sum of 1,000,000 characters", L"1" + Repeat(L"+1", 499999)},
+        {"a sum of 4,000,000 characters", L"1" + Repeat(L"+1", 1999999)},
+    };
+    Ptr<IDispatch> g = Create(L"Global");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ptr<IDispatch> e = NewExpr(L"x+1");
+        Outcome o = SetEString(e.get(), c.term);
+        EXPECT_TRUE(Fails(o, RuntimeErrorNumber(28), L"Korvel10"));
+        EXPECT_EQ(o.description, RuntimeDescription(28));
+        EXPECT_EQ(R8(Call(e.get(), L"Value")), 0);
+        EXPECT_EQ(Text(e.get()), L"0");
+        EXPECT_TRUE(Fails(TryCall(g.get(), L"Compute", {Variant(c.term)}), RuntimeErrorNumber(28), L"Korvel10"));
+    }
+}
+
+TEST(Depth, TermsUpToTheLimitAnswer) {
+    const Deep cases[] = {
+        {Repeat(L"SIN(", 50000) + L"0" + Repeat(L")", 50000), 0, Repeat(L"SIN", 50000) + L"0"},
+        {Repeat(L"1+(", 30000) + L"0" + Repeat(L")", 30000), 30000, {}},
+        {L"1" + Repeat(L"+1", 60000), 60001, L"1" + Repeat(L"+1", 60000)},
+        {Repeat(L"(", 2000000) + L"7" + Repeat(L")", 2000000), 7, L"7"},  // brackets around the whole nest no tree
+        {Repeat(L"1*", 60000) + L"0", 0, {}},
+    };
+    Ptr<IDispatch> g = Create(L"Global");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.term.substr(0, 12)));
+        Ptr<IDispatch> e = NewExpr(c.term);
+        EXPECT_EQ(R8(Call(e.get(), L"Value")), c.value);
+        if (!c.text.empty()) {
+            EXPECT_EQ(Text(e.get()), c.text);
+        }
+        EXPECT_EQ(R8(Call(g.get(), L"Compute", {Variant(c.term)})), c.value);
+    }
+}
+
+// Seconds for the best of five parses of term.
+double ParseSeconds(IDispatch* e, const std::wstring& term) {
+    LARGE_INTEGER f, a, b;
+    QueryPerformanceFrequency(&f);
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        QueryPerformanceCounter(&a);
+        SetEString(e, term);
+        QueryPerformanceCounter(&b);
+        best = std::min(best, double(b.QuadPart - a.QuadPart) / double(f.QuadPart));
+    }
+    return best;
+}
+
+// Ten times the text takes about ten times as long to parse: twenty here, where the larger
+// term's memory is fresh, and the bound leaves room for noise; time growing with the square of
+// the length would be a hundred.
+TEST(Depth, ParsingTimeGrowsLinearly) {
+    struct Shape {
+        const char* what;
+        std::wstring (*make)(int n);  // a term of about n characters
+    };
+    const Shape shapes[] = {
+        {"flat chain", [](int n) { return L"1" + Repeat(L"+1", n / 2); }},
+        {"nested sums", [](int n) { return Repeat(L"1+(", n / 4) + L"1" + Repeat(L")", n / 4); }},
+        {"nested functions", [](int n) { return Repeat(L"SIN(", n / 5) + L"1" + Repeat(L")", n / 5); }},
+        {"groups in a chain", [](int n) { return L"0" + Repeat(L"+(|x-1|)*2,5", n / 12); }},
+    };
+    Ptr<IDispatch> g = Create(L"Global");
+    Ptr<IDispatch> set = Obj(Call(Obj(Call(g.get(), L"VarSets")).get(), L"Add"));
+    Ptr<IDispatch> e = NewExpr(L"1", set.get());
+    for (const Shape& s : shapes) {
+        const double small = ParseSeconds(e.get(), s.make(12000)), large = ParseSeconds(e.get(), s.make(120000));
+        std::printf("%-18s parse 12,000 characters %8.3f ms, 120,000 characters %8.3f ms: ratio %5.1f\n", s.what, small * 1e3,
+            large * 1e3, large / small);
+        EXPECT_LT(large / small, 40) << s.what;
+    }
+    Call(set.get(), L"Delete");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the user's locale without an exponent and with the digits that read back as the same double.
 // Runs in English and in German.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include "expr_support.h"
 
@@ -142,6 +143,63 @@ TEST(Numbers, ParsedNumbersReadBackInTheSameWay) {
     std::wstring text = Text(NewExpr(digits).get());
     EXPECT_TRUE(Positional(text));
     EXPECT_EQ(Reads(text), Reads(digits)) << Narrow(text);
+}
+
+}  // namespace
+
+namespace {
+
+// A number beyond the range of a double is an overflow, runtime error 6, wherever a term or a
+// value reads one: never infinity.
+TEST(Numbers, BeyondTheDoubleRangeIsOverflow) {
+    Ptr<IDispatch> g = Create(L"Global");
+    const std::wstring nines(309, L'9');
+    for (const std::wstring& term : {nines, L"1+" + nines, L"2*(" + nines + L")", Localized(nines + L".5"), L"SIN" + nines}) {
+        SCOPED_TRACE(Narrow(term.substr(0, 12)));
+        EXPECT_TRUE(Fails(TryCall(g.get(), L"Compute", {Variant(term)}), RuntimeErrorNumber(6), L"Korvel10"));
+        Ptr<IDispatch> e = NewExpr(L"1");
+        Outcome o = SetEString(e.get(), term);
+        EXPECT_TRUE(Fails(o, RuntimeErrorNumber(6), L"Korvel10"));
+        EXPECT_EQ(o.description, RuntimeDescription(6));
+        EXPECT_EQ(Text(e.get()), L"0");
+    }
+    // Only the numbers that the tree holds count: the rest of a term beside a value-dash group
+    // is no part of it.
+    EXPECT_EQ(R8(Call(g.get(), L"Compute", {Variant(L"|1|+" + nines)})), 1);
+    // The largest numbers of the range stay numbers.
+    EXPECT_EQ(R8(Call(g.get(), L"Compute", {Variant(std::wstring(308, L'9'))})), R8(Variant(std::wstring(308, L'9'))));
+
+    // Value let of a text beyond the range, of an infinity and of a NaN: the term stays as it was.
+    Ptr<IDispatch> set = NewSet(g.get());
+    Ptr<IDispatch> x = Obj(Call(set.get(), L"Add", {Variant(L"x")}));
+    Ptr<IDispatch> e = NewExpr(L"2+x", set.get());
+    const double inf = HUGE_VAL;
+    for (const Variant& v : {Variant(nines), Variant(L"1" + std::wstring(400, L'0') + Localized(L".5")), Variant(inf),
+             Variant(-inf), Variant(std::nan(""))}) {
+        SCOPED_TRACE(Narrow(Str(v).substr(0, 12)));
+        EXPECT_TRUE(Fails(Try(e.get(), L"Value", DISPATCH_PROPERTYPUT, {v.raw()}), RuntimeErrorNumber(6), L"Korvel10"));
+        EXPECT_EQ(Text(e.get()), L"2+x");
+        EXPECT_TRUE(Fails(Try(x.get(), L"Value", DISPATCH_PROPERTYPUT, {v.raw()}), RuntimeErrorNumber(6), L"Korvel10"));
+        EXPECT_EQ(R8(Call(x.get(), L"Value")), 0);
+    }
+    Call(set.get(), L"Delete");
+}
+
+// A long run of number characters answers at once, whatever the conversion makes of it.
+TEST(Numbers, LongRunsOfNumberCharactersAnswer) {
+    Ptr<IDispatch> g = Create(L"Global");
+    std::wstring dots, commas, mixed;
+    for (int i = 0; i < 500000; ++i) {
+        dots += L"1.";
+        commas += L",1";
+        mixed += i % 7 ? L"1" : L".,";
+    }
+    for (const std::wstring& term : {dots, commas, mixed, std::wstring(4000000, L'0') + L"1", std::wstring(4000000, L'7')}) {
+        Outcome o = TryCall(g.get(), L"Compute", {Variant(term)});
+        EXPECT_TRUE(o.ok() || o.number != 0) << Narrow(term.substr(0, 12));
+    }
+    EXPECT_EQ(R8(Call(g.get(), L"Compute", {Variant(std::wstring(4000000, L'0') + L"1")})), 1);
+    EXPECT_TRUE(Fails(TryCall(g.get(), L"Compute", {Variant(std::wstring(4000000, L'7'))}), RuntimeErrorNumber(6), L"Korvel10"));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The expression engine through IDispatch, as a C++ client calls it, against the same terms
 // evaluated by JScript's eval in the platform's script engine and by native C++ code.
-//   (1) Compute of a fixed set of terms
-//   (2) Value get of "2x^2+SIN(x)" with a VarSet
-//   (3) Value let + get, what each sample of a chart drawing does
-// and the cost of parsing a 10,000-character term. Prints times and ratios; asserts nothing.
+//   (1) Compute of a fixed set of terms, whole numbers, and (2) of terms with decimals
+//   (3) Value get of "2x^2+SIN(x)" with a VarSet
+//   (4) Value let + get of one expression
+//   (5) a chart point: x set through its variable in a VarSet, then the function read
+// and then the growth of the parse: terms of 1,000 to 4,000,000 characters (a flat chain, nested
+// sums, nested functions, brackets around the whole), with the exponent of the growth between
+// sizes (1 is linear, 2 quadratic). Prints times and ratios; asserts nothing.
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
@@ -59,15 +62,23 @@ DISPID Id(IDispatch* d, const wchar_t* name) {
     return id;
 }
 
-// One early-bound call by DISPID, the way a compiled client makes it.
-double CallR8(IDispatch* d, DISPID id, WORD flags, VARIANT* args, UINT n) {
+// One early-bound call by DISPID, the way a compiled client makes it; the HRESULT in hr.
+double CallR8(IDispatch* d, DISPID id, WORD flags, VARIANT* args, UINT n, HRESULT* hr = nullptr) {
     DISPID put = DISPID_PROPERTYPUT;
     bool isPut = flags & DISPATCH_PROPERTYPUT;
     DISPPARAMS dp{args, isPut ? &put : nullptr, n, isPut ? 1u : 0u};
     VARIANT r;
     VariantInit(&r);
-    HRESULT hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, isPut ? nullptr : &r, nullptr, nullptr);
-    if (FAILED(hr)) throw std::runtime_error("call failed");
+    EXCEPINFO ei{};
+    HRESULT h = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, isPut ? nullptr : &r, &ei, nullptr);
+    if (h == DISP_E_EXCEPTION) {
+        SysFreeString(ei.bstrSource);
+        SysFreeString(ei.bstrDescription);
+        SysFreeString(ei.bstrHelpFile);
+        h = ei.scode;
+    }
+    if (hr) *hr = h;
+    else if (FAILED(h)) throw std::runtime_error("call failed");
     double v = r.vt == VT_R8 ? r.dblVal : 0;
     VariantClear(&r);
     return v;
@@ -89,76 +100,117 @@ const Term kTerms[] = {
     {L"-2^2+TAN(1)", L"0-Math.pow(2,2)+Math.tan(1)", [] { return 0 - std::pow(2.0, 2.0) + std::tan(1.0); }},
 };
 
+// Terms with decimals; ours are written with the locale's separator when it is a comma.
+const Term kDecimals[] = {
+    {L"1.5*2.25+0.125", L"1.5*2.25+0.125", [] { return 1.5 * 2.25 + 0.125; }},
+    {L"3.75/1.5-0.5^2", L"3.75/1.5-Math.pow(0.5,2)", [] { return 3.75 / 1.5 - std::pow(0.5, 2.0); }},
+    {L"SIN(0.5)+COS(1.25)*2.5", L"Math.sin(0.5)+Math.cos(1.25)*2.5", [] { return std::sin(0.5) + std::cos(1.25) * 2.5; }},
+    {L"(|0.3-1.7|)*SQR(6.25)", L"Math.abs(0.3-1.7)*Math.sqrt(6.25)", [] { return std::fabs(0.3 - 1.7) * std::sqrt(6.25); }},
+};
+
 void Report(const char* what, double ours, double js, double native) {
     std::printf("%-34s ours %9.3f us   jscript eval %9.3f us   native %9.4f us   jscript/ours %6.2f   ours/native %7.1f\n", what,
         ours * 1e6, js * 1e6, native * 1e6, js / ours, ours / native);
 }
 
-void Run() {
-    const size_t nTerms = sizeof kTerms / sizeof kTerms[0];
-    std::wstring jsTerms, jsCode;
-    for (const Term& t : kTerms) jsTerms += std::wstring(jsTerms.empty() ? L"" : L",") + L"\"" + t.js + L"\"";
-    jsCode = L"var T=[" + jsTerms +
-             L"];\n"
-             L"function compute(n){var s=0;for(var i=0;i<n;i++)for(var k=0;k<T.length;k++)s+=eval(T[k]);return s;}\n"
-             L"function value(n){var x=1.5,s=0;for(var i=0;i<n;i++)s+=eval('2*x*x+Math.sin(x)');return s;}\n"
-             L"function roundtrip(n){var s=0;for(var i=0;i<n;i++)s+=eval(String(i*0.001+0.5));return s;}\n"
-             L"function longterm(t,n){var s=0;for(var i=0;i<n;i++)s+=eval(t);return s;}\n";
-    bench::JScript js(jsCode);
-    auto jsCall = [&](const wchar_t* fn, std::vector<Variant> args) {
+std::wstring Localized(std::wstring s) {
+    wchar_t sep[4] = L".";
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, sep, 4);
+    for (wchar_t& c : s)
+        if (c == L'.') c = sep[0];
+    return s;
+}
+
+class Bench {
+public:
+    Bench();
+    void PerEvaluation();
+    void ParseGrowth();
+    ~Bench() { k10::com::InvokeByName(set_.raw().pdispVal, L"Delete", DISPATCH_METHOD, {}); }
+
+private:
+    Variant Js(const wchar_t* fn, std::vector<Variant> args) {
         std::vector<VARIANT> raw;
         for (auto& a : args) raw.push_back(a.raw());
-        return k10::com::InvokeByName(js.global(), fn, DISPATCH_METHOD, raw);
-    };
+        return k10::com::InvokeByName(js_->global(), fn, DISPATCH_METHOD, raw);
+    }
+    double ComputeEach(const Term* terms, size_t n, const wchar_t* jsFunction, const char* what);
 
-    Ptr<IDispatch> global = Create(k10::frame::guids::kClsidGlobal);
-    const DISPID compute = Id(global.get(), L"Compute");
+    std::unique_ptr<bench::JScript> js_;
+    Ptr<IDispatch> global_;
+    DISPID compute_;
+    Variant set_, x_;
+};
 
-    // (1) Compute
-    std::vector<Variant> terms;
-    for (const Term& t : kTerms) terms.emplace_back(t.ours);
-    double ours1 = PerCall([&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i)
-            for (auto& t : terms) s += CallR8(global.get(), compute, DISPATCH_METHOD, t.ptr(), 1);
-        return s;
-    }) / nTerms;
-    double js1 = PerCall([&](long n) { return jsCall(L"compute", {Variant(int32_t(n))}).raw().dblVal; }) / nTerms;
-    double native1 = PerCall([&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i)
-            for (const Term& t : kTerms) s += t.native();
-        return s;
-    }) / nTerms;
-
-    // (2) Value get with a VarSet
-    Variant sets = k10::com::InvokeByName(global.get(), L"VarSets", DISPATCH_PROPERTYGET, {});
-    Variant setV = k10::com::InvokeByName(sets.raw().pdispVal, L"Add", DISPATCH_METHOD, {});
+Bench::Bench() {
+    std::wstring jsTerms, jsDecimals;
+    for (const Term& t : kTerms) jsTerms += std::wstring(jsTerms.empty() ? L"" : L",") + L"\"" + t.js + L"\"";
+    for (const Term& t : kDecimals) jsDecimals += std::wstring(jsDecimals.empty() ? L"" : L",") + L"\"" + t.js + L"\"";
+    js_ = std::make_unique<bench::JScript>(
+        L"var T=[" + jsTerms + L"], D=[" + jsDecimals +
+        L"];\n"
+        L"function compute(n){var s=0;for(var i=0;i<n;i++)for(var k=0;k<T.length;k++)s+=eval(T[k]);return s;}\n"
+        L"function decimals(n){var s=0;for(var i=0;i<n;i++)for(var k=0;k<D.length;k++)s+=eval(D[k]);return s;}\n"
+        L"function value(n){var x=1.5,s=0;for(var i=0;i<n;i++)s+=eval('2*x*x+Math.sin(x)');return s;}\n"
+        L"function roundtrip(n){var s=0;for(var i=0;i<n;i++)s+=eval(String(i*0.001+0.5));return s;}\n"
+        L"function chartpoint(n){var s=0,x;for(var i=0;i<n;i++){x=i*0.001-0.5;s+=eval('2*x*x+Math.sin(x)');}return s;}\n"
+        L"function longterm(t,n){var s=0;for(var i=0;i<n;i++)s+=eval(t);return s;}\n");
+    global_ = Create(k10::frame::guids::kClsidGlobal);
+    compute_ = Id(global_.get(), L"Compute");
+    Variant sets = k10::com::InvokeByName(global_.get(), L"VarSets", DISPATCH_PROPERTYGET, {});
+    set_ = k10::com::InvokeByName(sets.raw().pdispVal, L"Add", DISPATCH_METHOD, {});
     Variant name(L"x");
-    Variant xv = k10::com::InvokeByName(setV.raw().pdispVal, L"Add", DISPATCH_METHOD, std::span<VARIANT>(name.ptr(), 1));
-    Variant val(1.5);
-    k10::com::InvokeByName(xv.raw().pdispVal, L"Value", DISPATCH_PROPERTYPUT, std::span<VARIANT>(val.ptr(), 1));
-    Ptr<IDispatch> e = Create(k10::frame::guids::kClsidExpression);
-    Variant term(L"2x^2+SIN(x)");
-    k10::com::InvokeByName(e.get(), L"EString", DISPATCH_PROPERTYPUT, std::span<VARIANT>(term.ptr(), 1));
-    k10::com::InvokeByName(e.get(), L"VarSet", DISPATCH_PROPERTYPUTREF, std::span<VARIANT>(setV.ptr(), 1));
-    const DISPID value = DISPID_VALUE;
-    double ours2 = PerCall([&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i) s += CallR8(e.get(), value, DISPATCH_PROPERTYGET, nullptr, 0);
-        return s;
-    });
-    double js2 = PerCall([&](long n) { return jsCall(L"value", {Variant(int32_t(n))}).raw().dblVal; });
-    volatile double x = 1.5;
-    double native2 = PerCall([&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i) s += 2 * x * x + std::sin(x);
-        return s;
-    });
+    x_ = k10::com::InvokeByName(set_.raw().pdispVal, L"Add", DISPATCH_METHOD, std::span<VARIANT>(name.ptr(), 1));
+}
 
-    // (3) Value let + get
+double Bench::ComputeEach(const Term* terms, size_t n, const wchar_t* jsFunction, const char* what) {
+    std::vector<Variant> texts;
+    for (size_t i = 0; i < n; ++i) texts.emplace_back(Localized(terms[i].ours));
+    double ours = PerCall([&](long k) {
+        double s = 0;
+        for (long i = 0; i < k; ++i)
+            for (auto& t : texts) s += CallR8(global_.get(), compute_, DISPATCH_METHOD, t.ptr(), 1);
+        return s;
+    }) / static_cast<double>(n);
+    double js = PerCall([&](long k) { return Js(jsFunction, {Variant(int32_t(k))}).raw().dblVal; }) / static_cast<double>(n);
+    double native = PerCall([&](long k) {
+        double s = 0;
+        for (long i = 0; i < k; ++i)
+            for (size_t j = 0; j < n; ++j) s += terms[j].native();
+        return s;
+    }) / static_cast<double>(n);
+    Report(what, ours, js, native);
+    return ours;
+}
+
+void Bench::PerEvaluation() {
+    std::printf("Expression engine benchmark (per evaluation)\n");
+    ComputeEach(kTerms, std::size(kTerms), L"compute", "(1) Compute, 6 terms");
+    ComputeEach(kDecimals, std::size(kDecimals), L"decimals", "(2) Compute, 4 terms with decimals");
+
+    const DISPID value = DISPID_VALUE;
+    Variant val(1.5);
+    k10::com::InvokeByName(x_.raw().pdispVal, L"Value", DISPATCH_PROPERTYPUT, std::span<VARIANT>(val.ptr(), 1));
+    Ptr<IDispatch> f = Create(k10::frame::guids::kClsidExpression);
+    Variant term(L"2x^2+SIN(x)");
+    k10::com::InvokeByName(f.get(), L"EString", DISPATCH_PROPERTYPUT, std::span<VARIANT>(term.ptr(), 1));
+    k10::com::InvokeByName(f.get(), L"VarSet", DISPATCH_PROPERTYPUTREF, std::span<VARIANT>(set_.ptr(), 1));
+    double ours = PerCall([&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) s += CallR8(f.get(), value, DISPATCH_PROPERTYGET, nullptr, 0);
+        return s;
+    });
+    double js = PerCall([&](long n) { return Js(L"value", {Variant(int32_t(n))}).raw().dblVal; });
+    volatile double xv = 1.5;
+    double native = PerCall([&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) s += 2 * xv * xv + std::sin(xv);
+        return s;
+    });
+    Report("(3) Value get 2x^2+SIN(x)", ours, js, native);
+
     Ptr<IDispatch> rt = Create(k10::frame::guids::kClsidExpression);
-    double ours3 = PerCall([&](long n) {
+    ours = PerCall([&](long n) {
         double s = 0;
         for (long i = 0; i < n; ++i) {
             VARIANT v;
@@ -169,8 +221,8 @@ void Run() {
         }
         return s;
     });
-    double js3 = PerCall([&](long n) { return jsCall(L"roundtrip", {Variant(int32_t(n))}).raw().dblVal; });
-    double native3 = PerCall([&](long n) {
+    js = PerCall([&](long n) { return Js(L"roundtrip", {Variant(int32_t(n))}).raw().dblVal; });
+    native = PerCall([&](long n) {
         double s = 0;
         wchar_t buf[32];
         for (long i = 0; i < n; ++i) {
@@ -179,44 +231,105 @@ void Run() {
         }
         return s;
     });
+    Report("(4) Value let + get", ours, js, native);
 
-    std::printf("Expression engine benchmark (per evaluation)\n");
-    Report("(1) Compute, 6 terms", ours1, js1, native1);
-    Report("(2) Value get 2x^2+SIN(x)", ours2, js2, native2);
-    Report("(3) Value let + get", ours3, js3, native3);
-
-    // Parsing cost of long terms (quadratic in the length by the algorithm).
-    for (const wchar_t* unit : {L"+1", L"+x", L"*(1-0)"}) {
-        std::wstring longTerm = L"1";
-        while (longTerm.size() < 10000) longTerm += unit;
-        Variant t(longTerm);
-        Ptr<IDispatch> le = Create(k10::frame::guids::kClsidExpression);
-        double parse = PerCall([&](long n) {
-            for (long i = 0; i < n; ++i)
-                k10::com::InvokeByName(le.get(), L"EString", DISPATCH_PROPERTYPUT, std::span<VARIANT>(t.ptr(), 1));
-            return 0.0;
-        });
-        k10::com::InvokeByName(le.get(), L"VarSet", DISPATCH_PROPERTYPUTREF, std::span<VARIANT>(setV.ptr(), 1));
-        double eval = PerCall([&](long n) {
-            double s = 0;
-            for (long i = 0; i < n; ++i) s += CallR8(le.get(), value, DISPATCH_PROPERTYGET, nullptr, 0);
-            return s;
-        });
-        std::wstring jsTerm = longTerm;
-        Variant jt(jsTerm);
-        double jsLong = 0;
-        if (std::wstring(unit) != L"+x") {
-            jsLong = PerCall([&](long n) {
-                Variant cnt{static_cast<int32_t>(n)};
-                VARIANT a[2] = {jt.raw(), cnt.raw()};
-                return k10::com::InvokeByName(js.global(), L"longterm", DISPATCH_METHOD, a).raw().dblVal;
-            });
+    // What a chart does per point: x (negative and positive, with decimals) through its variable.
+    IDispatch* x = x_.raw().pdispVal;
+    ours = PerCall([&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) {
+            VARIANT v;
+            v.vt = VT_R8;
+            v.dblVal = (i % 1000) * 0.001 - 0.5;
+            CallR8(x, value, DISPATCH_PROPERTYPUT, &v, 1);
+            s += CallR8(f.get(), value, DISPATCH_PROPERTYGET, nullptr, 0);
         }
-        std::printf("10,000-character term 1%ls%ls...: parse %8.2f ms, evaluate %8.3f ms", unit, unit, parse * 1e3, eval * 1e3);
-        if (jsLong > 0) std::printf(", jscript eval %8.3f ms", jsLong * 1e3);
-        std::printf("\n");
+        return s;
+    });
+    js = PerCall([&](long n) { return Js(L"chartpoint", {Variant(int32_t(n))}).raw().dblVal; });
+    native = PerCall([&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) {
+            volatile double at = (i % 1000) * 0.001 - 0.5;
+            s += 2 * at * at + std::sin(at);
+        }
+        return s;
+    });
+    Report("(5) chart point: x let, f get", ours, js, native);
+}
+
+struct Shape {
+    const char* name;
+    const wchar_t *head, *unit, *tail;  // the term: head, units, the tails of as many units
+    bool jsSyntax;                      // the same text is a JScript expression
+};
+
+std::wstring Make(const Shape& s, size_t chars) {
+    const size_t unit = std::wcslen(s.unit) + std::wcslen(s.tail);
+    const size_t n = std::max<size_t>(1, chars / unit);
+    std::wstring t;
+    t.reserve(n * unit + 8);
+    for (size_t i = 0; i < n; ++i) t += s.unit;
+    t += s.head;
+    for (size_t i = 0; i < n; ++i) t += s.tail;
+    return t;
+}
+
+void Bench::ParseGrowth() {
+    const Shape shapes[] = {
+        {"flat chain 1+1+...", L"1", L"1+", L"", true},
+        {"nested sums 1+(1+(...))", L"1", L"1+(", L")", true},
+        {"nested functions SIN(SIN(...))", L"1", L"SIN(", L")", false},
+        {"brackets ((...(1)...))", L"1", L"(", L")", true},
+    };
+    const size_t sizes[] = {1000, 10000, 100000, 4000000};
+    std::printf("\nParse growth (EString let; exponent between sizes: 1 linear, 2 quadratic)\n");
+    Ptr<IDispatch> e = Create(k10::frame::guids::kClsidExpression);
+    const DISPID estring = Id(e.get(), L"EString");
+    for (const Shape& s : shapes) {
+        double last = 0, exponent = 1;
+        size_t lastSize = 0;
+        for (size_t chars : sizes) {
+            // A size that the growth so far says would take more than 20 seconds is left out.
+            const double predicted = lastSize ? last * std::pow(double(chars) / double(lastSize), std::max(1.0, exponent)) : 0;
+            if (predicted > 20) {
+                std::printf("  %-32s %9zu characters: left out (about %.0f s at the growth so far)\n", s.name, chars, predicted);
+                continue;
+            }
+            Variant term(Make(s, chars));
+            HRESULT hr = S_OK;
+            double best = 1e300;
+            for (int run = 0; run < (chars > 100000 ? 1 : 3); ++run) {
+                double t0 = bench::Seconds();
+                CallR8(e.get(), estring, DISPATCH_PROPERTYPUT, term.ptr(), 1, &hr);
+                best = std::min(best, bench::Seconds() - t0);
+            }
+            const size_t n = SysStringLen(term.raw().bstrVal);
+            std::printf("  %-32s %9zu characters: parse %10.3f ms  %7.1f ns/char", s.name, n, best * 1e3, best * 1e9 / double(n));
+            if (lastSize) {
+                exponent = std::log(best / last) / std::log(double(n) / double(lastSize));
+                std::printf("  exponent %5.2f", exponent);
+            }
+            if (FAILED(hr)) {
+                std::printf("  (runtime error %ld)\n", static_cast<long>(hr & 0xFFFF));
+            } else {
+                double t0 = bench::Seconds();
+                CallR8(e.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0, &hr);
+                std::printf("  evaluate %8.3f ms", (bench::Seconds() - t0) * 1e3);
+                if (s.jsSyntax && chars == 10000) {
+                    double js = PerCall([&](long k) {
+                        Variant cnt{static_cast<int32_t>(k)};
+                        VARIANT a[2] = {term.raw(), cnt.raw()};
+                        return k10::com::InvokeByName(js_->global(), L"longterm", DISPATCH_METHOD, a).raw().dblVal;
+                    });
+                    std::printf("  jscript eval %7.3f ms: ours/eval %5.2f", js * 1e3, best / js);
+                }
+                std::printf("\n");
+            }
+            last = best;
+            lastSize = n;
+        }
     }
-    k10::com::InvokeByName(setV.raw().pdispVal, L"Delete", DISPATCH_METHOD, {});
 }
 
 }  // namespace
@@ -225,7 +338,9 @@ int main() {
     OleInitialize(nullptr);
     int rc = 0;
     try {
-        Run();
+        Bench b;
+        b.PerEvaluation();
+        b.ParseGrowth();
     } catch (const k10::com::Error& e) {
         std::fprintf(stderr, "expr_bench: %ls\n", e.description.c_str());
         rc = 1;

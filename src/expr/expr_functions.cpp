@@ -1,7 +1,7 @@
 // The expression engine's library functions: Compute and the shared VarSets collection.
 #include "expr/expr_functions.h"
 #include "com/adapt.h"
-#include "expr/expression.h"
+#include "expr/parser.h"
 #include "expr/varsets.h"
 #include "frame/errors.h"
 #include "frame/library.h"
@@ -12,11 +12,11 @@ using namespace k10::frame;
 
 namespace {
 
+// The term is parsed and evaluated as plain data: no object is made.
 double Compute(std::wstring_view term) {
-    com::Ptr<Expression> e = com::New<Expression>();
-    e->SetEString(term);
+    const Term t = ParseTerm(term);
     try {
-        return e->Evaluate();
+        return t.Evaluate(nullptr);
     } catch (const Error&) {
         RaiseError(qelErrBadCharInTerm);
     }

@@ -1,21 +1,15 @@
 #include "expr/expression.h"
-#include <vector>
+#include <cmath>
 #include "com/adapt.h"
-#include "expr/tokens.h"
+#include "expr/parser.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
+#include "frame/stackguard.h"
 
 namespace k10::expr {
 
 using namespace k10::frame;
-
-namespace {
-bool OnlyHolder(const com::Ptr<Expression>& p) {
-    p->AddRef();
-    return p->Release() == 1;
-}
-}  // namespace
 
 const com::ClassInfo& Expression::Class() {
     using namespace com;
@@ -45,54 +39,47 @@ const com::ClassInfo& Expression::Class() {
 
 Expression::Expression() : LibObject(Class()) {}
 
-// Releases the operands without recursion: nodes that only this tree holds hand their own
-// operands to the loop before they go. Small trees need no allocation here.
-Expression::~Expression() {
-    com::Ptr<Expression> local[16];
-    size_t n = 0;
-    std::vector<com::Ptr<Expression>> more;
-    auto take = [&](com::Ptr<Expression>& p) {
-        if (!p) return;
-        if (n < 16) local[n] = std::move(p);
-        else more.push_back(std::move(p));
-        ++n;
-    };
-    take(left_);
-    take(right_);
-    while (n > 0) {
-        --n;
-        com::Ptr<Expression> p = std::move(n < 16 ? local[n] : more.back());
-        if (n >= 16) more.pop_back();
-        if (OnlyHolder(p)) {
-            take(p->left_);
-            take(p->right_);
-        }
+Expression::~Expression() = default;
+
+void Expression::Clear() { term_.Clear(); }
+
+void Expression::SetVarSet(VarSet* set) { varSet_ = com::Ptr<VarSet>(set); }
+
+void Expression::SetEString(std::wstring_view term) {
+    term_.Clear();
+    term_ = ParseTerm(term);
+}
+
+void Expression::SetValue(double d) {
+    if (!std::isfinite(d)) RaiseRuntime(6);
+    term_.SetNumber(d);
+}
+
+namespace {
+// Replaces the error's source with the expression's and rethrows it: failures below a node
+// reach the client as the expression's own.
+[[noreturn]] void WithExpressionSource(Error& e) {
+    e.source = L"Korvel10.Expression";
+    throw;
+}
+}  // namespace
+
+double Expression::Evaluate() const {
+    CheckStack();
+    try {
+        com::Ptr<VarSet> set = varSet_;  // kept while variables are read
+        return term_.Evaluate(set.get());
+    } catch (Error& e) {
+        WithExpressionSource(e);
     }
 }
 
-void Expression::Clear() {
-    com::Ptr<Expression> l = std::move(left_), r = std::move(right_);
-    letter_.clear();
-    op_ = opNumber;
-    number_ = 0;
-}
-
-void Expression::SetVarSet(VarSet* set) {
-    com::Ptr<VarSet> keep(set);
-    std::vector<Expression*> work{this};
-    while (!work.empty()) {
-        Expression* n = work.back();
-        work.pop_back();
-        n->varSet_ = keep;
-        if (n->left_) work.push_back(n->left_.get());
-        if (n->right_) work.push_back(n->right_.get());
+std::wstring Expression::EString() const {
+    try {
+        return term_.Text();
+    } catch (Error& e) {
+        WithExpressionSource(e);
     }
-}
-
-com::Ptr<Expression> Expression::NewSubExpression() const {
-    com::Ptr<Expression> e = com::New<Expression>();
-    e->varSet_ = varSet_;
-    return e;
 }
 
 }  // namespace k10::expr

@@ -1,11 +1,13 @@
-// Expression: one node of a term tree (an operation with up to two operands, a number or a
-// variable letter), and the term's parse, evaluation and text.
+// Expression: a function term (EString let parses it into a plain tree of nodes, Term), its
+// evaluation and its text. The nodes below the root are no objects of their own: no member
+// reaches them.
 #pragma once
 #include <string>
 #include <string_view>
 #include "com/ptr.h"
 #include "com/variant.h"
 #include "expr/expr_enums.h"
+#include "expr/term.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {
@@ -19,34 +21,27 @@ public:
     Expression();
     ~Expression() override;
 
-    // Drops the operands; the node becomes the number 0. VarSet stays.
+    // Drops the term; the value becomes 0. VarSet stays.
     void Clear();
-    // Parses term into this node.
+    // Parses term; on failure the term is 0.
     void SetEString(std::wstring_view term);
     // The term built back from the tree.
     std::wstring EString() const;
     // Evaluates the tree (Value get).
     double Evaluate() const;
-    // Makes the node the number d itself (Value let).
+    // Makes the term the number d itself (Value let); a d that is no finite number is runtime
+    // error 6.
     void SetValue(double d);
     // Classifies the token at the start of a text, or maps an operation to its text or priority.
     static com::Variant Transform(const VARIANT& source, TransMode mode);
 
     VarSet* varSet() const { return varSet_.get(); }
-    // Stores set (may be null) on this node and every node below it.
+    // The set (may be null) that the term's variables are looked up in.
     void SetVarSet(VarSet* set);
+    const Term& term() const { return term_; }
 
 private:
-    friend class Parser;
-    friend class Evaluator;
-    friend class TextBuilder;
-
-    com::Ptr<Expression> NewSubExpression() const;
-
-    int32_t op_ = opNumber;
-    double number_ = 0;
-    std::wstring letter_;  // the term text of a variable node
-    com::Ptr<Expression> left_, right_;
+    Term term_;
     com::Ptr<VarSet> varSet_;
 };
 

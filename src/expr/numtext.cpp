@@ -6,12 +6,57 @@
 #include <cstdlib>
 #include "com/bstr.h"
 #include "com/error.h"
+#include "frame/state.h"
 
 namespace k10::expr {
 
-bool TextToNumber(std::wstring_view text, double& out) {
+namespace {
+
+Reading ReadZ(wchar_t* text, double& out) {
+    HRESULT hr = VarR8FromStr(text, LOCALE_USER_DEFAULT, 0, &out);
+    if (hr == DISP_E_OVERFLOW || (SUCCEEDED(hr) && !std::isfinite(out))) return Reading::Overflow;
+    return SUCCEEDED(hr) ? Reading::Number : Reading::Refused;
+}
+
+}  // namespace
+
+Reading ReadNumber(std::wstring_view text, double& out) {
+    constexpr size_t kShort = 64;
+    if (text.size() < kShort) {
+        wchar_t z[kShort];
+        text.copy(z, text.size());
+        z[text.size()] = 0;
+        return ReadZ(z, out);
+    }
     std::wstring z(text);
-    return SUCCEEDED(VarR8FromStr(z.data(), LOCALE_USER_DEFAULT, 0, &out));
+    return ReadZ(z.data(), out);
+}
+
+Reading PrefixReader::Read(size_t n, double& out) {
+    const wchar_t cut = text_[n];
+    text_[n] = 0;
+    Reading r = ReadZ(text_.data(), out);
+    text_[n] = cut;
+    return r;
+}
+
+bool TextToNumber(std::wstring_view text, double& out) { return ReadNumber(text, out) == Reading::Number; }
+
+namespace {
+// The decimal separator, cached per thread.
+struct NumberLocale {
+    std::wstring separator;
+};
+}  // namespace
+
+const std::wstring& DecimalSeparator() {
+    NumberLocale& l = frame::State().slot<NumberLocale>();
+    if (l.separator.empty()) {
+        wchar_t buf[8];
+        int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 8);
+        l.separator = n > 1 ? std::wstring(buf, static_cast<size_t>(n - 1)) : L".";
+    }
+    return l.separator;
 }
 
 std::wstring NumberToText(double d) {
@@ -91,12 +136,6 @@ std::wstring Positional(bool negative, Decimal x, std::wstring_view separator) {
     return out;
 }
 
-std::wstring DecimalSeparator() {
-    wchar_t buf[8];
-    int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 8);
-    return n > 1 ? std::wstring(buf, n - 1) : L".";
-}
-
 // The conversion does not always round correctly: beside the correctly rounded digits of each
 // length, their three nearest neighbours on either side are tried, up to more digits than a double needs.
 constexpr int kMaxDigits = 30;
@@ -109,7 +148,7 @@ std::wstring ExactNumberText(double d) {
     if (!std::isfinite(d) || (standard.find_first_of(L"Ee") == std::wstring::npos && TextToNumber(standard, back) && back == d))
         return standard;
     const bool negative = d < 0;
-    const std::wstring sep = DecimalSeparator();
+    const std::wstring& sep = DecimalSeparator();
     for (int n = 1; n <= kMaxDigits; ++n) {
         const Decimal rounded = Rounded(d, n);
         for (int k : {0, -1, 1, -2, 2, -3, 3}) {

@@ -5,7 +5,28 @@
 
 namespace k10::expr {
 
-// The double that the string-to-double conversion makes of text; false when it refuses.
+// What the string-to-double conversion makes of a text.
+enum class Reading { Refused, Number, Overflow };
+
+// The conversion's reading of text; Overflow for a number beyond the range of a double (which
+// this platform reads as infinity where others report an overflow).
+Reading ReadNumber(std::wstring_view text, double& out);
+
+// Reads prefixes of one text, copied once.
+class PrefixReader {
+public:
+    explicit PrefixReader(std::wstring_view text) : text_(text) {}
+    // The reading of the first n characters.
+    Reading Read(size_t n, double& out);
+
+private:
+    std::wstring text_;
+};
+
+// The user locale's decimal separator, looked up once per thread.
+const std::wstring& DecimalSeparator();
+
+// The double that the conversion makes of text; false when it refuses or overflows.
 bool TextToNumber(std::wstring_view text, double& out);
 // The standard double-to-text conversion (raises on failure).
 std::wstring NumberToText(double d);

@@ -1,18 +1,25 @@
-// EString let: the parse of a term into a tree of Expression nodes. Each node's term is split
-// at its root token and the operands are parsed as terms of their own, left before right.
-// The work runs on an explicit task list, so a term of any depth parses without recursion.
+// EString let: the parse of a term into a plain tree, in time linear in the term's length.
 //
-// An operand that is a run of its parent's tokens reuses them: a token's recognition reads no
-// text beyond its own end but the character after a number, and an operand is cut at an
-// operator, so the operand alone gives the same tokens; the parent's implicit multiplication
-// already stands in that text, so walking it again would insert nothing. Only an operand that
-// loses its brackets or is a group's inside is tokenized anew.
-#include <memory>
+// A node's term is split at its root token, the rightmost of the lowest priority, and the
+// operands are parsed as terms of their own, left before right; each group's inside is a term
+// of its own, prepared and tokenized when its node is reached. The roots of all the spans that a
+// tokenized term is split into are those of the Cartesian tree of its tokens (ordered by priority,
+// the rightmost first among equals), built once per term on a stack; group ends come from the
+// scanner's tables. So every character is looked at a fixed number of times.
+//
+// The work runs on an explicit task list, so a term of any depth parses without recursion. Nodes
+// are made in the order they are reached (a node before its operands, left before right), which
+// is also the order of the errors; reversed, that is the order of evaluation that Term keeps.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 #include "expr/expression.h"
 #include "expr/numtext.h"
+#include "expr/parser.h"
+#include "expr/term.h"
 #include "expr/tokens.h"
 #include "frame/errors.h"
+#include "frame/state.h"
 
 namespace k10::expr {
 
@@ -20,215 +27,219 @@ using namespace k10::frame;
 
 namespace {
 
-struct Tok {
-    size_t pos, len;
-    int32_t op, prio;
-    bool hasValue;
-    double value;
-};
-
-// A prepared term and its tokens, shared by the operands cut from it.
-struct Tokenized {
-    std::wstring text;
-    std::vector<Tok> toks;
-};
-
-// Tokens [first, last) of a tokenized term, covering its text [begin, end).
-struct Span {
-    std::shared_ptr<const Tokenized> src;
-    size_t first = 0, last = 0, begin = 0, end = 0;
-    std::wstring_view text() const { return std::wstring_view(src->text).substr(begin, end - begin); }
-};
-
 [[noreturn]] void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
+
+bool IsBinary(int32_t op) { return op >= opAdd && op <= opRaise; }
+
+struct Tok {
+    double value;
+    uint32_t pos, len;    // in the client's term: stars that the walk inserts have len 0
+    int32_t left, right;  // children in the Cartesian tree of the term's tokens
+    int8_t op, prio;
+    bool hasValue;
+};
+struct Task {
+    enum Kind : uint8_t { Text, Span, Zero, MissingOperand } kind;
+    int32_t depth;         // of the node that the task makes
+    int32_t parent;        // the binary operation whose right operand it is, or -1
+    uint32_t first, last;  // Text: characters of the term; Span: tokens
+    int32_t root;          // Span: its root token
+};
+
+// The parser's working vectors, kept by the thread from one parse to the next: fresh memory
+// costs more than the parse's own work. Beyond kKept elements they are let go.
+struct ParseScratch {
+    static constexpr size_t kKept = size_t{1} << 16;
+    std::vector<Tok> toks;
+    std::vector<Task> todo;
+    std::vector<int32_t> chain;
+};
+
+template <class T>
+void Release(std::vector<T>& v) {
+    v.clear();
+    if (v.capacity() > ParseScratch::kKept) std::vector<T>().swap(v);
+}
 
 }  // namespace
 
-class Parser {
+class TermBuilder {
 public:
-    static void Run(Expression& root, std::wstring_view term);
+    explicit TermBuilder(std::wstring_view term) : TermBuilder(term, State().slot<ParseScratch>()) {}
+    TermBuilder(std::wstring_view term, ParseScratch& scratch)
+        : scan_(term), toks_(scratch.toks), todo_(scratch.todo), chain_(scratch.chain) {
+        toks_.clear();
+        todo_.clear();
+    }
+    ~TermBuilder() {
+        Release(toks_);
+        Release(todo_);
+        Release(chain_);
+    }
+    Term Run();
 
 private:
-    struct Task {
-        enum Kind { Text, Tokens, Finish, MissingOperand } kind;
-        Expression* node;
-        std::wstring text;  // Text: a term to prepare and tokenize
-        Span span;          // Tokens: an operand cut from a tokenized term
-        int32_t op = opNumber;
-    };
+    void FromText(const Task& t);
+    void FromSpan(const Task& t);
+    void Build(const Task& t, uint32_t first, uint32_t last, int32_t k);
+    // Tokenizes term characters [p, q) into toks_ with the "*" of implicit multiplication;
+    // returns the root token.
+    int32_t Tokenize(uint32_t p, uint32_t q);
+    void Emit(int32_t op, int32_t link, double number) { pre_.push_back({op, link, number}); }
+    int32_t Here() const { return static_cast<int32_t>(pre_.size()); }
 
-    void FromText(Expression& node, std::wstring s);
-    void FromTokens(Expression& node, Span sp);
-    void Build(Expression& node, const Span& sp);
-    static void Prepare(std::wstring& s);
-    static std::shared_ptr<const Tokenized> Tokenize(std::wstring s);
-
-    std::vector<Task> todo_;
+    TermScanner scan_;
+    std::vector<Tok>& toks_;
+    std::vector<Task>& todo_;
+    std::vector<int32_t>& chain_;  // the Cartesian tree's right spine while it is built
+    std::vector<TermNode> pre_;    // the nodes in the order they are reached
 };
 
-void Parser::Run(Expression& root, std::wstring_view term) {
-    Parser p;
-    p.todo_.reserve(16);
-    p.todo_.push_back({Task::Text, &root, std::wstring(term), {}});
-    while (!p.todo_.empty()) {
-        Task t = std::move(p.todo_.back());
-        p.todo_.pop_back();
+Term TermBuilder::Run() {
+    const std::wstring_view term = scan_.text();
+    if (term.size() >= 0x7FFFFFFF) RaiseRuntime(7);
+    // Room for a token and a node per character (stars aside): growing large vectors costs more
+    // than filling them.
+    toks_.reserve(term.size() + 1);
+    pre_.reserve(term.size() + 1);
+    todo_.push_back({Task::Text, 1, -1, 0, static_cast<uint32_t>(term.size()), -1});
+    while (!todo_.empty()) {
+        const Task t = todo_.back();
+        todo_.pop_back();
+        if (t.kind == Task::MissingOperand) RaiseRuntime(9);
+        if (t.depth > Term::kMaxDepth) RaiseRuntime(28);
+        if (t.parent >= 0) pre_[static_cast<size_t>(t.parent)].link = Here();
         switch (t.kind) {
-        case Task::Text: p.FromText(*t.node, std::move(t.text)); break;
-        case Task::Tokens: p.FromTokens(*t.node, std::move(t.span)); break;
-        case Task::Finish: t.node->op_ = t.op; break;
-        case Task::MissingOperand: RaiseRuntime(9);
+        case Task::Text: FromText(t); break;
+        case Task::Span: FromSpan(t); break;
+        default: Emit(opNumber, 0, 0); break;  // Zero: the left operand of a leading sign
         }
     }
-}
-
-// Strips spaces at both ends and brackets around the whole term.
-void Parser::Prepare(std::wstring& s) {
-    for (;;) {
-        size_t b = s.find_first_not_of(L' ');
-        if (b == std::wstring::npos) {
-            s.clear();
-            return;
+    // Reversed, the nodes are in the order of evaluation; a right operand's index follows.
+    Term out;
+    const int32_t n = Here();
+    std::reverse(pre_.begin(), pre_.end());
+    int32_t values = 0;
+    for (TermNode& node : pre_) {
+        if (IsBinary(node.op)) {
+            node.link = n - 1 - node.link;
+            --values;
+        } else if (node.op == opNumber || node.op == opGetVar) {
+            out.stack_ = std::max(out.stack_, ++values);
         }
-        size_t e = s.find_last_not_of(L' ');
-        if (b > 0 || e + 1 < s.size()) s = s.substr(b, e + 1 - b);
-        if (s[0] != L'(' || Recognize(s).len != s.size()) return;
-        s = s.substr(1, s.size() - 2);
     }
-}
-
-// The walk of a prepared term: "*" inserted where two operands meet, and the tokens.
-std::shared_ptr<const Tokenized> Parser::Tokenize(std::wstring s) {
-    auto out = std::make_shared<Tokenized>();
-    std::vector<Tok>& toks = out->toks;
-    toks.reserve(s.size() < 64 ? s.size() : 64);
-    const std::wstring_view sv(s);
-    if (s.size() == 1) {
-        Token k = Recognize(sv);
-        toks.push_back({0, k.len, k.op, k.prio, k.hasValue, k.value});
-        out->text = std::move(s);
-        return out;
-    }
-    // Positions count the inserted "*"; the text is rebuilt only when there is one.
-    size_t stars = 0;
-    std::vector<size_t> starAt;
-    auto add = [&](const Token& k, size_t at) { toks.push_back({at + stars, k.len, k.op, k.prio, k.hasValue, k.value}); };
-    Token t;
-    try {
-        t = Recognize(sv);
-    } catch (const Error&) {
-        Fail(qelErrBadPropValue);
-    }
-    size_t pos = 0;
-    for (;;) {
-        add(t, pos);
-        size_t next = pos + t.len;
-        if (next >= s.size()) break;
-        Token u;
-        try {
-            u = Recognize(sv.substr(next));
-        } catch (const Error&) {
-            Fail(qelErrBadCall);
-        }
-        if (t.prio == prVariable && (u.prio == prVariable || u.prio == prFnc) && !(t.op == opNumber && u.op == opNumber) &&
-            t.op != opParO && u.op != opParC) {
-            toks.push_back({next + stars, 1, opMulti, prDot, false, 0});
-            starAt.push_back(next);
-            ++stars;
-        }
-        if (next == s.size() - 1) {
-            add(u, next);
-            break;
-        }
-        pos = next;
-        t = u;
-    }
-    if (starAt.empty()) {
-        out->text = std::move(s);
-    } else {
-        out->text.reserve(s.size() + starAt.size());
-        size_t from = 0;
-        for (size_t at : starAt) {
-            out->text.append(sv.substr(from, at - from));
-            out->text += L'*';
-            from = at;
-        }
-        out->text.append(sv.substr(from));
-    }
+    if (pre_.capacity() > 2 * pre_.size() + 16) pre_.shrink_to_fit();  // the room reserved for a long text
+    out.nodes_ = std::move(pre_);
     return out;
 }
 
-void Parser::FromText(Expression& node, std::wstring s) {
-    node.Clear();
-    Prepare(s);
-    if (s.empty()) return;
-    auto src = Tokenize(std::move(s));
-    Span sp{src, 0, src->toks.size(), 0, src->text.size()};
-    Build(node, sp);
+// Strips spaces at both ends and brackets around the whole term, then tokenizes it.
+void TermBuilder::FromText(const Task& t) {
+    const std::wstring_view s = scan_.text();
+    uint32_t p = t.first, q = t.last;
+    for (;;) {
+        while (p < q && s[p] == L' ') ++p;
+        while (q > p && s[q - 1] == L' ') --q;
+        if (p == q) return Emit(opNumber, 0, 0);
+        if (s[p] != L'(') break;
+        Token g = scan_.At(p, q);
+        if (g.fail) Fail(g.fail);
+        if (g.len != q - p) break;
+        ++p;
+        --q;
+    }
+    const uint32_t first = static_cast<uint32_t>(toks_.size());
+    const int32_t root = Tokenize(p, q);
+    Build(t, first, static_cast<uint32_t>(toks_.size()), root);
 }
 
-void Parser::FromTokens(Expression& node, Span sp) {
-    node.Clear();
-    if (sp.first == sp.last) return;
-    const Tok& first = sp.src->toks[sp.first];
-    if (first.op == opParO && sp.first + 1 == sp.last) {  // brackets around the whole operand
-        FromText(node, std::wstring(sp.text()));
-        return;
+void TermBuilder::FromSpan(const Task& t) {
+    if (t.first == t.last) return Emit(opNumber, 0, 0);
+    const Tok& first = toks_[t.first];
+    if (first.op == opParO && t.first + 1 == t.last) {  // brackets around the whole operand
+        Task inside = t;
+        inside.first = first.pos;
+        inside.last = first.pos + first.len;
+        return FromText(inside);
     }
-    Build(node, sp);
+    Build(t, t.first, t.last, t.root);
 }
 
-// Splits the span at its root token (the last one of the lowest priority): a value fills the
-// node itself, an operation becomes the node's operation with tasks for its operands.
-void Parser::Build(Expression& node, const Span& sp) {
-    const std::vector<Tok>& toks = sp.src->toks;
-    size_t k = sp.last;
-    for (int32_t p = prAmount; p <= prVariable && k == sp.last; ++p)
-        for (size_t i = sp.last; i-- > sp.first;)
-            if (toks[i].prio == p) {
-                k = i;
-                break;
-            }
-    if (k == sp.last) Fail(qelErrExtractTerm);
-    const Tok& r = toks[k];
-    const bool hasNext = k + 1 < sp.last;
-
-    if (r.prio == prVariable) {
-        if (r.op == opGetVar && sp.end - sp.begin > 1) Fail(qelErrExtractTerm);
-        if (r.op == opParC || r.op == opParO) Fail(qelErrExtractTerm);
-        if (r.op == opNumber) {
-            if (r.hasValue) node.number_ = r.value;
-            else if (!TextToNumber(std::wstring_view(sp.src->text).substr(r.pos, r.len), node.number_)) RaiseRuntime(13);
-        }
-        if (r.op == opGetVar) node.letter_.assign(sp.text());
-        node.op_ = r.op;
-        return;
-    }
-
-    node.left_ = node.NewSubExpression();
-    Expression* left = node.left_.get();
-    todo_.push_back({Task::Finish, &node, {}, {}, r.op});
-    auto cut = [&](size_t first, size_t last) {
-        size_t begin = first < last ? toks[first].pos : r.pos;
-        size_t end = first < last ? toks[last - 1].pos + toks[last - 1].len : r.pos;
-        return Span{sp.src, first, last, begin, end};
+int32_t TermBuilder::Tokenize(uint32_t p, uint32_t q) {
+    const size_t begin = toks_.size();
+    auto add = [&](const Token& k, size_t at) {
+        toks_.push_back({k.value, static_cast<uint32_t>(at), static_cast<uint32_t>(k.len), -1, -1, static_cast<int8_t>(k.op),
+            static_cast<int8_t>(k.prio), k.hasValue});
     };
+    if (q - p == 1) {
+        Token k = scan_.At(p, q);
+        if (k.fail) Fail(k.fail);
+        add(k, p);
+    } else {
+        Token t = scan_.At(p, q);
+        if (t.fail) Fail(qelErrBadPropValue);
+        size_t pos = p;
+        for (;;) {
+            add(t, pos);
+            const size_t next = pos + t.len;
+            if (next >= q) break;
+            Token u = scan_.At(next, q);
+            if (u.fail) Fail(qelErrBadCall);
+            if (t.prio == prVariable && (u.prio == prVariable || u.prio == prFnc) && !(t.op == opNumber && u.op == opNumber) &&
+                t.op != opParO && u.op != opParC)
+                toks_.push_back({0, static_cast<uint32_t>(next), 0, -1, -1, opMulti, prDot, false});
+            pos = next;
+            t = u;
+        }
+    }
+    // The Cartesian tree: a token's parent is the nearest one of lower priority, the rightmost
+    // of its run of equal ones above the others.
+    chain_.clear();
+    for (size_t i = begin; i < toks_.size(); ++i) {
+        int32_t last = -1;
+        while (!chain_.empty() && toks_[static_cast<size_t>(chain_.back())].prio >= toks_[i].prio) {
+            last = chain_.back();
+            chain_.pop_back();
+        }
+        toks_[i].left = last;
+        if (!chain_.empty()) toks_[static_cast<size_t>(chain_.back())].right = static_cast<int32_t>(i);
+        chain_.push_back(static_cast<int32_t>(i));
+    }
+    return chain_.front();
+}
+
+// The node of span [first, last) with root token k: a value fills the node itself, an operation
+// becomes the node with tasks for its operands (the left one on top).
+void TermBuilder::Build(const Task& t, uint32_t first, uint32_t last, int32_t k) {
+    const Tok r = toks_[static_cast<size_t>(k)];
+    const uint32_t next = static_cast<uint32_t>(k) + 1;
+    if (r.prio == prVariable) {
+        if (r.op == opGetVar && last - first > 1) Fail(qelErrExtractTerm);
+        if (r.op == opParC || r.op == opParO) Fail(qelErrExtractTerm);
+        if (r.op == opGetVar) return Emit(opGetVar, scan_.text()[r.pos], 0);
+        double d = r.value;
+        if (!r.hasValue && ReadNumber(scan_.text().substr(r.pos, r.len), d) == Reading::Refused) RaiseRuntime(13);
+        if (!std::isfinite(d)) RaiseRuntime(6);
+        return Emit(opNumber, 0, d);
+    }
+    const int32_t self = Here();
+    Emit(r.op, -1, 0);
+    const int32_t below = t.depth + 1;
     switch (r.prio) {
-    case prAmount: todo_.push_back({Task::Text, left, std::wstring(sp.src->text.substr(r.pos + 1, r.len - 2)), {}}); break;
+    case prAmount: todo_.push_back({Task::Text, below, -1, r.pos + 1, r.pos + r.len - 1, -1}); break;
     case prFnc:
-        if (!hasNext) RaiseRuntime(9);
-        todo_.push_back({Task::Tokens, left, {}, cut(k + 1, k + 2)});
+        if (next >= last) RaiseRuntime(9);
+        todo_.push_back({Task::Span, below, -1, next, next + 1, static_cast<int32_t>(next)});
         break;
     default:  // binary operators
-        node.right_ = node.NewSubExpression();
-        if (hasNext) todo_.push_back({Task::Tokens, node.right_.get(), {}, cut(k + 1, sp.last)});
-        else todo_.push_back({Task::MissingOperand, nullptr, {}, {}});
-        if (r.prio == prDash && k == sp.first) todo_.push_back({Task::Text, left, L"0", {}});
-        else todo_.push_back({Task::Tokens, left, {}, cut(sp.first, k)});
+        if (next < last) todo_.push_back({Task::Span, below, self, next, last, r.right});
+        else todo_.push_back({Task::MissingOperand, 0, -1, 0, 0, -1});
+        if (r.prio == prDash && static_cast<uint32_t>(k) == first) todo_.push_back({Task::Zero, below, -1, 0, 0, -1});
+        else todo_.push_back({Task::Span, below, -1, first, static_cast<uint32_t>(k), r.left});
         break;
     }
 }
 
-void Expression::SetEString(std::wstring_view term) { Parser::Run(*this, term); }
+Term ParseTerm(std::wstring_view term) { return TermBuilder(term).Run(); }
 
 }  // namespace k10::expr

@@ -1,4 +1,6 @@
 #include "expr/tokens.h"
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
@@ -11,66 +13,130 @@ using namespace k10::frame;
 
 namespace {
 
-constexpr const wchar_t* kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};
+constexpr std::wstring_view kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};
 
-[[noreturn]] void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
+// A run of number characters longer than this that the conversion refuses as a whole is read
+// from its first kLongestTried characters down: no number text needs more (the longest that
+// EString writes has 326), and trying every prefix of a long run would cost time growing with
+// the square of its length.
+constexpr size_t kLongestTried = 400;
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsNumberChar(wchar_t c) { return IsDigit(c) || c == L',' || c == L'.'; }
 wchar_t Upper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
-Token ValueDashGroup(std::wstring_view s) {
-    int depth = 0;
-    for (size_t i = 1; i < s.size(); ++i) {
-        wchar_t c = s[i];
-        if (c == L'(') {
-            ++depth;
-        } else if (c == L')') {
-            if (--depth == -1) Fail(qelErrBadBrackets);
-        } else if (c == L'|' && depth == 0) {
-            return {i + 1, opAmount, prAmount};
-        }
-    }
-    Fail(depth > 0 ? qelErrBadBrackets : qelErrBadValueDashes);
-}
-
-Token BracketGroup(std::wstring_view s) {
-    int depth = 1;
-    for (size_t i = 1; i < s.size(); ++i) {
-        if (s[i] == L'(') ++depth;
-        else if (s[i] == L')' && --depth == 0) return {i + 1, opParO, prVariable};
-    }
-    Fail(qelErrBadParam);
-}
-
-// The longest prefix of digits, commas and points that the conversion accepts.
-Token Number(std::wstring_view s) {
-    size_t run = 0;
-    bool separators = false;
-    while (run < s.size() && IsNumberChar(s[run])) {
-        separators |= !IsDigit(s[run]);
-        ++run;
-    }
-    // Up to 300 plain digits are always a valid double; up to 15 are exact integers.
-    if (run > 0 && !separators && run <= 300) {
-        if (run > 15) return {run, opNumber, prVariable};
-        int64_t v = 0;
-        for (size_t i = 0; i < run; ++i) v = v * 10 + (s[i] - L'0');
-        return {run, opNumber, prVariable, true, static_cast<double>(v)};
-    }
-    double d;
-    for (size_t n = run; n > 0; --n)
-        if (TextToNumber(s.substr(0, n), d)) return {n, opNumber, prVariable, true, d};
-    Fail(qelErrBadParam);
+Token Failed(HRESULT number) {
+    Token t;
+    t.fail = number;
+    return t;
 }
 
 }  // namespace
 
-Token Recognize(std::wstring_view s) {
-    if (s.empty()) Fail(qelErrBadParam);
-    switch (s[0]) {
-    case L'|': return ValueDashGroup(s);
+TermScanner::TermScanner(std::wstring_view text) : text_(text) {
+    const size_t n = text.size();
+    bool brackets = false, dashes = false;
+    for (wchar_t c : text) {
+        brackets |= c == L'(';
+        dashes |= c == L'|';
+    }
+    if (!brackets && !dashes) return;
+    partner_.assign(n, -1);
+    std::vector<int32_t> open;
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == L'(') {
+            open.push_back(static_cast<int32_t>(i));
+        } else if (text[i] == L')' && !open.empty()) {
+            partner_[static_cast<size_t>(open.back())] = static_cast<int32_t>(i);
+            open.pop_back();
+        }
+    }
+    if (!dashes) return;
+    depth_.resize(n + 1);
+    depth_[0] = 0;
+    int32_t low = 0, high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        depth_[i + 1] = depth_[i] + (text[i] == L'(' ? 1 : text[i] == L')' ? -1 : 0);
+        low = std::min(low, depth_[i + 1]);
+        high = std::max(high, depth_[i + 1]);
+    }
+    // From the right: the nearest "|" at each depth and the nearest ")" that leaves each depth.
+    auto level = [low](int32_t d) { return static_cast<size_t>(d - low + 1); };
+    std::vector<int32_t> nextDash(static_cast<size_t>(high - low + 2), -1), nextDrop(nextDash.size(), -1);
+    drop_.assign(n, -1);
+    for (size_t i = n; i-- > 0;) {
+        if (text[i] == L'|') {
+            partner_[i] = nextDash[level(depth_[i])];
+            drop_[i] = nextDrop[level(depth_[i] - 1)];
+            nextDash[level(depth_[i])] = static_cast<int32_t>(i);
+        } else if (text[i] == L')') {
+            nextDrop[level(depth_[i + 1])] = static_cast<int32_t>(i);
+        }
+    }
+}
+
+// A dash, a term and a dash: closed by the first dash outside brackets opened inside; a ")"
+// without its "(" inside, or a "(" still open at the end, is a bracket error.
+Token TermScanner::ValueDashGroup(size_t pos, size_t end) const {
+    const int32_t close = partner_[pos], drop = drop_[pos];
+    const bool closes = close >= 0 && static_cast<size_t>(close) < end;
+    const bool drops = drop >= 0 && static_cast<size_t>(drop) < end;
+    if (drops && (!closes || drop < close)) return Failed(qelErrBadBrackets);
+    if (closes) return {static_cast<size_t>(close) - pos + 1, opAmount, prAmount};
+    return Failed(depth_[end] > depth_[pos] ? qelErrBadBrackets : qelErrBadValueDashes);
+}
+
+Token TermScanner::BracketGroup(size_t pos, size_t end) const {
+    const int32_t close = partner_[pos];
+    if (close < 0 || static_cast<size_t>(close) >= end) return Failed(qelErrBadParam);
+    return {static_cast<size_t>(close) - pos + 1, opParO, prVariable};
+}
+
+// The longest prefix of digits, commas and points that the conversion accepts; one beyond the
+// range of a double counts, with the value infinity. No number has two decimal separators, so
+// the prefixes tried end before the run's second one (which also keeps the scans of a long run
+// of short numbers linear); of those longer than kLongestTried only the longest is tried.
+Token TermScanner::Number(size_t pos, size_t end) const {
+    const std::wstring_view s = text_.substr(pos, end - pos);
+    size_t run = 0;
+    while (run < s.size() && IsDigit(s[run])) ++run;
+    if (run == s.size() || !IsNumberChar(s[run])) {
+        if (run == 0) return Failed(qelErrBadParam);
+        // Up to 300 plain digits are always a valid double; up to 15 are exact integers.
+        if (run <= 15) {
+            int64_t v = 0;
+            for (size_t i = 0; i < run; ++i) v = v * 10 + (s[i] - L'0');
+            return {run, opNumber, prVariable, true, static_cast<double>(v)};
+        }
+        if (run <= 300) return {run, opNumber, prVariable};
+    } else {
+        // The run of number characters up to its second decimal separator: what lies beyond
+        // is no part of this number.
+        if (!decimal_) {
+            const std::wstring& separator = DecimalSeparator();
+            decimal_ = separator.size() == 1 ? separator[0] : L'\xFFFF';
+        }
+        size_t decimals = 0;
+        while (run < s.size() && IsNumberChar(s[run]) && !(s[run] == decimal_ && ++decimals == 2)) ++run;
+    }
+    const size_t cut = run;
+    PrefixReader reader(s.substr(0, cut));
+    double d;
+    for (size_t n = cut; n > 0; n = n == cut ? std::min(cut - 1, kLongestTried) : n - 1) {
+        switch (reader.Read(n, d)) {
+        case Reading::Number: return {n, opNumber, prVariable, true, d};
+        case Reading::Overflow: return {n, opNumber, prVariable, true, HUGE_VAL};
+        case Reading::Refused: break;
+        }
+    }
+    return Failed(qelErrBadParam);
+}
+
+Token TermScanner::At(size_t pos, size_t end) const {
+    if (pos >= end) return Failed(qelErrBadParam);
+    switch (text_[pos]) {
+    case L'|': return ValueDashGroup(pos, end);
     case L'+': return {1, opAdd, prDash};
     case L'-': return {1, opSub, prDash};
     case L'*': return {1, opMulti, prDot};
@@ -78,15 +144,24 @@ Token Recognize(std::wstring_view s) {
     case L'^': return {1, opRaise, prRaise};
     default: break;
     }
-    if (s.size() >= 3) {
-        wchar_t up[3] = {Upper(s[0]), Upper(s[1]), Upper(s[2])};
-        for (size_t i = 0; i < std::size(kFunctions); ++i)
-            if (std::wstring_view(up, 3) == kFunctions[i]) return {3, opSqr + static_cast<int32_t>(i), prFnc};
+    const wchar_t c = text_[pos];
+    if (IsLetter(c)) {
+        if (end - pos >= 3) {
+            const wchar_t up[3] = {Upper(c), Upper(text_[pos + 1]), Upper(text_[pos + 2])};
+            for (size_t i = 0; i < std::size(kFunctions); ++i)
+                if (std::wstring_view(up, 3) == kFunctions[i]) return {3, opSqr + static_cast<int32_t>(i), prFnc};
+        }
+        return {1, opGetVar, prVariable};
     }
-    if (s[0] == L')') return {1, opParC, prVariable};
-    if (s[0] == L'(') return BracketGroup(s);
-    if (IsLetter(s[0])) return {1, opGetVar, prVariable};
-    return Number(s);
+    if (c == L')') return {1, opParC, prVariable};
+    if (c == L'(') return BracketGroup(pos, end);
+    return Number(pos, end);
+}
+
+Token Recognize(std::wstring_view src) {
+    Token t = TermScanner(src).At(0, src.size());
+    if (t.fail) RaiseError(t.fail, Expression::Class());
+    return t;
 }
 
 int32_t PriorityOf(int32_t op) {
