@@ -1,7 +1,9 @@
-// Deep terms and self-referring variables: the right value or runtime error 28, never a crash,
-// in parsing, evaluation, text building and release.
+// Deep terms and self-referring variables: the right value, or runtime error 28 for a variable
+// that depends on itself, never a crash, in parsing, evaluation, text building and release.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include "expr_support.h"
 
@@ -98,51 +100,56 @@ TEST_F(Variables, ChainsOfVariablesGiveTheirValue) {
 
 namespace {
 
-struct TooDeep {
+struct Deeper {
     const char* what;
     std::wstring term;
+    double value;  // NaN: the term fails with runtime error 9
 };
 
-// Deeper than a tree may be: runtime error 28 from the parse, at once, and the expression is 0.
-TEST(Depth, TermsDeeperThanTheLimitAreOutOfStackSpace) {
-    const TooDeep cases[] = {
-        {"100,000 unary minus signs", Repeat(L"-", 100000) + L"1"},
-        {"100,000 nested sums", Repeat(L"1+(", 100000) + L"1" + Repeat(L")", 100000)},
-        {"70,000 nested functions", Repeat(L"SIN(", 70000) + L"0" + Repeat(L")", 70000)},
-        {"70,000 nested value dashes", Repeat(L"|(", 70000) + L"1" + Repeat(L")|", 70000)},
-        {"a sum of 1,000,000 characters", L"1" + Repeat(L"+1", 499999)},
-        {"a sum of 4,000,000 characters", L"1" + Repeat(L"+1", 1999999)},
+// Nothing walks a tree by recursion, so depth has no limit of its own: very deep and very long
+// terms answer with their value (or the error the same term gives when short) in linear time.
+TEST(Depth, VeryDeepAndLongTermsAnswer) {
+    const double fails9 = std::numeric_limits<double>::quiet_NaN();
+    const Deeper cases[] = {
+        {"100,000 unary minus signs, failing as two do", Repeat(L"-", 100000) + L"1", fails9},
+        {"two unary minus signs", L"--1", fails9},
+        {"100,000 nested sums", Repeat(L"1+(", 100000) + L"1" + Repeat(L")", 100000), 100001},
+        {"70,000 nested functions", Repeat(L"SIN(", 70000) + L"0" + Repeat(L")", 70000), 0},
+        {"70,000 nested value dashes", Repeat(L"|(", 70000) + L"1" + Repeat(L")|", 70000), 1},
+        {"60,000 products", Repeat(L"1*", 60000) + L"0", 0},
+        {"a sum of 1,000,000 characters", L"1" + Repeat(L"+1", 499999), 500000},
+        {"a sum of 4,000,000 characters", L"1" + Repeat(L"+1", 1999999), 2000000},
+        {"2,000,000 brackets around the whole term", Repeat(L"(", 2000000) + L"7" + Repeat(L")", 2000000), 7},
     };
     Ptr<IDispatch> g = Create(L"Global");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Ptr<IDispatch> e = NewExpr(L"x+1");
-        Outcome o = SetEString(e.get(), c.term);
-        EXPECT_TRUE(Fails(o, RuntimeErrorNumber(28), L"Korvel10"));
-        EXPECT_EQ(o.description, RuntimeDescription(28));
-        EXPECT_EQ(R8(Call(e.get(), L"Value")), 0);
-        EXPECT_EQ(Text(e.get()), L"0");
-        EXPECT_TRUE(Fails(TryCall(g.get(), L"Compute", {Variant(c.term)}), RuntimeErrorNumber(28), L"Korvel10"));
+        Outcome set = SetEString(e.get(), c.term);
+        Outcome computed = TryCall(g.get(), L"Compute", {Variant(c.term)});
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(Fails(set, RuntimeErrorNumber(9), L"Korvel10"));
+            EXPECT_TRUE(Fails(computed, RuntimeErrorNumber(9), L"Korvel10"));
+            continue;
+        }
+        ASSERT_TRUE(set.ok()) << Narrow(set.description);
+        EXPECT_EQ(R8(Call(e.get(), L"Value")), c.value);
+        ASSERT_TRUE(computed.ok()) << Narrow(computed.description);
+        EXPECT_EQ(R8(computed.value), c.value);
     }
 }
 
-TEST(Depth, TermsUpToTheLimitAnswer) {
+TEST(Depth, DeepTermsReadBackTheirText) {
     const Deep cases[] = {
         {Repeat(L"SIN(", 50000) + L"0" + Repeat(L")", 50000), 0, Repeat(L"SIN", 50000) + L"0"},
-        {Repeat(L"1+(", 30000) + L"0" + Repeat(L")", 30000), 30000, {}},
-        {L"1" + Repeat(L"+1", 60000), 60001, L"1" + Repeat(L"+1", 60000)},
+        {L"1" + Repeat(L"+1", 200000), 200001, L"1" + Repeat(L"+1", 200000)},
         {Repeat(L"(", 2000000) + L"7" + Repeat(L")", 2000000), 7, L"7"},  // brackets around the whole nest no tree
-        {Repeat(L"1*", 60000) + L"0", 0, {}},
     };
-    Ptr<IDispatch> g = Create(L"Global");
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.term.substr(0, 12)));
         Ptr<IDispatch> e = NewExpr(c.term);
         EXPECT_EQ(R8(Call(e.get(), L"Value")), c.value);
-        if (!c.text.empty()) {
-            EXPECT_EQ(Text(e.get()), c.text);
-        }
-        EXPECT_EQ(R8(Call(g.get(), L"Compute", {Variant(c.term)})), c.value);
+        EXPECT_EQ(Text(e.get()), c.text);
     }
 }
 

@@ -137,7 +137,6 @@ public:
         while (!p.todo_.empty()) {
             Task t = std::move(p.todo_.back());
             p.todo_.pop_back();
-            if (t.depth > Term::kMaxDepth) RaiseRuntime(28);
             switch (t.kind) {
             case Task::Text: p.FromText(t, std::move(t.text)); break;
             case Task::Tokens: p.FromTokens(t, std::move(t.span)); break;

@@ -18,8 +18,8 @@ namespace {
 // Terms stay short enough for any parser to answer at once: the suite is about what the
 // answer is, the linear-time work is measured elsewhere.
 constexpr size_t kLongestTerm = 300;
-// Numbers up to the double range; a number beyond it must be runtime error 6.
-constexpr int kLongestNumber = 308;
+// Numbers up to and beyond the double range (a number beyond it is runtime error 6).
+constexpr int kLongestNumber = 400;
 
 const wchar_t* const kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN", L"sin", L"Cos", L"tAN", L"exp"};
 const wchar_t* const kUnknownFunctions[] = {L"ABS", L"SINH", L"FOO", L"SI", L"LN", L"E", L"PI"};
@@ -269,9 +269,7 @@ TEST_F(TermFuzz, FixedCases) {
 }
 
 // A number beyond the double range is runtime error 6, as every other overflow of a term is.
-// Found by the fixed cases with numbers longer than kLongestNumber; enabled once the term
-// engine refuses such numbers.
-TEST_F(TermFuzz, DISABLED_NumbersBeyondTheDoubleRangeAreError6) {
+TEST_F(TermFuzz, NumbersBeyondTheDoubleRangeAreError6) {
     for (const std::wstring& term : {std::wstring(309, L'9'), std::wstring(400, L'9'), L"1" + std::wstring(309, L'0') + L"*0"}) {
         Outcome o = compute(term);
         EXPECT_EQ(o.number, static_cast<HRESULT>(0x800A0006)) << Shown(term);

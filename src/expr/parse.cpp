@@ -40,7 +40,6 @@ struct Tok {
 };
 struct Task {
     enum Kind : uint8_t { Text, Span, Zero, MissingOperand } kind;
-    int32_t depth;         // of the node that the task makes
     int32_t parent;        // the binary operation whose right operand it is, or -1
     uint32_t first, last;  // Text: characters of the term; Span: tokens
     int32_t root;          // Span: its root token
@@ -81,7 +80,7 @@ public:
 private:
     void FromText(const Task& t);
     void FromSpan(const Task& t);
-    void Build(const Task& t, uint32_t first, uint32_t last, int32_t k);
+    void Build(uint32_t first, uint32_t last, int32_t k);
     // Tokenizes term characters [p, q) into toks_ with the "*" of implicit multiplication;
     // returns the root token.
     int32_t Tokenize(uint32_t p, uint32_t q);
@@ -102,12 +101,11 @@ Term TermBuilder::Run() {
     // than filling them.
     toks_.reserve(term.size() + 1);
     pre_.reserve(term.size() + 1);
-    todo_.push_back({Task::Text, 1, -1, 0, static_cast<uint32_t>(term.size()), -1});
+    todo_.push_back({Task::Text, -1, 0, static_cast<uint32_t>(term.size()), -1});
     while (!todo_.empty()) {
         const Task t = todo_.back();
         todo_.pop_back();
         if (t.kind == Task::MissingOperand) RaiseRuntime(9);
-        if (t.depth > Term::kMaxDepth) RaiseRuntime(28);
         if (t.parent >= 0) pre_[static_cast<size_t>(t.parent)].link = Here();
         switch (t.kind) {
         case Task::Text: FromText(t); break;
@@ -150,7 +148,7 @@ void TermBuilder::FromText(const Task& t) {
     }
     const uint32_t first = static_cast<uint32_t>(toks_.size());
     const int32_t root = Tokenize(p, q);
-    Build(t, first, static_cast<uint32_t>(toks_.size()), root);
+    Build(first, static_cast<uint32_t>(toks_.size()), root);
 }
 
 void TermBuilder::FromSpan(const Task& t) {
@@ -162,7 +160,7 @@ void TermBuilder::FromSpan(const Task& t) {
         inside.last = first.pos + first.len;
         return FromText(inside);
     }
-    Build(t, t.first, t.last, t.root);
+    Build(t.first, t.last, t.root);
 }
 
 int32_t TermBuilder::Tokenize(uint32_t p, uint32_t q) {
@@ -210,7 +208,7 @@ int32_t TermBuilder::Tokenize(uint32_t p, uint32_t q) {
 
 // The node of span [first, last) with root token k: a value fills the node itself, an operation
 // becomes the node with tasks for its operands (the left one on top).
-void TermBuilder::Build(const Task& t, uint32_t first, uint32_t last, int32_t k) {
+void TermBuilder::Build(uint32_t first, uint32_t last, int32_t k) {
     const Tok r = toks_[static_cast<size_t>(k)];
     const uint32_t next = static_cast<uint32_t>(k) + 1;
     if (r.prio == prVariable) {
@@ -224,18 +222,17 @@ void TermBuilder::Build(const Task& t, uint32_t first, uint32_t last, int32_t k)
     }
     const int32_t self = Here();
     Emit(r.op, -1, 0);
-    const int32_t below = t.depth + 1;
     switch (r.prio) {
-    case prAmount: todo_.push_back({Task::Text, below, -1, r.pos + 1, r.pos + r.len - 1, -1}); break;
+    case prAmount: todo_.push_back({Task::Text, -1, r.pos + 1, r.pos + r.len - 1, -1}); break;
     case prFnc:
         if (next >= last) RaiseRuntime(9);
-        todo_.push_back({Task::Span, below, -1, next, next + 1, static_cast<int32_t>(next)});
+        todo_.push_back({Task::Span, -1, next, next + 1, static_cast<int32_t>(next)});
         break;
     default:  // binary operators
-        if (next < last) todo_.push_back({Task::Span, below, self, next, last, r.right});
-        else todo_.push_back({Task::MissingOperand, 0, -1, 0, 0, -1});
-        if (r.prio == prDash && static_cast<uint32_t>(k) == first) todo_.push_back({Task::Zero, below, -1, 0, 0, -1});
-        else todo_.push_back({Task::Span, below, -1, first, static_cast<uint32_t>(k), r.left});
+        if (next < last) todo_.push_back({Task::Span, self, next, last, r.right});
+        else todo_.push_back({Task::MissingOperand, -1, 0, 0, -1});
+        if (r.prio == prDash && static_cast<uint32_t>(k) == first) todo_.push_back({Task::Zero, -1, 0, 0, -1});
+        else todo_.push_back({Task::Span, -1, first, static_cast<uint32_t>(k), r.left});
         break;
     }
 }

@@ -6,7 +6,7 @@
 namespace k10::expr {
 
 // Parses term (EString let). Raises the parse's errors (Source Korvel10.Expression, runtime
-// errors Source Korvel10); a tree deeper than Term::kMaxDepth is runtime error 28.
+// errors Source Korvel10). A tree of any depth parses: nothing walks it by recursion.
 Term ParseTerm(std::wstring_view term);
 
 }  // namespace k10::expr

@@ -20,10 +20,6 @@ struct TermNode {
 
 class Term {
 public:
-    // The deepest tree a term may have; a deeper one ends in runtime error 28 (out of stack space),
-    // as a walk by recursion would when its stack ran out.
-    static constexpr int32_t kMaxDepth = 65536;
-
     // An empty term reads as the number 0.
     bool empty() const { return nodes_.empty(); }
     void Clear();
