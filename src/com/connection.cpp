@@ -60,10 +60,15 @@ struct Connection {
 };
 
 struct ConnectionTraits {
+    static constexpr bool kFetchedForMany = true;
     static void copy(const Connection& c, CONNECTDATA& out) {
         out.pUnk = c.sink.get();
         out.pUnk->AddRef();
         out.dwCookie = c.cookie;
+    }
+    static void clear(CONNECTDATA& out) {
+        out.pUnk->Release();
+        out.pUnk = nullptr;
     }
 };
 

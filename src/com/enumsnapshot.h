@@ -1,6 +1,9 @@
 // The IEnumXxx enumerators over a snapshot of items taken when the enumerator is made: Next,
 // Skip, Reset and Clone (clones share the snapshot). Traits::copy(item, out) hands one item to
-// the caller, with a reference of its own where the item holds one.
+// the caller, with a reference of its own where the item holds one; it may throw, and
+// Traits::clear(out) takes back what an interrupted Next handed out.
+// Traits::kFetchedForMany: Next of more than one item needs the count pointer (the connection
+// enumerators' rule; IEnumVARIANT lets it be null).
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -24,9 +27,14 @@ public:
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Out* out, ULONG* fetched) override {
         if (fetched) *fetched = 0;
         if (!out) return E_POINTER;
-        if (count > 1 && !fetched) return E_POINTER;
+        if (Traits::kFetchedForMany && count > 1 && !fetched) return E_POINTER;
         ULONG n = 0;
-        for (; n < count && pos_ < items_->size(); ++n, ++pos_) Traits::copy((*items_)[pos_], out[n]);
+        try {
+            for (; n < count && pos_ < items_->size(); ++n, ++pos_) Traits::copy((*items_)[pos_], out[n]);
+        } catch (...) {
+            for (ULONG k = 0; k < n; ++k) Traits::clear(out[k]);
+            return E_OUTOFMEMORY;
+        }
         if (fetched) *fetched = n;
         return n == count ? S_OK : S_FALSE;
     }

@@ -89,9 +89,14 @@ HRESULT Object::GetGUID(DWORD kind, GUID* out) {
 namespace {
 
 struct PointTraits {
+    static constexpr bool kFetchedForMany = true;
     static void copy(const Ptr<IConnectionPoint>& p, IConnectionPoint*& out) {
         out = p.get();
         out->AddRef();
+    }
+    static void clear(IConnectionPoint*& out) {
+        out->Release();
+        out = nullptr;
     }
 };
 
