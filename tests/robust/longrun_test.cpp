@@ -24,13 +24,14 @@ namespace {
 
 std::wstring gDll;
 
-// Rounds per class: 100,000, or as many as the warm-up's pace fits into 2 s (at least 500),
+// Rounds per class: 100,000, or as many as the warm-up's pace fits into 1.75 s (at least 500),
 // so that the suite stays within a minute (a class reached through others costs a few dozen
 // calls a round, a chart draws). K10_LONGRUN_ROUNDS sets a fixed count.
 constexpr int kMaxRounds = 100000, kMinRounds = 500, kWarmUp = 200;
-constexpr double kSecondsPerClass = 2;
-// Bounds of what a class's rounds may leave behind.
-constexpr long long kMemoryBound = 1 << 20;
+constexpr double kSecondsPerClass = 1.75;
+// Bounds of what a class's rounds may leave behind: 1 MiB of memory at most, and less than
+// 256 bytes a round (a leak of a few hundred bytes per object shows in 500 rounds already).
+constexpr long long kMemoryBound = 1 << 20, kMemoryPerRound = 256;
 constexpr long kHandleBound = 8, kGuiBound = 4;
 
 int Rounds(double warmUpSeconds) {
@@ -92,7 +93,7 @@ TEST(LongRun, EveryClassCreatedUsedAndReleasedLeavesNothingBehind) {
             const ProcessFigures after = ProcessFigures::Now();
             printf("long run %s %s: %d rounds in %.1f s; before %s; after %s\n", arch, Utf8(c.name).c_str(), rounds, seconds,
                 Describe(before).c_str(), Describe(after).c_str());
-            EXPECT_LE(after.privateBytes - before.privateBytes, kMemoryBound) << Utf8(c.name);
+            EXPECT_LE(after.privateBytes - before.privateBytes, std::min(kMemoryBound, kMemoryPerRound * rounds)) << Utf8(c.name);
             EXPECT_LE(after.handles - before.handles, kHandleBound) << Utf8(c.name);
             EXPECT_LE(after.gdiObjects - before.gdiObjects, kGuiBound) << Utf8(c.name);
             EXPECT_LE(after.windows - before.windows, kGuiBound) << Utf8(c.name);
