@@ -99,6 +99,9 @@ TypeWalk::TypeWalk(ITypeLib* tl) : lib_(tl) {
             }
             for (UINT k = 0; k < got; ++k) SysFreeString(names[k]);
             m.resultClass = classOfType(c.info.get(), BaseType(fd->elemdescFunc.tdesc, true));
+            com::Bstr help;
+            c.info->GetDocumentation(fd->memid, nullptr, help.put(), nullptr, nullptr);
+            m.help = help.str();
             c.members.push_back(std::move(m));
         }
         c.info->ReleaseTypeAttr(a);

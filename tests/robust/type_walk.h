@@ -25,6 +25,7 @@ struct MemberDesc {
     bool paramArray = false;  // the last parameter takes any number of arguments
     std::vector<ParamDesc> params;
     std::wstring resultClass;    // the library class a result is an object of, or empty
+    std::wstring help;           // the member's help string
     std::wstring label() const;  // "Name", "Name (let)", "Name (set)"
     int required() const;
 };
