@@ -30,7 +30,14 @@ ContainerForm::ContainerForm() {
 }
 
 ContainerForm::~ContainerForm() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    if (!hwnd_) return;
+    DestroyWindow(hwnd_);
+    // This platform keeps what destroying a top-level window leaves behind until the thread
+    // next looks at its queue, which a client that never pumps does not do: a chart made and
+    // deleted in a loop grew the process by some 700 bytes a round. A look without removing
+    // anything hands the client no message of its own.
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 namespace {

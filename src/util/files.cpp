@@ -157,6 +157,11 @@ std::wstring GetIniEntry(std::wstring_view file, std::wstring_view section, std:
 
 void SetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key, std::wstring_view value) {
     if (HasNul(file) || HasNul(section) || HasNul(key) || HasNul(value)) RaiseError(qelErrBadParam);
+    // Longer than a profile line holds: this platform's profile code broke its cached copy of
+    // the file on a section name of half a million characters, and the next write crashed.
+    constexpr size_t kMaxProfileText = 32767;
+    if (section.size() > kMaxProfileText || key.size() > kMaxProfileText || value.size() > kMaxProfileText)
+        RaiseError(qelErrBadParam);
     std::string s = ToAnsi(section), k = ToAnsi(key), v = ToAnsi(value);
     if (file.empty()) {
         WriteProfileStringA(s.c_str(), k.c_str(), v.c_str());
