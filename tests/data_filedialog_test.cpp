@@ -453,6 +453,34 @@ TEST(FileDialog, TheControlIsCancelErrorAwareOnItsOwn) {
     }
 }
 
+// A folder name longer than any path fails like a cancel without showing the dialog (the
+// platform's dialog does not come back from one); a long but possible one is shown.
+TEST(FileDialog, AnInitialFolderLongerThanAnyPathFailsWithoutADialog) {
+    for (const size_t length : {size_t(32767), size_t(32768), size_t(4u << 20)}) {
+        forms::CommonDialog c;
+        int shown = 0;
+        c.setShowFunction([&](bool, OPENFILENAMEW&) {
+            ++shown;
+            return forms::ShowResult{true, 0};
+        });
+        c.setMaxFileSize(256);
+        c.setCancelError(true);
+        c.setInitDir(std::wstring(length, L'a'));
+        if (length <= 32767) {
+            EXPECT_NO_THROW(c.showOpen());
+            EXPECT_EQ(shown, 1);
+            continue;
+        }
+        try {
+            c.showOpen();
+            ADD_FAILURE() << "no cancel error for " << length;
+        } catch (const forms::DialogCancel& e) {
+            EXPECT_EQ(e.failure, DWORD(FNERR_INVALIDFILENAME));
+        }
+        EXPECT_EQ(shown, 0);
+    }
+}
+
 TEST(FileDialog, EachObjectLoadsAControlElementAboveTheUpperBound) {
     EXPECT_FALSE(forms::ContainerFormLoaded());
     {

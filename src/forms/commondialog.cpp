@@ -65,10 +65,13 @@ std::wstring_view CommonDialog::DialogExtension(std::wstring_view ext) {
 }
 
 void CommonDialog::Show(bool save) {
-    ShowResult result{false, FNERR_BUFFERTOOSMALL};
+    // No folder has a longer name; the platform's dialog does not come back from a longer one.
+    constexpr size_t kLongestPath = 32767;
+    ShowResult result{false,
+        initDir_.size() > kLongestPath ? static_cast<DWORD>(FNERR_INVALIDFILENAME) : static_cast<DWORD>(FNERR_BUFFERTOOSMALL)};
     // The name the dialog starts with: the first part of FileName, which must fit the buffer.
     const std::wstring_view start = std::wstring_view(fileName_).substr(0, wcsnlen(fileName_.c_str(), fileName_.size()));
-    if (maxFileSize_ > 0 && start.size() < static_cast<size_t>(maxFileSize_)) {
+    if (initDir_.size() <= kLongestPath && maxFileSize_ > 0 && start.size() < static_cast<size_t>(maxFileSize_)) {
         const size_t n = static_cast<size_t>(maxFileSize_);
         std::vector<wchar_t> file(n, L'\0'), title(n, L'\0');
         start.copy(file.data(), start.size());

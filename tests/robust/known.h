@@ -14,13 +14,7 @@ struct KnownCase {
     const wchar_t* fault;
 };
 
-inline const std::vector<KnownCase> kKnownCases = {
-    // An object without a default value as an index: the exception's number is a dispatch code,
-    // its description runtime error 91's.
-    {L"Collection", L"Item", L"a foreign object", false, L"error number and description disagree"},
-    {L"Collection", L"Remove", L"a foreign object", false, L"error number and description disagree"},
-    {L"Collection", L"Add", L"a foreign object", false, L"error number and description disagree"},
-};
+inline const std::vector<KnownCase> kKnownCases = {};
 
 inline const KnownCase* FindKnown(std::wstring_view cls, std::wstring_view member, std::wstring_view value) {
     for (const KnownCase& k : kKnownCases)
