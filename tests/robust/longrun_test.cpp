@@ -42,10 +42,19 @@ int Rounds(double warmUpSeconds) {
     return static_cast<int>(std::clamp(kSecondsPerClass / perRound, double{kMinRounds}, double{kMaxRounds}));
 }
 
+// Members that show the platform's file dialogs: a few seconds a round under the watcher, and
+// the dialog's own caches (icons, image lists) grow for many rounds. The matrix and the dialog
+// suites call them; a long run uses everything else of their classes.
+bool ShowsAFileDialog(const MemberDesc& m) {
+    for (const wchar_t* name : {L"ShowOpen", L"ShowSave", L"OpenFileByCdl", L"SaveAsByCdl"})
+        if (m.name == name) return true;
+    return false;
+}
+
 // Uses an object: every member that can be called without arguments, in type library order.
 void Use(IDispatch* obj, const ClassDesc& c) {
     for (const MemberDesc& m : c.members) {
-        if (m.required() > 0 || (m.kind != INVOKE_FUNC && m.kind != INVOKE_PROPERTYGET)) continue;
+        if (m.required() > 0 || (m.kind != INVOKE_FUNC && m.kind != INVOKE_PROPERTYGET) || ShowsAFileDialog(m)) continue;
         Args none;
         com::Variant result;
         EXCEPINFO ei{};
