@@ -3,8 +3,9 @@
 #   make test    build, then ctest (x64, x86) and the client tests; stops the wineserver
 #   make demo    build, then run every examples/*.vbs
 #   make bench   build, then run the benchmarks of both architectures
+#   make heapcheck  build, then every C++ suite again with the platform's heap checking on
 #   make clean   stop the wineserver, remove build/ (the Wine prefix too)
-.PHONY: all build test demo bench clean
+.PHONY: all build test demo bench heapcheck clean
 all: build
 
 build:
@@ -18,6 +19,9 @@ demo: build
 
 bench: build
 	scripts/bench
+
+heapcheck: build
+	scripts/heapcheck
 
 clean:
 	scripts/wine-stop

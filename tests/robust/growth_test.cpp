@@ -147,8 +147,12 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
                     ++it;
                     continue;
                 }
-                std::lock_guard<std::mutex> g(r.mu);
-                if (sscanf(r.line.c_str(), "G %lf %lf", &out.small, &out.large) == 2 && out.small >= 0 && out.large >= 0) {
+                std::string line;
+                {
+                    std::lock_guard<std::mutex> g(r.mu);
+                    line = r.line;
+                }
+                if (sscanf(line.c_str(), "G %lf %lf", &out.small, &out.large) == 2 && out.small >= 0 && out.large >= 0) {
                     out.answered = true;
                     if (out.large >= kNoise && out.large > kAllowed * out.small) out.failure = L"grows superlinearly";
                 } else {
