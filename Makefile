@@ -6,8 +6,9 @@
 #   make dist       build, then build/dist/Korvel10-<version>.zip for Windows users
 #   make reference  write docs/reference.md again from the member tables
 #   make bench      build, then run the benchmarks of both architectures
+#   make heapcheck  build, then every C++ suite again with the platform's heap checking on
 #   make clean      stop the wineserver, remove build/ (the Wine prefix too)
-.PHONY: all build test demo dist reference bench clean
+.PHONY: all build test demo dist reference bench heapcheck clean
 all: build
 
 build:
@@ -27,6 +28,9 @@ reference:
 
 bench: build
 	@scripts/bench
+
+heapcheck: build
+	@scripts/heapcheck
 
 clean:
 	scripts/wine-stop

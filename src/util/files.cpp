@@ -162,6 +162,8 @@ void SetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring
     constexpr size_t kMaxProfileText = 32767;
     if (section.size() > kMaxProfileText || key.size() > kMaxProfileText || value.size() > kMaxProfileText)
         RaiseError(qelErrBadParam);
+    // No path is that long: a write that cannot succeed (the platform's crashed on such a name).
+    if (file.size() > kMaxProfileText) return;
     std::string s = ToAnsi(section), k = ToAnsi(key), v = ToAnsi(value);
     if (file.empty()) {
         WriteProfileStringA(s.c_str(), k.c_str(), v.c_str());

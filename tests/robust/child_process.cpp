@@ -7,7 +7,10 @@ ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& 
     : onLine_(std::move(onLine)) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&out_, &writeEnd, &sa, 0)) return;
+    if (!CreatePipe(&out_, &writeEnd, &sa, 0)) {
+        startError_ = GetLastError();
+        return;
+    }
     SetHandleInformation(out_, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -20,6 +23,8 @@ ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& 
     if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi)) {
         process_ = pi.hProcess;
         CloseHandle(pi.hThread);
+    } else {
+        startError_ = GetLastError();
     }
     CloseHandle(writeEnd);
     if (!process_) {

@@ -20,6 +20,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return process_ != nullptr; }
+    DWORD startError() const { return startError_; }
     // True once the process ended and all its output was read.
     bool finished();
     DWORD exitCode() const;
@@ -28,6 +29,7 @@ public:
 private:
     void read();
     HANDLE process_ = nullptr;
+    DWORD startError_ = 0;
     HANDLE out_ = nullptr;
     LineHandler onLine_;
     std::thread reader_;

@@ -130,12 +130,16 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
                 const std::wstring folder = root + L"\\" + std::to_wstring(i);
                 CreateDirectoryW(folder.c_str(), nullptr);
                 Running* raw = r.get();
-                r->process = std::make_unique<ChildProcess>(
-                    Quoted(OwnPath()) + L" --child " + Quoted(gDll) + L" " + std::to_wstring(i) + L" " + Quoted(folder), folder,
-                    [raw](const std::string& l) {
-                        std::lock_guard<std::mutex> g(raw->mu);
-                        if (!l.empty() && l[0] == 'G') raw->line = l;
-                    });
+                // Starting a process fails now and then on a loaded machine: tried again.
+                for (int attempt = 0; attempt < 3 && !(r->process && r->process->started()); ++attempt) {
+                    if (attempt) Sleep(200);
+                    r->process = std::make_unique<ChildProcess>(
+                        Quoted(OwnPath()) + L" --child " + Quoted(gDll) + L" " + std::to_wstring(i) + L" " + Quoted(folder),
+                        folder, [raw](const std::string& l) {
+                            std::lock_guard<std::mutex> g(raw->mu);
+                            if (!l.empty() && l[0] == 'G') raw->line = l;
+                        });
+                }
                 running.push_back(std::move(r));
             }
             Sleep(20);
@@ -147,8 +151,12 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
                     ++it;
                     continue;
                 }
-                std::lock_guard<std::mutex> g(r.mu);
-                if (sscanf(r.line.c_str(), "G %lf %lf", &out.small, &out.large) == 2 && out.small >= 0 && out.large >= 0) {
+                std::string line;
+                {
+                    std::lock_guard<std::mutex> g(r.mu);
+                    line = r.line;
+                }
+                if (sscanf(line.c_str(), "G %lf %lf", &out.small, &out.large) == 2 && out.small >= 0 && out.large >= 0) {
                     out.answered = true;
                     if (out.large >= kNoise && out.large > kAllowed * out.small) out.failure = L"grows superlinearly";
                 } else {

@@ -25,7 +25,8 @@ namespace {
 struct Job {
     const ClassDesc* cls;
     int begin, end;
-    int stalls = 0;  // restarts after a crash outside any call without progress
+    int stalls = 0;         // restarts after a crash outside any call without progress
+    int startFailures = 0;  // attempts to start its child that failed
 };
 
 // A running child and what its output said so far.
@@ -145,8 +146,15 @@ void RunMatrix(const TypeWalk& walk, const SupervisorOptions& o, Figures& f) {
                 c->process = std::make_unique<ChildProcess>(CommandLine(o, c->job, folder), folder,
                     [raw, &f](const std::string& l) { OnLine(*raw, f, l); });
                 if (!c->process->started()) {
+                    // Starting a process fails now and then on a loaded machine: tried again.
+                    if (++c->job.startFailures < 3) {
+                        queue.push_back(c->job);
+                        Sleep(200);
+                        continue;
+                    }
                     std::lock_guard<std::mutex> fl(f.mu);
-                    f.crashes.push_back(c->job.cls->name + L": the child did not start");
+                    f.crashes.push_back(c->job.cls->name + L": the child did not start (error " +
+                                        std::to_wstring(c->process->startError()) + L")");
                     continue;
                 }
                 running.push_back(std::move(c));
