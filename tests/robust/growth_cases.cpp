@@ -7,9 +7,6 @@ namespace {
 const std::vector<GrowthKnown> kGrowthKnown = {
     // A window per line, each of which the window system takes seconds to close: not measured.
     {L"Global", L"ShowAbout", true, L"shows a window with a row per line"},
-    // The term parser's time grows faster than linearly; it is being rewritten.
-    {L"Global", L"Compute", false, L"the term parser"},
-    {L"Expression", L"EString (let)", false, L"the term parser"},
 };
 
 bool SameFunction(const MemberDesc& a, const MemberDesc& b) {
