@@ -2,6 +2,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include "clock.h"
+#include "com/unknown.h"
 #include "com/entry.h"
 #include "frame/guids.h"
 
@@ -11,24 +12,9 @@ namespace {
 
 enum : DISPID { idSeconds = 1, idCreate = 2 };
 
-class Host final : public IDispatch {
+// IUnknown from the library's helper base; IDispatch answered here.
+class Host final : public k10::com::Unknown<IDispatch> {
 public:
-    virtual ~Host() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG n = --refs_;
-        if (!n) delete this;
-        return n;
-    }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
         *n = 0;
         return S_OK;
@@ -71,9 +57,6 @@ public:
         VariantClear(&name);
         return hr;
     }
-
-private:
-    ULONG refs_ = 1;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 #include "clock.h"
+#include "com/unknown.h"
 #include "com/object.h"
 #include "com/variant.h"
 #include "frame/guids.h"
@@ -23,25 +24,10 @@ namespace {
 
 enum : DISPID { idAdd = 1, idExists = 3, idItem = DISPID_VALUE, idMessages = 8, idRemove = 9 };
 
-class Sink final : public IDispatch {
+// IUnknown from the library's helper base; IDispatch answered here.
+class Sink final : public k10::com::Unknown<IDispatch> {
 public:
-    virtual ~Sink() = default;
     long events = 0;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG n = --refs_;
-        if (!n) delete this;
-        return n;
-    }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
         *n = 0;
         return S_OK;
@@ -52,8 +38,6 @@ public:
         ++events;
         return S_OK;
     }
-private:
-    ULONG refs_ = 1;
 };
 
 // One call; args in declaration order. Exits on failure.

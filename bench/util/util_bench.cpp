@@ -2,6 +2,7 @@
 // same run: a plain wmemchr scan (the limit of any reader), VBScript Split and JScript
 // split/join run by this platform's cscript on the same text, and a raw FindFirstFile walk.
 //   util_bench [--skip-scripts] [--files N]
+#include "word_text.h"
 #include <windows.h>
 #include <oleauto.h>
 #include <algorithm>
@@ -54,21 +55,6 @@ std::wstring TempDir() {
     wchar_t buf[MAX_PATH];
     GetTempPathW(MAX_PATH, buf);
     return buf;
-}
-
-// About len characters of words of 1 to 15 letters, separated by single spaces.
-std::wstring MakeText(size_t len) {
-    std::wstring t;
-    t.reserve(len + 16);
-    uint32_t x = 12345;
-    while (t.size() < len) {
-        x = x * 1103515245u + 12345u;
-        size_t n = 1 + (x >> 16) % 15;
-        for (size_t i = 0; i < n; ++i) t += static_cast<wchar_t>(L'a' + (x >> (i % 16)) % 26);
-        t += L' ';
-    }
-    t.pop_back();
-    return t;
 }
 
 void WriteUtf16(const std::wstring& path, const std::wstring& text) {
@@ -219,7 +205,7 @@ int wmain(int argc, wchar_t** argv) {
         Ptr<IDispatch> g = MakeGlobal();
         if (!g) return 1;
 
-        const std::wstring text = MakeText(10u << 20);
+        const std::wstring text = bench::MakeWordText(10u << 20);
         const double mb = static_cast<double>(text.size()) / (1 << 20);
         std::printf("List text: %.1f M characters\n", mb);
 

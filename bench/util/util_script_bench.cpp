@@ -5,6 +5,7 @@
 // must (every item visited, the text's length taken); QelUBound, IsArrayEmpty and Max on large
 // arrays against VBScript's own UBound, bounds test, loop and a copy of the array.
 // Prints ratios (peer time / ours: above 1 means we are faster); asserts nothing.
+#include "word_text.h"
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -18,21 +19,6 @@ using k10::com::Ptr;
 using k10::com::Variant;
 
 namespace {
-
-// About len characters of words of 1 to 15 letters, separated by single spaces.
-std::wstring MakeText(size_t len) {
-    std::wstring t;
-    t.reserve(len + 16);
-    uint32_t x = 12345;
-    while (t.size() < len) {
-        x = x * 1103515245u + 12345u;
-        size_t n = 1 + (x >> 16) % 15;
-        for (size_t i = 0; i < n; ++i) t += static_cast<wchar_t>(L'a' + (x >> (i % 16)) % 26);
-        t += L' ';
-    }
-    t.pop_back();
-    return t;
-}
 
 const wchar_t* kVbs =
     L"Dim S, A, SA, Big, Nums\r\n"
@@ -109,7 +95,7 @@ void Run() {
     bench::ScriptEngine vbs(L"VBScript", kVbs, items);
     bench::ScriptEngine js(L"JScript", kJs, items);
 
-    const std::wstring text = MakeText(1u << 18);
+    const std::wstring text = bench::MakeWordText(1u << 18);
     Variant textArg{std::wstring_view(text)};
     vbs.Call(L"Setup", {textArg});
     js.Call(L"setup", {textArg});
