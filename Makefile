@@ -2,13 +2,14 @@
 # stage goes to build/logs/ (VERBOSE=1 shows it all).
 #   make build      install what is missing, build build/x64 and build/x86, register both DLLs
 #   make test       build, then ctest (x64, x86), the client tests and the package check
+#   make check      the quick tier: x64 only, the programs that show no window, the x64 English clients
 #   make demo       build, then run the examples (scripts, the C++ clients)
 #   make dist       build, then build/dist/Korvel10-<version>.zip for Windows users
 #   make reference  write docs/reference.md again from the member tables
 #   make bench      build, then run the benchmarks of both architectures
 #   make heapcheck  build, then every C++ suite again with the platform's heap checking on
 #   make clean      stop the wineserver, remove build/ (the Wine prefix too)
-.PHONY: all build test demo dist reference bench heapcheck clean
+.PHONY: all build test check demo dist reference bench heapcheck clean
 all: build
 
 build:
@@ -16,6 +17,9 @@ build:
 
 test:
 	@scripts/test-all
+
+check:
+	@scripts/check
 
 demo: build
 	@scripts/demo
@@ -33,5 +37,5 @@ heapcheck: build
 	@scripts/heapcheck
 
 clean:
-	scripts/wine-stop
+	for p in build/wineprefix build/wineprefix-*; do [ -d "$$p" ] && WINEPREFIX=$$p scripts/wine-stop; done; true
 	rm -rf build

@@ -3,6 +3,8 @@
 # failure the log's last lines, so that CI shows what went wrong. VERBOSE=1 shows everything.
 #   stage NAME LOG COMMAND [ARGS]   prints "=== NAME", runs COMMAND, then "    ok" or the failure
 stage_logs=${stage_logs:-build/logs}
+declare -A stage_secs=() stage_rc=()
+stage_order=() stage_bg=()
 stage() {
   local name=$1 log=$2 rc start
   shift 2
@@ -18,6 +20,8 @@ stage() {
   else
     "$@" >"$log" 2>&1 || rc=$?
   fi
+  stage_secs[$name]=$((SECONDS - start)) stage_rc[$name]=$rc
+  stage_order+=("$name")
   if [ $rc -eq 0 ]; then
     echo "    ok ($((SECONDS - start)) s; log: $log)"
   else
@@ -26,3 +30,49 @@ stage() {
   fi
   return $rc
 }
+
+# Stages side by side:
+#   stage_start NAME LOG COMMAND [ARGS]   starts COMMAND in the background ("=== NAME (started)")
+#   stage_wait                           waits for every started stage and reports each, in the
+#                                        order they were started; fails when any failed
+# Every stage's seconds and exit status are kept (stage_secs[NAME], stage_rc[NAME]; the names
+# in stage_order): stage_seconds NAME prints the seconds.
+stage_start() {
+  local name=$1 log=$2
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  rm -f "$log.status"
+  # Interrupted, the stages in the background (and what they started) end too.
+  trap 'trap - INT TERM; kill 0 2>/dev/null' INT TERM
+  echo "=== $name (started)"
+  (
+    start=$SECONDS
+    rc=0
+    "$@" >"$log" 2>&1 </dev/null || rc=$?
+    echo "$rc $((SECONDS - start))" >"$log.status"
+    exit $rc
+  ) &
+  stage_bg+=("$!|$name|$log")
+}
+stage_wait() {
+  local entry pid name log rc secs any=0
+  for entry in "${stage_bg[@]}"; do
+    IFS='|' read -r pid name log <<<"$entry"
+    rc=0 secs=0
+    wait "$pid" || rc=$?
+    [ -f "$log.status" ] && read -r rc secs <"$log.status" && rm -f "$log.status"
+    stage_secs[$name]=$secs stage_rc[$name]=$rc
+    stage_order+=("$name")
+    [ "${VERBOSE:-}" = 1 ] && sed 's/^/    | /' "$log"
+    if [ "$rc" -eq 0 ]; then
+      echo "=== $name: ok ($secs s; log: $log)"
+    else
+      echo "=== $name: FAILED (exit status $rc, $secs s); the last ${STAGE_TAIL:-60} lines of $log:"
+      tail -n "${STAGE_TAIL:-60}" "$log" | sed 's/^/    | /'
+      any=1
+    fi
+  done
+  stage_bg=()
+  return $any
+}
+stage_seconds() { echo "${stage_secs[$1]:-?}"; }

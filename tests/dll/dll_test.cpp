@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/suite_end.h"
 
 namespace {
 
@@ -232,5 +233,5 @@ int main(int argc, char** argv) {
     OleInitialize(nullptr);
     int rc = RUN_ALL_TESTS();
     OleUninitialize();
-    return rc;
+    return k10::test::SuiteEnd(rc);
 }

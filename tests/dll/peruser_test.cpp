@@ -7,6 +7,7 @@
 #include "com/ptr.h"
 #include "com/variant.h"
 #include "dll/dll_host.h"
+#include "support/suite_end.h"
 
 using namespace k10::dlltest;
 using k10::com::Ptr;
@@ -210,5 +211,5 @@ int main(int argc, char** argv) {
     OleInitialize(nullptr);
     int rc = RUN_ALL_TESTS();
     OleUninitialize();
-    return rc;
+    return k10::test::SuiteEnd(rc);
 }

@@ -7,6 +7,7 @@
 #include "com/ptr.h"
 #include "com/variant.h"
 #include "dll/dll_host.h"
+#include "support/suite_end.h"
 
 using namespace k10::dlltest;
 using k10::com::Ptr;
@@ -177,5 +178,5 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     CoFreeUnusedLibraries();
     OleUninitialize();
-    return rc;
+    return k10::test::SuiteEnd(rc);
 }

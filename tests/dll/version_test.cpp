@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 #include "dll/dll_host.h"
+#include "support/suite_end.h"
 
 using namespace k10::dlltest;
 
@@ -75,5 +76,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     gDllPath = ModulePath(std::wstring(argv[1], argv[1] + strlen(argv[1])));
-    return RUN_ALL_TESTS();
+    return k10::test::SuiteEnd(RUN_ALL_TESTS());
 }

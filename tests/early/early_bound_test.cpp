@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "korvel10.h"
+#include "support/suite_end.h"
 
 extern "C" {
 int K10HeaderInCComputeId(void);
@@ -220,5 +221,5 @@ int main(int argc, char** argv) {
         }
     }
     CoUninitialize();
-    return rc;
+    return k10::test::SuiteEnd(rc);
 }

@@ -18,6 +18,7 @@
 #include "robust/type_walk.h"
 #include "robust/watcher.h"
 #include "support/tempdir.h"
+#include "support/suite_end.h"
 
 namespace k10::robust {
 namespace {
@@ -126,5 +127,5 @@ int wmain(int argc, wchar_t** argv) {
     OleInitialize(nullptr);
     int rc = RUN_ALL_TESTS();
     OleUninitialize();
-    return rc;
+    return k10::test::SuiteEnd(rc);
 }

@@ -11,6 +11,7 @@
 #include "robust/matrix_child.h"
 #include "robust/supervisor.h"
 #include "robust/type_walk.h"
+#include "support/suite_end.h"
 
 namespace k10::robust {
 namespace {
@@ -92,5 +93,5 @@ int wmain(int argc, wchar_t** argv) {
     OleInitialize(nullptr);
     int rc = RUN_ALL_TESTS();
     OleUninitialize();
-    return rc;
+    return k10::test::SuiteEnd(rc);
 }
