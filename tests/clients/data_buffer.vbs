@@ -103,7 +103,12 @@ Check "RangeBytes get", g.MergeArrays(Array(), b.RangeBytes(1, 2), 1), Expected(
 On Error Resume Next
 q = b.RangeBytes(6, 2)
 CheckErr "RangeBytes beyond the end", qelErrBadCall, src, Empty
+q = b.RangeBytes(2147483647, 1)
+CheckErr "RangeBytes whose end overflows", 6, Empty, Text("Overflow", "Überlauf")
+b.RangeString(2, 2147483647) = "x"
+CheckErr "RangeString let whose end overflows", 6, Empty, Empty
 On Error GoTo 0
+Check "nothing changed", b.DataString, "aXYZd!"
 
 Group "ranges"
 Set p = CreateObject("Korvel10.QelVariant")
@@ -148,7 +153,12 @@ p.DisconnectRange b
 CheckErr "DisconnectRange of a stranger", qelErrBadCall, src, Empty
 b.DisconnectAsRange
 CheckErr "DisconnectAsRange of a free buffer", qelErrBadCallContext, src, Empty
+b.StringType = qelSTUnicode
+b.ConnectAsRange p, 1, 1500000000
+CheckErr "Unicode ConnectAsRange of twice a length beyond 32 bits", 6, Empty, Empty
+Check "and no range made", b.IsRange, False
 On Error GoTo 0
+Check "the parent unchanged", p.DataString, "xyüß"
 p.DisconnectRange r
 Check "disconnected", r.IsRange, False
 r.DataString = "free"
