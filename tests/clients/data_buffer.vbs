@@ -2,8 +2,9 @@
 '#include "lib/korvel10.vbs"
 ' Data buffers and their ranges as script clients see them: text under the three string types
 ' (OEM code page 437 in English, 850 in German; ANSI 1252 in both), lengths, bytes written from
-' script arrays, the errors of refused writes, and range contents in both directions. Byte
-' arrays are read through MergeArrays(Array(), bytes, 1): script engines cannot index them.
+' script arrays, booleans as the language's words, the errors of refused writes (overflowing
+' stretches among them), and range contents in both directions. Byte arrays are read through
+' MergeArrays(Array(), bytes, 1): script engines cannot index them.
 Option Explicit
 
 Dim g, b, p, r, r2, q
@@ -61,6 +62,16 @@ b.StringLength = 3
 Check "StringLength lengthens", b.ByteLength, 3
 b.StringLength = 0
 Check "StringLength 0 empties", g.IsArrayEmpty(b.DataBytes), True
+
+Group "booleans as text"
+b.DataString = True
+Check "True as text", b.DataString, Text("True", "Wahr")
+b.DataString = False
+Check "False as text", b.DataString, Text("False", "Falsch")
+b.ReadOnly = Text("True", "Wahr")
+Check "the word as a boolean", b.ReadOnly, True
+b.ReadOnly = "False"
+Check "the English word in every language", b.ReadOnly, False
 
 Group "refused writes"
 b.DataString = "abcd"
