@@ -453,3 +453,20 @@ TEST(AboutBox, ShowsSlidesTheRowsInAndClosesWithOk) {
     EXPECT_EQ(seen.bigIcon, ownIcon);
     EXPECT_TRUE(seen.smallIcon);
 }
+
+// Boolean lines read as the words of the user's locale (the suite runs in English and German).
+TEST(AboutBox, BooleanLinesReadAsTheLocalesWords) {
+    const bool german = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN;
+    auto g = Create(L"Global");
+    const std::wstring caption = L"About Korvel10 (booleans)";
+    Settled seen;
+    std::thread watcher([&] { Watch(caption, seen, false); });
+    Outcome o = TryCall(g.get(), L"ShowAbout",
+        {Variant(caption), Variant(static_cast<IDispatch*>(nullptr)), Variant(L"Flags"), Variant(true), Arr({Variant(false)})});
+    watcher.join();
+    EXPECT_TRUE(o.ok()) << std::hex << o.number;
+    ASSERT_TRUE(seen.found);
+    std::vector<std::wstring> texts;
+    for (const Row& r : seen.rows) texts.push_back(r.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Flags", german ? L"Wahr" : L"True", german ? L"Falsch" : L"False"}));
+}

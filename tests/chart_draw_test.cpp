@@ -378,6 +378,40 @@ TEST_F(ChartTest, PixelsShowAxesTicksPointsAndLegends) {
     EXPECT_GT(px.count(blue), next.count(blue)) << "only the legend is left in blue";
 }
 
+// Spacings finer than a pixel, and marks that lie far from the origin: each Draw returns, the
+// marks that can be seen are drawn, and a spacing too fine to move the counter paints no bar.
+TEST_F(ChartTest, TickMarksOfEverySpacingEndAndShowWhatCanBeSeen) {
+    struct Case {
+        double metric, xLow, xHigh;
+        std::vector<double> marks;  // x ticks expected at these x
+        double clear;               // no x tick at this x
+    };
+    const Case cases[] = {
+        {1e-30, -2, 2, {}, 1},
+        {1e-9, -2, 2, {}, 1},
+        {1e-9, 100, 102, {}, 101},
+        {0.25, 100, 102, {100.25, 101, 101.75}, 101.125},
+        {0, -2, 2, {}, 1},
+    };
+    for (const Case& c : cases) {
+        ChartEnv env;
+        auto chart = env.NewChart(L"c");
+        Put(chart.get(), L"CoordMetric", Variant(c.metric));
+        AddEntry(chart.get(), L"f", L"9", c.xLow, c.xHigh, -2, 2, 4);
+        EXPECT_TRUE(TryCall(chart.get(), L"Draw").ok()) << c.metric;
+        Pixels px = ReadPicture(chart.get());
+        Scale s{c.xLow, 2, c.xHigh, -2, px.w, px.h};
+        const int y0 = s.py(0);
+        EXPECT_EQ(px.at(s.px((c.xLow + c.xHigh) / 2), y0), kBlack) << c.metric << ": the x axis";
+        for (double at : c.marks) EXPECT_EQ(px.at(s.px(at), y0 - 4), kBlack) << c.metric << ": x tick at " << at;
+        EXPECT_EQ(px.at(s.px(c.clear), y0 - 4), kWhite) << c.metric << " at " << c.clear;
+        if (c.xLow < 0) {
+            EXPECT_EQ(px.at(s.px(0) + 4, s.py(1)), kWhite) << c.metric << ": no y ticks at 1";
+        }
+        frame::UnloadLibrary();
+    }
+}
+
 TEST_F(ChartTest, ThePictureOutlivesTheChart) {
     ChartEnv env;
     auto chart = env.NewChart(L"c");

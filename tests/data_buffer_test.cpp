@@ -171,6 +171,10 @@ TEST(DataBuffer, RefusedWritesChangeNothing) {
         {"negative element", false, L"DataBytes", VariantArrayOf({Variant(-1)}), {}, kRt6},
         {"not an array", false, L"DataBytes", Variant(L"abc"), {}, kRt13},
         {"non-numeric element in a splice", false, L"RangeBytes", VariantArrayOf({Variant(L"x")}), {1, 0}, kRt13},
+        {"splice whose end overflows 32 bits", false, L"RangeBytes", ByteArrayOf(B({1})), {INT32_MAX, 1}, kRt6},
+        {"splice of a length that overflows 32 bits", false, L"RangeBytes", ByteArrayOf(B({1})), {2, INT32_MAX}, kRt6},
+        {"text splice whose end overflows 32 bits", false, L"RangeString", Variant(L"x"), {INT32_MAX, 1}, kRt6},
+        {"unicode text splice whose end overflows 32 bits", false, L"RangeString", Variant(L"x"), {INT32_MAX, 1}, kRt6, 2},
 #ifndef _WIN64
         {"more memory than can be had", false, L"ByteLength", Variant(INT32_MAX), {}, kRt7},
         {"more memory than can be had, by DataByte", false, L"DataByte", Variant(uint8_t(1)), {INT32_MAX}, kRt7},

@@ -5,6 +5,8 @@
 // threads with trees of their own.
 #include <gtest/gtest.h>
 #include <atomic>
+#include <climits>
+#include <functional>
 #include <thread>
 #include "data_support.h"
 #include "frame/errors.h"
@@ -200,6 +202,87 @@ TEST(DataRange, RefusedConnectionsChangeNothing) {
     EXPECT_EQ(Text(rr.get()), L"b");
     ExpectError(TryCall(p.get(), L"Range", {5, 10}), qelErrBadCall);
     ExpectError(TryCall(p.get(), L"Range", {0, 1}), qelErrBadCall);
+}
+
+// Start + Length - 1 and the doubled stretches of Unicode characters are 32-bit results: beyond
+// the range they raise runtime error 6, just short of it the stretch is merely outside.
+TEST(DataRange, StretchArithmeticThatOverflowsRaises6AndChangesNothing) {
+    constexpr HRESULT kRt6 = RuntimeErrorNumber(6);
+    constexpr int32_t kMax = INT32_MAX;
+    Ptr<IDispatch> p = NewBuffer(L"ABCDEF"), r = RangeOf(p.get(), 2, 3), free = NewBuffer(L"free");
+    auto setRange = [&](int32_t start, int32_t length) {
+        Variant s(start), l(length), bc(false), nb(free.get());
+        return Try(p.get(), L"Range", DISPATCH_PROPERTYPUTREF, {s.raw(), l.raw(), bc.raw(), nb.raw()});
+    };
+    struct Case {
+        const char* name;
+        int32_t type;  // of the buffer that counts the stretch
+        std::function<Outcome()> call;
+        HRESULT number;
+    };
+    const Case cases[] = {
+        {"RangeBytes end", 1,
+            [&] {
+                return TryCall(p.get(), L"RangeBytes", {kMax, 1});
+            },
+            kRt6},
+        {"RangeBytes length", 1,
+            [&] {
+                return TryCall(p.get(), L"RangeBytes", {2, kMax});
+            },
+            kRt6},
+        {"RangeBytes end just inside 32 bits", 1,
+            [&] {
+                return TryCall(p.get(), L"RangeBytes", {kMax, 0});
+            },
+            qelErrBadCall},
+        {"RangeString end", 1,
+            [&] {
+                return TryCall(p.get(), L"RangeString", {kMax, 1});
+            },
+            kRt6},
+        {"RangeString end, unicode", 2,
+            [&] {
+                return TryCall(p.get(), L"RangeString", {kMax, 1});
+            },
+            kRt6},
+        {"twice the length", 2, [&] { return Connect(free.get(), p.get(), 1, 1500000000); }, kRt6},
+        {"twice the start", 2, [&] { return Connect(free.get(), p.get(), 1073741824, 0); }, kRt6},
+        {"doubled start plus doubled length", 2, [&] { return Connect(free.get(), p.get(), 1000000000, 100000000); }, kRt6},
+        {"doubled, just inside 32 bits", 2, [&] { return Connect(free.get(), p.get(), 1073741823, 1); }, qelErrBadCall},
+        {"the same length in bytes", 2, [&] { return Connect(free.get(), p.get(), 1, 1500000000, true); }, qelErrBadCall},
+        {"connection end", 1, [&] { return Connect(free.get(), p.get(), kMax, 1); }, kRt6},
+        {"Range set end", 1, [&] { return setRange(kMax, 1); }, kRt6},
+        {"Range get end", 1,
+            [&] {
+                return TryCall(p.get(), L"Range", {kMax, 1});
+            },
+            qelErrBadCall},
+    };
+    auto log = std::make_shared<Log>();
+    Watched wp(p, L"P", log), wr(r, L"R", log), wf(free, L"F", log);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(p.get(), L"StringType", Variant(c.type));
+        Put(free.get(), L"StringType", Variant(c.type));
+        log->clear();
+        const Outcome o = c.call();
+        EXPECT_EQ(o.hr, DISP_E_EXCEPTION);
+        EXPECT_EQ(o.number, c.number);
+        EXPECT_TRUE(log->empty()) << "no Change";
+        EXPECT_FALSE(IsRange(free.get()));
+        Put(p.get(), L"StringType", Variant(1));
+        Put(free.get(), L"StringType", Variant(1));
+        EXPECT_EQ(Text(p.get()), L"ABCDEF");
+        EXPECT_EQ(Text(free.get()), L"free");
+        EXPECT_EQ(Start(r.get()), 2);
+        EXPECT_EQ(Length(r.get()), 3);
+    }
+    // The tree is as it was: a parent write reaches r alone.
+    log->clear();
+    SetText(p.get(), L"abcdef");
+    EXPECT_EQ(*log, (Log{L"R:Change", L"P:Change"}));
+    EXPECT_EQ(Text(r.get()), L"bcd");
 }
 
 TEST(DataRange, CascadeOrderOfChangeEvents) {

@@ -1,6 +1,7 @@
 // The value and array module: the numeric test, the fixed-size test and the comparison, where
 // earlier copies of these answered differently, and what the library functions build on them.
 #include <gtest/gtest.h>
+#include "com/coerce.h"
 #include "com/safearray.h"
 #include "com/values.h"
 #include "support/dispatch.h"
@@ -85,6 +86,45 @@ TEST(Values, ComparisonAndTheMixedKindRulesOfMaxAndMin) {
     Ptr<IDispatch> g = Create(L"Global");
     EXPECT_EQ(Str(Call(g.get(), L"Max", {Variant(5), Variant(L"1")})), L"1");
     EXPECT_EQ(I4(Call(g.get(), L"Min", {Variant(L"1"), Variant(5)})), 5);
+}
+
+// Booleans as text are the user's locale's words, and the words (the English ones in every
+// locale) turn back into booleans; numbers and dates keep their plain text.
+TEST(Values, BooleansBecomeTheLocalesWordsAndTheWordsBooleans) {
+    const bool german = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN;
+    const std::wstring yes = german ? L"Wahr" : L"True", no = german ? L"Falsch" : L"False";
+    auto text = [](const Variant& v) {
+        Variant s = com::Coerce(v.raw(), VT_BSTR);
+        return std::wstring(com::BstrView(s.raw()));
+    };
+    EXPECT_EQ(text(Variant(true)), yes);
+    EXPECT_EQ(text(Variant(false)), no);
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    VARIANT ref;
+    ref.vt = VT_BYREF | VT_BOOL;
+    ref.pboolVal = &flag;
+    EXPECT_EQ(text(Variant(ref)), yes) << "by reference";
+    EXPECT_EQ(text(Variant(-1)), L"-1");
+    EXPECT_EQ(text(Variant(2.5)), german ? L"2,5" : L"2.5");
+    EXPECT_EQ(text(Variant::date(2.5)), Str(Variant::date(2.5)));
+
+    struct {
+        std::wstring given;
+        bool value;
+    } words[] = {{yes, true}, {no, false}, {L"True", true}, {L"FALSE", false}, {L"-1", true}, {L"0", false}, {L"2", true}};
+    for (auto& w : words) {
+        Variant b = com::Coerce(Variant(std::wstring_view(w.given)).raw(), VT_BOOL);
+        EXPECT_EQ(b.raw().boolVal != VARIANT_FALSE, w.value) << w.given;
+    }
+    Variant none;
+    EXPECT_EQ(com::TryCoerce(Variant(L"maybe").raw(), VT_BOOL, none), DISP_E_TYPEMISMATCH);
+
+    // Through members: a string parameter given a boolean, a boolean parameter given a word.
+    Ptr<IDispatch> b = Create(L"QelVariant");
+    Put(b.get(), L"DataString", Variant(true));
+    EXPECT_EQ(Str(Call(b.get(), L"DataString")), yes);
+    Put(b.get(), L"ReadOnly", Variant(std::wstring_view(yes)));
+    EXPECT_NE(Call(b.get(), L"ReadOnly").raw().boolVal, VARIANT_FALSE);
 }
 
 TEST(Values, ArrayShapes) {

@@ -1,4 +1,5 @@
 // Chart::Draw: axes, tick marks, the sweep of every entry through the chart's set, legend.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -26,13 +27,41 @@ bool NotPassed(T counter, T end, T step) {
     return step < 0 ? counter >= end : counter <= end;
 }
 
+// The counter rounded to single precision as stored: x87 code may otherwise compare it with
+// more precision, and a counter that no longer moves would never be seen to stall.
+float Single(float v) {
+    volatile float stored = v;
+    return stored;
+}
+
+// The stretch of an axis that the surface shows, with a margin of two pixels on either side, and
+// how many pixels the axis has: a mark outside the stretch draws nothing.
+struct Seen {
+    float low, high;
+    int pixels;
+    bool holds(float u) const { return u >= low && u <= high; }
+};
+
+Seen SeenOf(float origin, float extent, int pixels) {
+    const double margin = 2.0 * std::fabs(extent) / std::max(pixels, 1);
+    const double a = origin, b = static_cast<double>(origin) + extent;
+    return {static_cast<float>(std::min(a, b) - margin), static_cast<float>(std::max(a, b) + margin), pixels};
+}
+
 // Marks at 0, step, 2 step, ... (a single-precision counter) until end is passed. False when
-// the counter stopped moving before that: the axis gets no further marks.
+// the counter stopped moving before that: the axis gets no further marks. The marks are drawn
+// only where they can be seen, and no more of them than the axis has pixels: further ones would
+// draw nothing new.
 template <class Mark>
-bool Ticks(float end, float step, Mark mark) {
+bool Ticks(float end, float step, const Seen& seen, Mark mark) {
+    int shown = 0;
     for (float i = 0; NotPassed(i, end, step);) {
-        mark(i);
-        const float next = i + step;
+        if (seen.holds(i)) {
+            if (shown > seen.pixels) return true;
+            mark(i);
+            ++shown;
+        }
+        const float next = Single(i + step);
         if (next == i) return false;
         i = next;
     }
@@ -117,11 +146,13 @@ void Chart::DrawAxes() {
     const float h = Beside(0, left, box.scaleWidth(), box.pixelWidth(), kTickPixels);
     const float hMinus = Beside(0, left, box.scaleWidth(), box.pixelWidth(), -kTickPixels);
     auto vertical = [&](float i) { box.line(h, i, hMinus, i); };
-    if (Ticks(top, step, vertical)) Ticks(bottom, -step, vertical);
+    const Seen seenY = SeenOf(top, box.scaleHeight(), box.pixelHeight());
+    if (Ticks(top, step, seenY, vertical)) Ticks(bottom, -step, seenY, vertical);
     const float v = Beside(0, top, box.scaleHeight(), box.pixelHeight(), kTickPixels);
     const float vMinus = Beside(0, top, box.scaleHeight(), box.pixelHeight(), -kTickPixels);
     auto horizontal = [&](float i) { box.line(i, vMinus, i, v); };
-    if (Ticks(left, -step, horizontal)) Ticks(right, step, horizontal);
+    const Seen seenX = SeenOf(left, box.scaleWidth(), box.pixelWidth());
+    if (Ticks(left, -step, seenX, horizontal)) Ticks(right, step, seenX, horizontal);
 }
 
 void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF colour) {

@@ -2,6 +2,14 @@
 
 namespace k10::com {
 
+namespace {
+
+// Booleans become the locale's words as text, and the words (as well as numbers) become
+// booleans; every other conversion keeps the platform's plain rules.
+ULONG FlagsFor(VARTYPE vt) { return vt == VT_BSTR || vt == VT_BOOL ? VARIANT_LOCALBOOL : 0; }
+
+}  // namespace
+
 HRESULT TryCoerce(const VARIANT& v, VARTYPE vt, Variant& out) {
     const VARIANT* src = &v;
     while (src->vt == (VT_BYREF | VT_VARIANT) && src->pvarVal) src = src->pvarVal;
@@ -11,9 +19,9 @@ HRESULT TryCoerce(const VARIANT& v, VARTYPE vt, Variant& out) {
     }
     if (src->vt & VT_BYREF) {
         Variant direct(*src);
-        return VariantChangeTypeEx(out.put(), direct.ptr(), LOCALE_USER_DEFAULT, 0, vt);
+        return VariantChangeTypeEx(out.put(), direct.ptr(), LOCALE_USER_DEFAULT, FlagsFor(vt), vt);
     }
-    return VariantChangeTypeEx(out.put(), const_cast<VARIANT*>(src), LOCALE_USER_DEFAULT, 0, vt);
+    return VariantChangeTypeEx(out.put(), const_cast<VARIANT*>(src), LOCALE_USER_DEFAULT, FlagsFor(vt), vt);
 }
 
 Variant Coerce(const VARIANT& v, VARTYPE vt) {

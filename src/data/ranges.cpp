@@ -9,6 +9,19 @@ namespace k10::data {
 
 using namespace k10::frame;
 
+namespace {
+
+// A stretch's 32-bit start, length or end: runtime error 6 outside the range.
+int32_t Long(int64_t value) {
+    if (value < INT32_MIN || value > INT32_MAX) RaiseRuntime(6);
+    return static_cast<int32_t>(value);
+}
+
+// The last index of a stretch, start + length - 1, with each step kept to 32 bits.
+int32_t StretchEnd(int32_t start, int32_t length) { return Long(int64_t{Long(int64_t{start} + length)} - 1); }
+
+}  // namespace
+
 bool QelVariant::IsAncestorOf(const QelVariant* candidate) const {
     for (const QelVariant* p = candidate; p; p = p->isRange_ ? registry_.Find(p->parentKey_) : nullptr)
         if (p == this) return true;
@@ -27,9 +40,10 @@ void QelVariant::ConnectAsRange(IDispatch* parent, int32_t start, int32_t length
 
 void QelVariant::AttachRange(QelVariant& range, int32_t start, int32_t length, bool byteCoordinates) {
     if (start < 1 || length < 0) Raise(qelErrBadCall);
-    int64_t s = start, l = length;
-    if (!byteCoordinates && range.type_ == util::qelSTUnicode) s = 2 * s - 1, l = 2 * l;
-    if (s + l - 1 > ByteLength()) Raise(qelErrBadCall);
+    int32_t s = start, l = length;
+    if (!byteCoordinates && range.type_ == util::qelSTUnicode)
+        s = Long(int64_t{Long(2 * int64_t{s})} - 1), l = Long(2 * int64_t{l});
+    if (StretchEnd(s, l) > ByteLength()) Raise(qelErrBadCall);
     const uint8_t* from = data_.data() + (s - 1);
     Bytes copy = WithMemory([&] { return Bytes(from, from + l); });
     WithMemory([&] { ranges_.push_back(range.key_); });
@@ -92,11 +106,11 @@ void QelVariant::SetRange(int32_t start, int32_t length, bool byteCoordinates, I
 }
 
 void QelVariant::CheckByteStretch(int32_t start, int32_t length) const {
-    if (start < 1 || length < 0 || static_cast<int64_t>(start) + length - 1 > ByteLength()) Raise(qelErrBadCall);
+    if (start < 1 || length < 0 || StretchEnd(start, length) > ByteLength()) Raise(qelErrBadCall);
 }
 
 std::pair<size_t, size_t> QelVariant::TextStretch(int32_t start, int32_t length) const {
-    if (start < 1 || length < 0 || static_cast<int64_t>(start) + length - 1 > StringLength()) Raise(qelErrBadCall);
+    if (start < 1 || length < 0 || StretchEnd(start, length) > StringLength()) Raise(qelErrBadCall);
     if (type_ == util::qelSTUnicode) return {2 * static_cast<size_t>(start - 1), 2 * static_cast<size_t>(length)};
     return {static_cast<size_t>(start - 1), static_cast<size_t>(length)};
 }

@@ -2,8 +2,9 @@
 '#include "lib/korvel10.vbs"
 ' Data buffers and their ranges as script clients see them: text under the three string types
 ' (OEM code page 437 in English, 850 in German; ANSI 1252 in both), lengths, bytes written from
-' script arrays, the errors of refused writes, and range contents in both directions. Byte
-' arrays are read through MergeArrays(Array(), bytes, 1): script engines cannot index them.
+' script arrays, booleans as the language's words, the errors of refused writes (overflowing
+' stretches among them), and range contents in both directions. Byte arrays are read through
+' MergeArrays(Array(), bytes, 1): script engines cannot index them.
 Option Explicit
 
 Dim g, b, p, r, r2, q
@@ -62,6 +63,16 @@ Check "StringLength lengthens", b.ByteLength, 3
 b.StringLength = 0
 Check "StringLength 0 empties", g.IsArrayEmpty(b.DataBytes), True
 
+Group "booleans as text"
+b.DataString = True
+Check "True as text", b.DataString, Text("True", "Wahr")
+b.DataString = False
+Check "False as text", b.DataString, Text("False", "Falsch")
+b.ReadOnly = Text("True", "Wahr")
+Check "the word as a boolean", b.ReadOnly, True
+b.ReadOnly = "False"
+Check "the English word in every language", b.ReadOnly, False
+
 Group "refused writes"
 b.DataString = "abcd"
 On Error Resume Next
@@ -103,7 +114,12 @@ Check "RangeBytes get", g.MergeArrays(Array(), b.RangeBytes(1, 2), 1), Expected(
 On Error Resume Next
 q = b.RangeBytes(6, 2)
 CheckErr "RangeBytes beyond the end", qelErrBadCall, src, Empty
+q = b.RangeBytes(2147483647, 1)
+CheckErr "RangeBytes whose end overflows", 6, Empty, Text("Overflow", "Überlauf")
+b.RangeString(2, 2147483647) = "x"
+CheckErr "RangeString let whose end overflows", 6, Empty, Empty
 On Error GoTo 0
+Check "nothing changed", b.DataString, "aXYZd!"
 
 Group "ranges"
 Set p = CreateObject("Korvel10.QelVariant")
@@ -148,7 +164,12 @@ p.DisconnectRange b
 CheckErr "DisconnectRange of a stranger", qelErrBadCall, src, Empty
 b.DisconnectAsRange
 CheckErr "DisconnectAsRange of a free buffer", qelErrBadCallContext, src, Empty
+b.StringType = qelSTUnicode
+b.ConnectAsRange p, 1, 1500000000
+CheckErr "Unicode ConnectAsRange of twice a length beyond 32 bits", 6, Empty, Empty
+Check "and no range made", b.IsRange, False
 On Error GoTo 0
+Check "the parent unchanged", p.DataString, "xyüß"
 p.DisconnectRange r
 Check "disconnected", r.IsRange, False
 r.DataString = "free"
