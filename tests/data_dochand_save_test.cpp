@@ -1,5 +1,6 @@
 // DocHand's safe save and its failures: the write failing part way, the flush failing, the
-// replace failing, and the file taken by someone else before it could be opened again; reading
+// replace failing, and the file taken by someone else before it could be opened again (beside a
+// reader too, the new content then kept in the staged copy); reading
 // failing part way; a file too long for a document. After each failure the old file is as it
 // was, no new file is left behind, the pointer, the content's handling and its read-only flag
 // are restored, and the document is open exactly when it should be. Saving beside another
@@ -29,6 +30,20 @@ protected:
     }
     DocFolder folder;
 };
+
+// The staged copies a save left in a folder.
+std::vector<std::wstring> StagedIn(const DocFolder& folder) {
+    std::vector<std::wstring> out;
+    for (const auto& n : folder.Files())
+        if (n.starts_with(L"~k10")) out.push_back(n);
+    return out;
+}
+
+std::vector<uint8_t> Join(const std::vector<uint8_t>& head, const std::vector<uint8_t>& whole, size_t from) {
+    std::vector<uint8_t> out = head;
+    out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(from), whole.end());
+    return out;
+}
 
 }  // namespace
 
@@ -132,6 +147,36 @@ TEST_F(DocSaveTest, AFileTakenBeforeItCouldBeOpenedAgainEndsTheDocument) {
     ASSERT_TRUE(ReadBytes(name, disk));
     EXPECT_EQ(std::string(disk.begin(), disk.end()), "saved before it was taken");
     EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"taken.txt"}));
+    // Beside a reader the file is written in place after it was opened again. A reader that
+    // denies writers cannot open the file while the document holds it, but gets in while it is
+    // closed for the replace: the new content stays in the staged copy, which the error names.
+    ASSERT_TRUE(TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}).ok());
+    EXPECT_FALSE(Reader(name, FILE_SHARE_READ).holding());
+    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"kept beside"));
+    doc.Take();
+    Reader sharing(name);
+    ASSERT_TRUE(sharing.holding());
+    std::unique_ptr<Reader> denying;
+    data::FileFaults().beforeReopen = [&] { denying = std::make_unique<Reader>(name, FILE_SHARE_READ); };
+    o = TryCall(doc.get(), L"Save");
+    data::FileFaults() = {};
+    ASSERT_TRUE(denying && denying->holding());
+    EXPECT_EQ(o.number, qelErrOpenFile);
+    const std::vector<std::wstring> staged = StagedIn(folder);
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_NE(o.description.find(folder / staged[0]), std::wstring::npos)
+        << std::string(o.description.begin(), o.description.end());
+    EXPECT_EQ(doc.Take(), (Log{L"FilePartlyWritten(11,0,0.00)", L"StatusChange(16)", L"StatusChange(20)"}));
+    ASSERT_TRUE(ReadBytes(folder / staged[0], disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "kept beside");
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "never written") << "the old file is as it was";
+    denying.reset();
+    sharing.Close();
+    ASSERT_TRUE(TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}).ok());
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "kept beside");
+    EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
 }
 
 TEST_F(DocSaveTest, AFailedReadRestoresEverythingItSwitched) {
@@ -225,24 +270,6 @@ TEST_F(DocSaveTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasOpened) {
     EXPECT_EQ(std::string(disk.begin(), disk.end()), "in place");
     EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"elsewhere", L"rel.txt"}));
 }
-
-namespace {
-
-// The staged copies a save left in a folder.
-std::vector<std::wstring> StagedIn(const DocFolder& folder) {
-    std::vector<std::wstring> out;
-    for (const auto& n : folder.Files())
-        if (n.starts_with(L"~k10")) out.push_back(n);
-    return out;
-}
-
-std::vector<uint8_t> Join(const std::vector<uint8_t>& head, const std::vector<uint8_t>& whole, size_t from) {
-    std::vector<uint8_t> out = head;
-    out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(from), whole.end());
-    return out;
-}
-
-}  // namespace
 
 TEST_F(DocSaveTest, ASaveBesideAReaderPutsTheContentIntoTheFileItself) {
     enum Holder { none, here, otherProgram };
@@ -386,40 +413,4 @@ TEST_F(DocSaveTest, AFailureWritingInPlaceKeepsTheNewContentInTheStagedCopy) {
         EXPECT_EQ(StagedIn(folder), staged) << "no other copy is left";
         EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
     }
-}
-
-TEST_F(DocSaveTest, AReaderThatDeniesWritersEndsTheDocumentAndKeepsTheStagedCopy) {
-    const std::wstring name = folder / L"denied.txt";
-    ASSERT_TRUE(WriteBytes(name, Pattern(100)));
-    WatchedDoc doc;
-    ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
-    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"kept beside"));
-    doc.Take();
-    EXPECT_FALSE(Reader(name, FILE_SHARE_READ).holding()) << "a reader that denies writers cannot open the held file";
-    Reader sharing(name);
-    ASSERT_TRUE(sharing.holding());
-    // It gets in only while the document's handle is closed for the replace.
-    std::unique_ptr<Reader> denying;
-    data::FileFaults().beforeReopen = [&] { denying = std::make_unique<Reader>(name, FILE_SHARE_READ); };
-    Outcome o = TryCall(doc.get(), L"Save");
-    data::FileFaults() = {};
-    ASSERT_TRUE(denying && denying->holding());
-    EXPECT_EQ(o.number, qelErrOpenFile);
-    const std::vector<std::wstring> staged = StagedIn(folder);
-    ASSERT_EQ(staged.size(), 1u);
-    EXPECT_NE(o.description.find(folder / staged[0]), std::wstring::npos)
-        << std::string(o.description.begin(), o.description.end());
-    EXPECT_EQ(doc.Take(), (Log{L"FilePartlyWritten(11,0,0.00)", L"StatusChange(16)", L"StatusChange(20)"}));
-    std::vector<uint8_t> disk;
-    ASSERT_TRUE(ReadBytes(folder / staged[0], disk));
-    EXPECT_EQ(std::string(disk.begin(), disk.end()), "kept beside");
-    ASSERT_TRUE(ReadBytes(name, disk));
-    EXPECT_EQ(disk, Pattern(100)) << "the old file is as it was";
-    denying.reset();
-    sharing.Close();
-    ASSERT_TRUE(TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}).ok());
-    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
-    ASSERT_TRUE(ReadBytes(name, disk));
-    EXPECT_EQ(std::string(disk.begin(), disk.end()), "kept beside");
-    EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
 }

@@ -29,9 +29,11 @@ std::wstring FolderOf(const std::wstring& name) {
     return cut == std::wstring::npos ? std::wstring() : name.substr(0, cut + 1);
 }
 
-// Writes p[0..n) at h's position in large blocks, reporting at every 1024-byte boundary; the
-// write fails once failAfter bytes are written when failAfter is 0 or more. Runtime error 57.
-void WriteAll(HANDLE h, const uint8_t* p, int64_t n, int64_t failAfter, const Progress& progress) {
+// Moves n bytes in large blocks, op(done, want, moved) moving the next want of them with one
+// system call, reporting at every 1024-byte boundary; the move fails once failAfter bytes have
+// moved when failAfter is 0 or more. Runtime error 57.
+template <class Op>
+void MoveAll(int64_t n, int64_t failAfter, const Progress& progress, Op op) {
     int64_t done = 0;
     while (done < n) {
         int64_t want = std::min(kBlock, n - done);
@@ -39,11 +41,17 @@ void WriteAll(HANDLE h, const uint8_t* p, int64_t n, int64_t failAfter, const Pr
             if (done >= failAfter) RaiseRuntime(57);
             want = std::min(want, failAfter - done);
         }
-        DWORD put = 0;
-        if (!WriteFile(h, p + done, static_cast<DWORD>(want), &put, nullptr) || put == 0) RaiseRuntime(57);
-        ReportSpan(done, done + put, progress);
-        done += put;
+        DWORD moved = 0;
+        if (!op(done, static_cast<DWORD>(want), moved) || moved == 0) RaiseRuntime(57);
+        ReportSpan(done, done + moved, progress);
+        done += moved;
     }
+}
+
+// Writes p[0..n) at h's position (MoveAll).
+void WriteAll(HANDLE h, const uint8_t* p, int64_t n, int64_t failAfter, const Progress& progress) {
+    MoveAll(n, failAfter, progress,
+        [&](int64_t done, DWORD want, DWORD& put) { return WriteFile(h, p + done, want, &put, nullptr) != FALSE; });
 }
 
 // Whether a refusal means that another program holds the file: it reads (or maps) it and does
@@ -117,19 +125,8 @@ int64_t FileLength(HANDLE h) {
 void ReadWhole(HANDLE h, int64_t n, uint8_t* out, const Progress& progress) {
     LARGE_INTEGER zero{};
     if (!SetFilePointerEx(h, zero, nullptr, FILE_BEGIN)) RaiseRuntime(57);
-    const int64_t failAfter = FileFaults().failReadAfter;
-    int64_t done = 0;
-    while (done < n) {
-        int64_t want = std::min(kBlock, n - done);
-        if (failAfter >= 0) {
-            if (done >= failAfter) RaiseRuntime(57);
-            want = std::min(want, failAfter - done);
-        }
-        DWORD got = 0;
-        if (!ReadFile(h, out + done, static_cast<DWORD>(want), &got, nullptr) || got == 0) RaiseRuntime(57);
-        ReportSpan(done, done + got, progress);
-        done += got;
-    }
+    MoveAll(n, FileFaults().failReadAfter, progress,
+        [&](int64_t done, DWORD want, DWORD& got) { return ReadFile(h, out + done, want, &got, nullptr) != FALSE; });
 }
 
 StagedFile::StagedFile(const std::wstring& documentName) : document_(documentName) {
