@@ -39,6 +39,17 @@ std::vector<std::wstring> StagedIn(const DocFolder& folder) {
     return out;
 }
 
+// Writes old to name, opens it in doc and puts edited into the content; returns the content.
+Ptr<IDispatch> OpenEdited(WatchedDoc& doc, const std::wstring& name, const std::vector<uint8_t>& old,
+    const std::vector<uint8_t>& edited) {
+    EXPECT_TRUE(WriteBytes(name, old));
+    EXPECT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
+    Ptr<IDispatch> content = ContentOf(doc.get());
+    Put(content.get(), L"DataBytes", ByteArrayOf(edited));
+    doc.Take();
+    return content;
+}
+
 std::vector<uint8_t> Join(const std::vector<uint8_t>& head, const std::vector<uint8_t>& whole, size_t from) {
     std::vector<uint8_t> out = head;
     out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(from), whole.end());
@@ -75,12 +86,8 @@ TEST_F(DocSaveTest, AFailedSaveLeavesTheOldFileAndTheOpenDocument) {
     const std::wstring name = folder / L"safe.txt";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteBytes(name, old));
         WatchedDoc doc;
-        ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
-        Ptr<IDispatch> content = ContentOf(doc.get());
-        Put(content.get(), L"DataBytes", ByteArrayOf(edited));
-        doc.Take();
+        Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
         data::FileFaults() = c.faults;
         Outcome o = TryCall(doc.get(), L"Save");
         data::FileFaults() = {};
@@ -296,10 +303,7 @@ TEST_F(DocSaveTest, ASaveBesideAReaderPutsTheContentIntoTheFileItself) {
             EXPECT_TRUE(WriteBytes(name, old));
             EXPECT_TRUE(WriteBytes(start, Pattern(10)));
             WatchedDoc doc;
-            EXPECT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(c.saveAs ? start : name))}).ok());
-            Ptr<IDispatch> content = ContentOf(doc.get());
-            Put(content.get(), L"DataBytes", ByteArrayOf(edited));
-            doc.Take();
+            Ptr<IDispatch> content = c.saveAs ? OpenEdited(doc, start, Pattern(10), edited) : OpenEdited(doc, name, old, edited);
             std::unique_ptr<Reader> reader;
             std::unique_ptr<OtherReader> other;
             if (holder == here) reader = std::make_unique<Reader>(name);
@@ -367,12 +371,8 @@ TEST_F(DocSaveTest, AFailureWritingInPlaceKeepsTheNewContentInTheStagedCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& n : StagedIn(folder)) DeleteFileW((folder / n).c_str());
-        ASSERT_TRUE(WriteBytes(name, old));
         WatchedDoc doc;
-        ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
-        Ptr<IDispatch> content = ContentOf(doc.get());
-        Put(content.get(), L"DataBytes", ByteArrayOf(edited));
-        doc.Take();
+        Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
         Reader reader(name);
         ASSERT_TRUE(reader.holding());
         data::FileFaults() = c.faults;
