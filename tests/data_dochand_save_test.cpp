@@ -1,8 +1,11 @@
 // DocHand's safe save and its failures: the write failing part way, the flush failing, the
-// replace failing, and the file taken by someone else before it could be opened again; reading
+// replace failing, and the file taken by someone else before it could be opened again (beside a
+// reader too, the new content then kept in the staged copy); reading
 // failing part way; a file too long for a document. After each failure the old file is as it
 // was, no new file is left behind, the pointer, the content's handling and its read-only flag
-// are restored, and the document is open exactly when it should be.
+// are restored, and the document is open exactly when it should be. Saving beside another
+// program's reader, which keeps the file from being replaced: the content written into the file
+// itself, and every step of that failing with the new content kept in the staged copy.
 #include <gtest/gtest.h>
 #include "data/dochand.h"
 #include "data/dochand_file.h"
@@ -27,6 +30,31 @@ protected:
     }
     DocFolder folder;
 };
+
+// The staged copies a save left in a folder.
+std::vector<std::wstring> StagedIn(const DocFolder& folder) {
+    std::vector<std::wstring> out;
+    for (const auto& n : folder.Files())
+        if (n.starts_with(L"~k10")) out.push_back(n);
+    return out;
+}
+
+// Writes old to name, opens it in doc and puts edited into the content; returns the content.
+Ptr<IDispatch> OpenEdited(WatchedDoc& doc, const std::wstring& name, const std::vector<uint8_t>& old,
+    const std::vector<uint8_t>& edited) {
+    EXPECT_TRUE(WriteBytes(name, old));
+    EXPECT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
+    Ptr<IDispatch> content = ContentOf(doc.get());
+    Put(content.get(), L"DataBytes", ByteArrayOf(edited));
+    doc.Take();
+    return content;
+}
+
+std::vector<uint8_t> Join(const std::vector<uint8_t>& head, const std::vector<uint8_t>& whole, size_t from) {
+    std::vector<uint8_t> out = head;
+    out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(from), whole.end());
+    return out;
+}
 
 }  // namespace
 
@@ -58,12 +86,8 @@ TEST_F(DocSaveTest, AFailedSaveLeavesTheOldFileAndTheOpenDocument) {
     const std::wstring name = folder / L"safe.txt";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteBytes(name, old));
         WatchedDoc doc;
-        ASSERT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(std::wstring_view(name))}).ok());
-        Ptr<IDispatch> content = ContentOf(doc.get());
-        Put(content.get(), L"DataBytes", ByteArrayOf(edited));
-        doc.Take();
+        Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
         data::FileFaults() = c.faults;
         Outcome o = TryCall(doc.get(), L"Save");
         data::FileFaults() = {};
@@ -130,6 +154,36 @@ TEST_F(DocSaveTest, AFileTakenBeforeItCouldBeOpenedAgainEndsTheDocument) {
     ASSERT_TRUE(ReadBytes(name, disk));
     EXPECT_EQ(std::string(disk.begin(), disk.end()), "saved before it was taken");
     EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"taken.txt"}));
+    // Beside a reader the file is written in place after it was opened again. A reader that
+    // denies writers cannot open the file while the document holds it, but gets in while it is
+    // closed for the replace: the new content stays in the staged copy, which the error names.
+    ASSERT_TRUE(TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}).ok());
+    EXPECT_FALSE(Reader(name, FILE_SHARE_READ).holding());
+    Put(ContentOf(doc.get()).get(), L"DataString", Variant(L"kept beside"));
+    doc.Take();
+    Reader sharing(name);
+    ASSERT_TRUE(sharing.holding());
+    std::unique_ptr<Reader> denying;
+    data::FileFaults().beforeReopen = [&] { denying = std::make_unique<Reader>(name, FILE_SHARE_READ); };
+    o = TryCall(doc.get(), L"Save");
+    data::FileFaults() = {};
+    ASSERT_TRUE(denying && denying->holding());
+    EXPECT_EQ(o.number, qelErrOpenFile);
+    const std::vector<std::wstring> staged = StagedIn(folder);
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_NE(o.description.find(folder / staged[0]), std::wstring::npos)
+        << std::string(o.description.begin(), o.description.end());
+    EXPECT_EQ(doc.Take(), (Log{L"FilePartlyWritten(11,0,0.00)", L"StatusChange(16)", L"StatusChange(20)"}));
+    ASSERT_TRUE(ReadBytes(folder / staged[0], disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "kept beside");
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "never written") << "the old file is as it was";
+    denying.reset();
+    sharing.Close();
+    ASSERT_TRUE(TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}).ok());
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(std::string(disk.begin(), disk.end()), "kept beside");
+    EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
 }
 
 TEST_F(DocSaveTest, AFailedReadRestoresEverythingItSwitched) {
@@ -222,4 +276,141 @@ TEST_F(DocSaveTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasOpened) {
     ASSERT_TRUE(ReadBytes(folder / L"rel.txt", disk));
     EXPECT_EQ(std::string(disk.begin(), disk.end()), "in place");
     EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"elsewhere", L"rel.txt"}));
+}
+
+TEST_F(DocSaveTest, ASaveBesideAReaderPutsTheContentIntoTheFileItself) {
+    enum Holder { none, here, otherProgram };
+    struct Case {
+        const char* name;
+        size_t oldSize, newSize;
+        Holder holder;
+        bool saveAs;  // SaveAs over the read file from another document, else Save
+    };
+    const Case cases[] = {
+        {"Save, a reader in this program, the content longer", 3000, 5000, here, false},
+        {"Save, a reader in this program, the content shorter", 5000, 3000, here, false},
+        {"Save, a reader in this program, the content emptied", 3000, 0, here, false},
+        {"Save, another program reading", 5000, 2048, otherProgram, false},
+        {"SaveAs over a file another program reads", 3000, 4000, otherProgram, true},
+        {"SaveAs over a file read in this program", 4000, 1000, here, true},
+    };
+    const std::wstring name = folder / L"read.txt", start = folder / L"start.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> old = Pattern(c.oldSize, 1), edited = Pattern(c.newSize, 2);
+        // The same save without a reader and then beside one: the same events and bytes.
+        auto save = [&](Holder holder) {
+            EXPECT_TRUE(WriteBytes(name, old));
+            EXPECT_TRUE(WriteBytes(start, Pattern(10)));
+            WatchedDoc doc;
+            Ptr<IDispatch> content = c.saveAs ? OpenEdited(doc, start, Pattern(10), edited) : OpenEdited(doc, name, old, edited);
+            std::unique_ptr<Reader> reader;
+            std::unique_ptr<OtherReader> other;
+            if (holder == here) reader = std::make_unique<Reader>(name);
+            if (holder == otherProgram) other = std::make_unique<OtherReader>(name);
+            EXPECT_TRUE(holder != here || reader->holding());
+            EXPECT_TRUE(holder != otherProgram || other->holding());
+            Outcome o =
+                c.saveAs ? TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}) : TryCall(doc.get(), L"Save");
+            EXPECT_TRUE(o.ok()) << std::hex << o.number << " " << std::string(o.description.begin(), o.description.end());
+            const Log events = doc.Take();
+            std::vector<uint8_t> disk;
+            EXPECT_TRUE(ReadBytes(name, disk));
+            EXPECT_EQ(disk, edited) << "the file holds exactly the content";
+            if (reader) {
+                EXPECT_EQ(reader->Read(), edited) << "and the reader sees it through its handle";
+            }
+            EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2) << "open, not changed";
+            EXPECT_FALSE(OthersCanWrite(name)) << "still locked";
+            EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"read.txt", L"start.txt"})) << "no staged copy is left";
+            EXPECT_EQ(forms::ScreenPointer(), forms::kPointerDefault);
+            // Beside the reader and once it is gone, the document saves on.
+            Put(content.get(), L"DataString", Variant(L"again"));
+            EXPECT_TRUE(TryCall(doc.get(), L"Save").ok());
+            reader.reset();
+            other.reset();
+            Put(content.get(), L"DataString", Variant(L"once more"));
+            EXPECT_TRUE(TryCall(doc.get(), L"Save").ok());
+            EXPECT_TRUE(ReadBytes(name, disk));
+            EXPECT_EQ(std::string(disk.begin(), disk.end()), "once more");
+            EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
+            return events;
+        };
+        const Log plain = save(none);
+        ASSERT_FALSE(plain.empty());
+        EXPECT_EQ(plain.back(), c.saveAs ? L"FileSavedAs(" + name + L")" : L"FileSaved");
+        EXPECT_EQ(save(c.holder), plain);
+    }
+}
+
+TEST_F(DocSaveTest, AFailureWritingInPlaceKeepsTheNewContentInTheStagedCopy) {
+    const std::vector<uint8_t> old = Pattern(5000, 1), edited = Pattern(3000, 2);
+    const Log progress{L"FilePartlyWritten(3000,0,0.00)", L"FilePartlyWritten(3000,1024,34.13)",
+        L"FilePartlyWritten(3000,2048,68.27)"};
+    const Log saved{L"StatusChange(2)", L"ContentChange", L"FilePartlyWritten(3000,3000,100.00)", L"FileSaved"};
+    struct Case {
+        const char* name;
+        data::DocFileFaults faults;
+        HRESULT error;              // S_OK: the save succeeds
+        std::vector<uint8_t> file;  // the document's file afterwards
+    };
+    auto faults = [](auto set) {
+        data::DocFileFaults f;
+        set(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"writing fails at once", faults([](auto& f) { f.failInPlaceWriteAfter = 0; }), kRt57, old},
+        {"writing fails after 1500 bytes", faults([](auto& f) { f.failInPlaceWriteAfter = 1500; }), kRt57,
+            Join(std::vector<uint8_t>(edited.begin(), edited.begin() + 1500), old, 1500)},
+        {"setting the end fails", faults([](auto& f) { f.failSetEnd = true; }), kRt57, Join(edited, old, 3000)},
+        {"flushing fails", faults([](auto& f) { f.failInPlaceFlush = true; }), kRt57, edited},
+        {"the staged copy cannot be removed", faults([](auto& f) { f.failRemoveStaged = true; }), S_OK, edited},
+    };
+    const std::wstring name = folder / L"inplace.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& n : StagedIn(folder)) DeleteFileW((folder / n).c_str());
+        WatchedDoc doc;
+        Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
+        Reader reader(name);
+        ASSERT_TRUE(reader.holding());
+        data::FileFaults() = c.faults;
+        Outcome o = TryCall(doc.get(), L"Save");
+        data::FileFaults() = {};
+
+        const std::vector<std::wstring> staged = StagedIn(folder);
+        ASSERT_EQ(staged.size(), 1u) << "the staged copy stays";
+        std::vector<uint8_t> disk;
+        ASSERT_TRUE(ReadBytes(folder / staged[0], disk));
+        EXPECT_EQ(disk, edited) << "the staged copy holds the whole content";
+        ASSERT_TRUE(ReadBytes(name, disk));
+        EXPECT_EQ(disk, c.file);
+        if (c.error == S_OK) {
+            EXPECT_TRUE(o.ok());
+            Log expected = progress;
+            expected.insert(expected.end(), saved.begin(), saved.end());
+            EXPECT_EQ(doc.Take(), expected);
+            EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
+        } else {
+            EXPECT_EQ(o.number, c.error) << std::hex << o.number;
+            EXPECT_NE(o.description.find(folder / staged[0]), std::wstring::npos)
+                << "the error names it: " << std::string(o.description.begin(), o.description.end());
+            EXPECT_EQ(doc.Take(), progress);
+            EXPECT_EQ(I4(Call(doc.get(), L"Status")), 18) << "still open, still changed";
+        }
+        EXPECT_FALSE(OthersCanWrite(name)) << "still locked";
+        EXPECT_EQ(forms::ScreenPointer(), forms::kPointerDefault);
+        // The document goes on: beside the reader, and once the reader is gone.
+        Put(content.get(), L"DataString", Variant(L"beside"));
+        ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+        EXPECT_EQ(reader.Read(), (std::vector<uint8_t>{'b', 'e', 's', 'i', 'd', 'e'}));
+        reader.Close();
+        Put(content.get(), L"DataString", Variant(L"alone"));
+        ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+        ASSERT_TRUE(ReadBytes(name, disk));
+        EXPECT_EQ(std::string(disk.begin(), disk.end()), "alone");
+        EXPECT_EQ(StagedIn(folder), staged) << "no other copy is left";
+        EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
+    }
 }

@@ -1,7 +1,7 @@
 // Client side of the document handler tests: an event sink for DocHand that logs every event
 // as text ("StatusChange(18)", "FilePartlyRead(3000,1024,34.13)") and runs optional hooks, a
-// temporary folder whose files must all be free (no handle left open) at the end, and file
-// helpers.
+// temporary folder whose files must all be free (no handle left open) at the end, file
+// helpers, and readers that hold a file open as other programs do.
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
@@ -128,6 +128,71 @@ inline bool OthersCanRead(const std::wstring& name) {
     CloseHandle(h);
     return true;
 }
+
+// A reader of a file as a viewer or a backup tool opens it (read access, sharing reading and
+// writing), in this process; share gives other sharing.
+class Reader {
+public:
+    explicit Reader(const std::wstring& name, DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE)
+        : h_(CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~Reader() { Close(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    bool holding() const { return h_ != INVALID_HANDLE_VALUE; }
+    void Close() {
+        if (holding()) CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+    // What the reader sees now from the start of the file through its handle.
+    std::vector<uint8_t> Read() const {
+        std::vector<uint8_t> out(1 << 16);
+        DWORD got = 0;
+        SetFilePointer(h_, 0, nullptr, FILE_BEGIN);
+        if (!ReadFile(h_, out.data(), static_cast<DWORD>(out.size()), &got, nullptr)) got = 0;
+        out.resize(got);
+        return out;
+    }
+
+private:
+    HANDLE h_;
+};
+
+// The same reader in another program: hold_file, built beside the suites, holds the file until
+// it is let go.
+class OtherReader {
+public:
+    explicit OtherReader(const std::wstring& name) : flag_(TempName(L"held")) {
+        wchar_t self[MAX_PATH];
+        const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring exe(self, n);
+        exe = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"hold_file.exe";
+        std::wstring cmd = L"\"" + exe + L"\" \"" + name + L"\" \"" + flag_ + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return;
+        for (int waited = 0; waited < 20000 && !holding(); waited += 10) {
+            if (WaitForSingleObject(pi_.hProcess, 10) == WAIT_OBJECT_0) break;
+        }
+    }
+    ~OtherReader() { Release(); }
+    OtherReader(const OtherReader&) = delete;
+    OtherReader& operator=(const OtherReader&) = delete;
+    bool holding() const { return GetFileAttributesW(flag_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    // Lets the file go and waits until the program has ended.
+    void Release() {
+        if (!pi_.hProcess) return;
+        DeleteFileW(flag_.c_str());
+        WaitForSingleObject(pi_.hProcess, 20000);
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+        pi_ = {};
+        DeleteFileW((flag_ + L".free").c_str());
+    }
+
+private:
+    std::wstring flag_;
+    PROCESS_INFORMATION pi_{};
+};
 
 // A fresh folder for one test; at its end every file in it must open exclusively (nobody holds
 // a handle) and it is removed.

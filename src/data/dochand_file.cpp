@@ -1,5 +1,6 @@
 #include "data/dochand_file.h"
 #include <algorithm>
+#include "com/resstrings.h"
 #include "frame/errors.h"
 #include "frame/state.h"
 
@@ -12,6 +13,10 @@ namespace {
 // Bytes moved by one system call.
 constexpr int64_t kBlock = 1 << 20;
 
+// The message-table text added to an error that left the new content in a staged file ("%1":
+// the file's name).
+constexpr UINT kKeptInText = 2001;
+
 // Reports every 1024-byte boundary in (from, to].
 void ReportSpan(int64_t from, int64_t to, const Progress& progress) {
     if (!progress) return;
@@ -22,6 +27,55 @@ void ReportSpan(int64_t from, int64_t to, const Progress& progress) {
 std::wstring FolderOf(const std::wstring& name) {
     const size_t cut = name.find_last_of(L"\\/");
     return cut == std::wstring::npos ? std::wstring() : name.substr(0, cut + 1);
+}
+
+// Moves n bytes in large blocks, op(done, want, moved) moving the next want of them with one
+// system call, reporting at every 1024-byte boundary; the move fails once failAfter bytes have
+// moved when failAfter is 0 or more. Runtime error 57.
+template <class Op>
+void MoveAll(int64_t n, int64_t failAfter, const Progress& progress, Op op) {
+    int64_t done = 0;
+    while (done < n) {
+        int64_t want = std::min(kBlock, n - done);
+        if (failAfter >= 0) {
+            if (done >= failAfter) RaiseRuntime(57);
+            want = std::min(want, failAfter - done);
+        }
+        DWORD moved = 0;
+        if (!op(done, static_cast<DWORD>(want), moved) || moved == 0) RaiseRuntime(57);
+        ReportSpan(done, done + moved, progress);
+        done += moved;
+    }
+}
+
+// Writes p[0..n) at h's position (MoveAll).
+void WriteAll(HANDLE h, const uint8_t* p, int64_t n, int64_t failAfter, const Progress& progress) {
+    MoveAll(n, failAfter, progress,
+        [&](int64_t done, DWORD want, DWORD& put) { return WriteFile(h, p + done, want, &put, nullptr) != FALSE; });
+}
+
+// Whether a refusal means that another program holds the file: it reads (or maps) it and does
+// not share its deletion.
+bool InUse(DWORD error) {
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_USER_MAPPED_FILE: return true;
+    default: return false;
+    }
+}
+
+// Whether another program holds a file so that it cannot be deleted, which a replace needs.
+bool HeldByAnother(const std::wstring& name) {
+    HANDLE h = CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
+    }
+    return InUse(GetLastError());
 }
 
 }  // namespace
@@ -71,19 +125,8 @@ int64_t FileLength(HANDLE h) {
 void ReadWhole(HANDLE h, int64_t n, uint8_t* out, const Progress& progress) {
     LARGE_INTEGER zero{};
     if (!SetFilePointerEx(h, zero, nullptr, FILE_BEGIN)) RaiseRuntime(57);
-    const int64_t failAfter = FileFaults().failReadAfter;
-    int64_t done = 0;
-    while (done < n) {
-        int64_t want = std::min(kBlock, n - done);
-        if (failAfter >= 0) {
-            if (done >= failAfter) RaiseRuntime(57);
-            want = std::min(want, failAfter - done);
-        }
-        DWORD got = 0;
-        if (!ReadFile(h, out + done, static_cast<DWORD>(want), &got, nullptr) || got == 0) RaiseRuntime(57);
-        ReportSpan(done, done + got, progress);
-        done += got;
-    }
+    MoveAll(n, FileFaults().failReadAfter, progress,
+        [&](int64_t done, DWORD want, DWORD& got) { return ReadFile(h, out + done, want, &got, nullptr) != FALSE; });
 }
 
 StagedFile::StagedFile(const std::wstring& documentName) : document_(documentName) {
@@ -106,35 +149,54 @@ StagedFile::StagedFile(const std::wstring& documentName) : document_(documentNam
 
 StagedFile::~StagedFile() {
     file_.Close();
-    if (!committed_ && !name_.empty()) DeleteFileW(name_.c_str());
+    if (discard_ && !name_.empty()) DeleteFileW(name_.c_str());
 }
 
 void StagedFile::Write(const uint8_t* p, int64_t n, const Progress& progress) {
     const DocFileFaults& faults = FileFaults();
-    int64_t done = 0;
-    while (done < n) {
-        int64_t want = std::min(kBlock, n - done);
-        if (faults.failWriteAfter >= 0) {
-            if (done >= faults.failWriteAfter) RaiseRuntime(57);
-            want = std::min(want, faults.failWriteAfter - done);
-        }
-        DWORD put = 0;
-        if (!WriteFile(file_.get(), p + done, static_cast<DWORD>(want), &put, nullptr) || put == 0) RaiseRuntime(57);
-        ReportSpan(done, done + put, progress);
-        done += put;
-    }
+    WriteAll(file_.get(), p, n, faults.failWriteAfter, progress);
     if (faults.failFlush || !FlushFileBuffers(file_.get())) RaiseRuntime(57);
 }
 
-void StagedFile::Commit() {
+bool StagedFile::Commit() {
     file_.Close();
     if (FileFaults().failReplace) RaiseRuntime(75);
+    // Asked first: a refused replace leaves a file of the platform's own in the folder.
+    if (HeldByAnother(document_)) return false;
     if (!ReplaceFileW(document_.c_str(), name_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        const DWORD error = GetLastError();
+        if (InUse(error)) return false;
         // Without a file to replace (removed meanwhile) the new one simply takes its name.
-        if (GetLastError() != ERROR_FILE_NOT_FOUND || !MoveFileExW(name_.c_str(), document_.c_str(), MOVEFILE_WRITE_THROUGH))
+        if (error != ERROR_FILE_NOT_FOUND || !MoveFileExW(name_.c_str(), document_.c_str(), MOVEFILE_WRITE_THROUGH))
             RaiseRuntime(75);
     }
-    committed_ = true;
+    discard_ = false;
+    return true;
+}
+
+void StagedFile::WriteInPlace(HANDLE document, const uint8_t* p, int64_t n) {
+    const DocFileFaults& faults = FileFaults();
+    try {
+        LARGE_INTEGER zero{};
+        if (!SetFilePointerEx(document, zero, nullptr, FILE_BEGIN)) RaiseRuntime(57);
+        WriteAll(document, p, n, faults.failInPlaceWriteAfter, nullptr);
+        if (faults.failSetEnd || !SetEndOfFile(document)) RaiseRuntime(57);
+        if (faults.failInPlaceFlush || !FlushFileBuffers(document)) RaiseRuntime(57);
+    } catch (com::Error& e) {
+        Keep(e);
+        throw;
+    }
+    // The document's file holds the content now; a copy that cannot be removed is only a spare.
+    if (!faults.failRemoveStaged) DeleteFileW(name_.c_str());
+    discard_ = false;
+}
+
+void StagedFile::Keep(com::Error& e) {
+    discard_ = false;
+    std::wstring text = com::LoadResString(kKeptInText);
+    if (const size_t at = text.find(L"%1"); at != std::wstring::npos) text.replace(at, 2, name_);
+    else text = name_;
+    e.description += L". " + text;
 }
 
 }  // namespace k10::data

@@ -165,25 +165,34 @@ void DocHand::Save() {
         CountScope ignore(ignoreContent_);
         StagedFile staged(filePath_);
         EmitProgress(evFilePartlyWritten, n, 0, 0.0f);
+        // Listeners run inside the write and may change the content: they get a copy to write.
+        Bytes copy;
+        const bool listened = !silent() && HasSinks();
+        if (listened) copy = WithMemory([&] { return content->bytes(); });
+        const uint8_t* const bytes = listened ? copy.data() : content->bytes().data();
         {
-            // Listeners run inside the write and may change the content: they get a copy to write.
-            Bytes copy;
-            const bool listened = !silent() && HasSinks();
-            if (listened) copy = WithMemory([&] { return content->bytes(); });
             writtenMeanwhile_ = false;
             BusyScope busy(busy_);
-            staged.Write(listened ? copy.data() : content->bytes().data(), n,
-                [&](int64_t done) { EmitProgress(evFilePartlyWritten, n, done, Percentage(done, n)); });
+            staged.Write(bytes, n, [&](int64_t done) { EmitProgress(evFilePartlyWritten, n, done, Percentage(done, n)); });
         }
         // The platform cannot replace a file that is held open without shared deletion.
         file_.Close();
+        bool replaced = false;
         try {
-            staged.Commit();
+            replaced = staged.Commit();
         } catch (...) {
             Reopen();
             throw;
         }
-        Reopen();
+        try {
+            Reopen();
+        } catch (com::Error& e) {
+            if (!replaced) staged.Keep(e);
+            throw;
+        }
+        // Another program reads the file and keeps it from being replaced: the document's own
+        // handle, which may write it, takes the content in place.
+        if (!replaced) staged.WriteInPlace(file_.get(), bytes, n);
     }
     // What a listener wrote into the content during the write is not in the file.
     SetChanged(writtenMeanwhile_);

@@ -4,7 +4,8 @@
 ' the property model and its defaults, the errors of refused calls, and documents opened,
 ' edited, saved and opened again, with the files' exact bytes read back through the file
 ' system object (ANSI 1252 in both languages) once the document is closed: the file system
-' object's readers deny writers, so they cannot share a file that a document holds open.
+' object's readers deny writers, so they cannot share a file that a document holds open; a
+' small program built with the tests (hold_file) reads a file as viewers do, sharing writing.
 Option Explicit
 
 Const src = "Korvel10.DocHand"
@@ -168,7 +169,58 @@ Set f = fso.OpenTextFile(name, 8)
 f.Close
 Pass "a handler that ends closes its file"
 
+Group "saving while another program reads the file"
+' The reading program opens the file as a viewer does (read access, sharing reading and
+' writing); the document writes the content into its own handle, as the file cannot be replaced.
+Dim shell, helper, flag, beside, arch, held
+Set shell = CreateObject("WScript.Shell")
+arch = shell.ExpandEnvironmentStrings("%KORVEL10_ARCH%")
+If InStr(arch, Chr(0)) > 0 Then arch = Left(arch, InStr(arch, Chr(0)) - 1)
+helper = fso.GetAbsolutePathName(ScriptDir() & "\..\..\build\" & arch & "\tests\hold_file.exe")
+Check "the reading program is built", fso.FileExists(helper), True
+beside = root & "\read.txt"
+flag = root & "\held.flag"
+WriteFile beside, "the old content, longer than the new one"
+shell.Run """" & helper & """ """ & beside & """ """ & flag & """", 0, False
+' Waits up to 20 seconds for a file to appear (this platform's WScript.Sleep is not implemented).
+Function WaitForFile(path)
+  Dim since
+  since = Timer
+  Do While Not fso.FileExists(path) And Abs(Timer - since) < 20
+  Loop
+  WaitForFile = fso.FileExists(path)
+End Function
+Check "the other program holds the file", WaitForFile(flag), True
+c.DataString = "saved as, beside a reader"
+On Error Resume Next
+d.SaveAs beside
+CheckNoErr "SaveAs over the file it reads"
+Check "SaveAs: open, not changed", d.Status, qelDocHandStatOpen
+c.DataString = "saved beside a reader"
+d.Save
+CheckNoErr "Save while it reads the file"
+Check "Save: open, not changed", d.Status, qelDocHandStatOpen
+Set f = fso.OpenTextFile(beside, 8)
+CheckErr "still locked against writers", Empty, Empty, Empty
+On Error GoTo 0
+held = fso.FileExists(flag) And Not fso.FileExists(flag & ".free")
+Check "the reader held the file all along", held, True
+fso.DeleteFile flag
+Check "the other program let go", WaitForFile(flag & ".free"), True
 d.CloseFile
+Check "the file holds what was saved beside the reader", ReadFile(beside), "saved beside a reader"
+d.OpenFile beside
+c.DataString = "saved alone"
+d.Save
+Check "Save once the reader is gone", d.Status, qelDocHandStatOpen
+d.CloseFile
+Check "and the file holds that", ReadFile(beside), "saved alone"
+held = ""
+For Each f In fso.GetFolder(root).Files
+  If Left(f.Name, 4) = "~k10" Then held = held & f.Name & " "
+Next
+Check "no staged copy is left", held, ""
+
 Set d = Nothing
 Set c = Nothing
 On Error Resume Next
