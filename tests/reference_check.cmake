@@ -19,4 +19,5 @@ if(NOT built STREQUAL checked)
   message(FATAL_ERROR "docs/reference.md is out of date")
 endif()
 message("docs/reference.md matches the member tables")
-message("k10: the suite ran to its end")
+# The end line of every test program, on standard output.
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "k10: the suite ran to its end")
