@@ -38,8 +38,10 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg);
 // (an unallocated array when there are none). inPlace: array arguments are packed as references
 // to the caller's arrays instead of copies.
 Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace = false);
-// Stores what the handler wrote to in/out arguments into the caller's variables.
-void WriteBack(std::vector<Call::Arg>& args);
+// Stores what the handler wrote to in/out arguments into the caller's variables. raise: a value
+// that does not fit a variable's type raises runtime error 6 (overflow) or 13 once every other
+// argument is stored; otherwise such a variable keeps what it held.
+void WriteBack(std::vector<Call::Arg>& args, bool raise);
 
 // Whether arguments beyond a member's parameters go to the object or array it returns.
 bool ForwardsArguments(const Member& m);
