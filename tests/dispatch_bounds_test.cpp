@@ -60,25 +60,14 @@ Outcome Invoke(IDispatch* obj, const wchar_t* name, WORD flags, const std::vecto
         ids.push_back(id);
     }
     rg.insert(rg.end(), positional.rbegin(), positional.rend());
-    Outcome o;
-    o.argErr = UINT_MAX;
     const DISPID member = IdOf(obj, name);
     if (member == DISPID_UNKNOWN) {
+        Outcome o;
         o.hr = DISP_E_UNKNOWNNAME;
         return o;
     }
     DISPPARAMS dp{rg.data(), ids.empty() ? nullptr : ids.data(), static_cast<UINT>(rg.size()), static_cast<UINT>(ids.size())};
-    EXCEPINFO ei{};
-    o.hr = obj->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, o.value.ptr(), &ei, &o.argErr);
-    if (o.hr == DISP_E_EXCEPTION) {
-        o.number = ei.scode;
-        o.source = ei.bstrSource ? ei.bstrSource : L"";
-        o.description = ei.bstrDescription ? ei.bstrDescription : L"";
-    }
-    SysFreeString(ei.bstrSource);
-    SysFreeString(ei.bstrDescription);
-    SysFreeString(ei.bstrHelpFile);
-    return o;
+    return TryParams(obj, member, flags, dp, UINT_MAX);  // UINT_MAX: argErr not set
 }
 
 // The objects the tables call, in a known state.
@@ -165,8 +154,7 @@ TEST(DispatchBounds, NamedArgumentIds) {
         {"one parameter: id equal to the count", NewCounter, L"Increment", kCall, {}, {{1, two}}, DISP_E_PARAMNOTFOUND},
         {"one parameter: id beyond the count", NewCounter, L"Increment", kCall, {}, {{2, two}}, DISP_E_PARAMNOTFOUND},
         {"two required: both named", NewGlobal, L"FinalizeString", kCall, {}, {{1, dot}, {0, kA}}, S_OK, L"a."},
-        {"two required: id equal to the count", NewGlobal, L"FinalizeString", kCall, {kA, dot}, {{2, dot}},
-            DISP_E_PARAMNOTFOUND},
+        {"two required: id equal to the count", NewGlobal, L"FinalizeString", kCall, {kA, dot}, {{2, dot}}, DISP_E_PARAMNOTFOUND},
         {"two required: one named, one left out", NewGlobal, L"FinalizeString", kCall, {}, {{1, dot}}, DISP_E_BADPARAMCOUNT},
         // The parameter array cannot be named: its id is the count of the other parameters.
         {"parameter array: its own id", NewGlobal, L"Max", kCall, {one}, {{0, two}}, DISP_E_PARAMNOTFOUND},
@@ -200,15 +188,12 @@ TEST(DispatchBounds, PropertyPutValue) {
         {"indexed put, index left out", SeededList, L"Item", kPut, {}, {{DISPID_PROPERTYPUT, z}}, DISP_E_BADPARAMCOUNT},
         {"indexed put, one index too many", SeededList, L"Item", kPut, {one, two}, {{DISPID_PROPERTYPUT, z}},
             DISP_E_BADPARAMCOUNT},
-        {"indexed put, index by name", SeededList, L"Item", kPut, {}, {{DISPID_PROPERTYPUT, z}, {0, one}},
-            DISP_E_PARAMNOTFOUND},
+        {"indexed put, index by name", SeededList, L"Item", kPut, {}, {{DISPID_PROPERTYPUT, z}, {0, one}}, DISP_E_PARAMNOTFOUND},
         {"indexed put, index missing in place", SeededList, L"Item", kPut, {kMissing}, {{DISPID_PROPERTYPUT, z}},
             DISP_E_PARAMNOTOPTIONAL},
         {"indexed put read as a get", SeededList, L"Item", kCall, {two}, {{DISPID_PROPERTYPUT, z}}, DISP_E_PARAMNOTFOUND},
-        {"two indexes", NewBuffer, L"RangeString", kPut, {two, two}, {{DISPID_PROPERTYPUT, xy}}, S_OK, L"aXYdef",
-            L"DataString"},
-        {"two indexes, one left out", NewBuffer, L"RangeString", kPut, {two}, {{DISPID_PROPERTYPUT, xy}},
-            DISP_E_BADPARAMCOUNT},
+        {"two indexes", NewBuffer, L"RangeString", kPut, {two, two}, {{DISPID_PROPERTYPUT, xy}}, S_OK, L"aXYdef", L"DataString"},
+        {"two indexes, one left out", NewBuffer, L"RangeString", kPut, {two}, {{DISPID_PROPERTYPUT, xy}}, DISP_E_BADPARAMCOUNT},
     });
 }
 
@@ -242,8 +227,7 @@ TEST(DispatchBounds, ArgumentCounts) {
         {"object result: 1 goes to its default member", SeededList, L"Items", kCall, {two}, {}, S_OK, L"y"},
         {"object result: 2 are too many for its default member", SeededList, L"Items", kCall, {one, two}, {},
             DISP_E_BADPARAMCOUNT},
-        {"object result: named arguments are not passed on", SeededList, L"Items", kCall, {}, {{0, one}},
-            DISP_E_PARAMNOTFOUND},
+        {"object result: named arguments are not passed on", SeededList, L"Items", kCall, {}, {{0, one}}, DISP_E_PARAMNOTFOUND},
     });
 }
 
@@ -254,16 +238,16 @@ TEST(DispatchBounds, BindingFailuresNameTheArgument) {
     RunEdges({
         {"last positional", SeededList, L"AddItem", kCall, {kA, word}, {}, DISP_E_TYPEMISMATCH, nullptr, nullptr, 0u},
         {"first positional", SeededList, L"AddItem", kCall, {list, one}, {}, DISP_E_TYPEMISMATCH, nullptr, nullptr, 1u},
-        {"named, first in rgvarg", SeededList, L"AddItem", kCall, {}, {{1, word}, {0, kA}}, DISP_E_TYPEMISMATCH, nullptr,
-            nullptr, 0u},
+        {"named, first in rgvarg", SeededList, L"AddItem", kCall, {}, {{1, word}, {0, kA}}, DISP_E_TYPEMISMATCH, nullptr, nullptr,
+            0u},
         {"named, second in rgvarg", SeededList, L"AddItem", kCall, {}, {{0, kA}, {1, word}}, DISP_E_TYPEMISMATCH, nullptr,
             nullptr, 1u},
-        {"named after a positional one", SeededList, L"AddItem", kCall, {kA}, {{1, word}}, DISP_E_TYPEMISMATCH, nullptr,
-            nullptr, 0u},
+        {"named after a positional one", SeededList, L"AddItem", kCall, {kA}, {{1, word}}, DISP_E_TYPEMISMATCH, nullptr, nullptr,
+            0u},
         {"overflow", NewCounter, L"Increment", kCall, {big}, {}, DISP_E_OVERFLOW, nullptr, nullptr, 0u},
         {"put value", NewCounter, L"Value", kPut, {}, {{DISPID_PROPERTYPUT, word}}, DISP_E_TYPEMISMATCH, nullptr, nullptr, 0u},
-        {"index of a put", SeededList, L"Item", kPut, {word}, {{DISPID_PROPERTYPUT, kA}}, DISP_E_TYPEMISMATCH, nullptr,
-            nullptr, 1u},
+        {"index of a put", SeededList, L"Item", kPut, {word}, {{DISPID_PROPERTYPUT, kA}}, DISP_E_TYPEMISMATCH, nullptr, nullptr,
+            1u},
         {"16-bit overflow", NewGlobal, L"GetSubDir", kCall, {kA, Variant(40000)}, {}, DISP_E_OVERFLOW, nullptr, nullptr, 0u},
     });
 }
@@ -326,11 +310,15 @@ TEST(DispatchBounds, EveryArgumentTypeByValueAndByReference) {
         {"EMPTY", [] { return Variant(); }, L"0", L"", L"0", L"0", L"0"},
         {"NULL", [] { return Variant::null(); }, kMismatch, kMismatch, kMismatch, kMismatch, kMismatch},
         {"DISPATCH with a default member", [seven] { return Variant(seven().get()); }, L"7", L"7", L"-1", L"7", L"7"},
-        {"DISPATCH Nothing", [] { return Variant(static_cast<IDispatch*>(nullptr)); }, kMismatch, kMismatch, kMismatch,
+        {"DISPATCH Nothing", [] { return Variant(static_cast<IDispatch*>(nullptr)); }, kMismatch, kMismatch, kMismatch, kMismatch,
+            kMismatch},
+        {"UNKNOWN", [expression] { return Variant(static_cast<IUnknown*>(expression().get())); }, kMismatch, kMismatch, kMismatch,
             kMismatch, kMismatch},
-        {"UNKNOWN", [expression] { return Variant(static_cast<IUnknown*>(expression().get())); }, kMismatch, kMismatch,
-            kMismatch, kMismatch, kMismatch},
-        {"array", [] { return Array({1, 2}); }, kMismatch, kMismatch, kMismatch, kMismatch, kMismatch},
+        {"array",
+            [] {
+                return Array({1, 2});
+            },
+            kMismatch, kMismatch, kMismatch, kMismatch, kMismatch},
     };
     const std::vector<Column> columns = {
         {"long", NewCounter, L"Value", {}, &TypeRow::asLong},
@@ -346,7 +334,7 @@ TEST(DispatchBounds, EveryArgumentTypeByValueAndByReference) {
                 Variant arg = r.make();
                 if (how == 1 && (arg.vt() == VT_EMPTY || arg.vt() == VT_NULL)) continue;  // no such reference
                 SCOPED_TRACE(std::string(r.what) + " to a " + c.type + " parameter " +
-                             (how == 0   ? "by value"
+                             (how == 0      ? "by value"
                                  : how == 1 ? "by reference"
                                             : "by a Variant reference"));
                 auto obj = c.make();
@@ -416,15 +404,14 @@ TEST(DispatchBounds, InOutArgumentsAreWrittenBackInTheCallersType) {
             After{VT_I4, L"-32769"}},
         {"Decr UI1 below 0", L"Decr", [] { return Variant(uint8_t{0}); }, {}, failed(overflow, VT_UI1, L"0"),
             After{VT_I2, L"-1"}},
-        {"Decr I4 below its range", L"Decr", [] { return Variant(int32_t{INT_MIN}); }, {}, failed(overflow, VT_I4, L"-2147483648"),
-            After{VT_R8, L"-2147483649"}},
+        {"Decr I4 below its range", L"Decr", [] { return Variant(int32_t{INT_MIN}); }, {},
+            failed(overflow, VT_I4, L"-2147483648"), After{VT_R8, L"-2147483649"}},
         {"TransformPArray Found BOOL", L"TransformPArray", [] { return Variant(false); }, {}, {VT_BOOL, L"-1"}},
         {"TransformPArray Found I4", L"TransformPArray", [] { return Variant(int32_t{0}); }, {}, {VT_I4, L"-1"},
             After{VT_BOOL, L"-1"}},
         {"TransformPArray Found I2", L"TransformPArray", [] { return Variant(int16_t{0}); }, {}, {VT_I2, L"-1"},
             After{VT_BOOL, L"-1"}},
-        {"TransformPArray Found R8", L"TransformPArray", [] { return Variant(0.0); }, {}, {VT_R8, L"-1"},
-            After{VT_BOOL, L"-1"}},
+        {"TransformPArray Found R8", L"TransformPArray", [] { return Variant(0.0); }, {}, {VT_R8, L"-1"}, After{VT_BOOL, L"-1"}},
         {"TransformPArray Found UI1", L"TransformPArray", [] { return Variant(uint8_t{0}); }, {}, {VT_UI1, L"255"},
             After{VT_BOOL, L"-1"}},
         {"TransformPArray Found BSTR word", L"TransformPArray", [] { return Variant(L"no"); }, {},
