@@ -87,29 +87,40 @@ Ptr<IDispatch> NewBuffer() {
 using Make = Ptr<IDispatch> (*)();
 using Named = std::vector<std::pair<DISPID, Variant>>;
 
-// A call and what it answers. With S_OK, `shows` is the text of the call's result, or of the
-// property `readBack` read afterwards; for a binding failure, argErr is the rgvarg index named.
+// An object to call, and the property that shows its state (none for Global).
+struct Target {
+    Make make;
+    const wchar_t* state;
+};
+const Target kList{SeededList, L"ListString"}, kCounter{NewCounter, L"Value"}, kBuffer{NewBuffer, L"DataString"},
+    kGlobal{NewGlobal, nullptr};
+
+// A call and what it answers. With S_OK, `shows` is the text of the call's result, or, for a
+// call without one, of the target's state afterwards; a failed call leaves the state as it was
+// and, failing to bind an argument, names its rgvarg index in argErr.
 struct Edge {
     const char* what;
-    Make make;
+    const Target& target;
     const wchar_t* member;
     WORD flags;
     std::vector<Variant> positional;
     Named named;
     HRESULT hr;
     const wchar_t* shows = nullptr;
-    const wchar_t* readBack = nullptr;
     std::optional<UINT> argErr{};
 };
+
+std::wstring StateOf(IDispatch* obj, const Target& t) { return t.state ? Str(Call(obj, t.state)) : L""; }
 
 void RunEdges(const std::vector<Edge>& edges) {
     for (const Edge& e : edges) {
         SCOPED_TRACE(e.what);
-        auto obj = e.make();
+        auto obj = e.target.make();
         std::vector<VARIANT> pos;
         for (const Variant& v : e.positional) pos.push_back(v.raw());
         std::vector<std::pair<DISPID, VARIANT>> named;
         for (const auto& [id, v] : e.named) named.emplace_back(id, v.raw());
+        const std::wstring before = StateOf(obj.get(), e.target);
         Outcome o = Invoke(obj.get(), e.member, e.flags, pos, named);
         EXPECT_EQ(o.hr, e.hr) << std::hex << o.hr << " " << Narrow(o.description);
         if (e.argErr) {
@@ -117,8 +128,9 @@ void RunEdges(const std::vector<Edge>& edges) {
         }
         if (o.hr != S_OK) {
             EXPECT_EQ(o.value.vt(), VT_EMPTY) << "a failed call returns no value";
+            EXPECT_EQ(Narrow(StateOf(obj.get(), e.target)), Narrow(before)) << "nor changes anything";
         } else if (e.shows) {
-            EXPECT_EQ(Narrow(Str(e.readBack ? Call(obj.get(), e.readBack) : o.value)), Narrow(e.shows));
+            EXPECT_EQ(Narrow(o.value.vt() == VT_EMPTY ? StateOf(obj.get(), e.target) : Str(o.value)), Narrow(e.shows));
         }
     }
 }
@@ -134,33 +146,32 @@ const Variant kMissing = Variant::missing();
 TEST(DispatchBounds, NamedArgumentIds) {
     const Variant one(1), two(2), dot(L".");
     RunEdges({
-        {"Item by name (id 0)", SeededList, L"AddItem", kCall, {}, {{0, kA}}, S_OK, L"x y a", L"ListString"},
-        {"Index by name (id 1) after Item by position", SeededList, L"AddItem", kCall, {kA}, {{1, one}}, S_OK, L"a x y",
-            L"ListString"},
-        {"both by name, last first", SeededList, L"AddItem", kCall, {}, {{1, two}, {0, kA}}, S_OK, L"x a y", L"ListString"},
-        {"id -1", SeededList, L"AddItem", kCall, {kA}, {{-1, one}}, DISP_E_PARAMNOTFOUND},
-        {"id -1 alone", SeededList, L"AddItem", kCall, {}, {{-1, kA}}, DISP_E_PARAMNOTFOUND},
-        {"id equal to the parameter count", SeededList, L"AddItem", kCall, {kA}, {{2, one}}, DISP_E_PARAMNOTFOUND},
-        {"id one beyond the count", SeededList, L"AddItem", kCall, {kA}, {{3, one}}, DISP_E_PARAMNOTFOUND},
-        {"id INT_MAX", SeededList, L"AddItem", kCall, {kA}, {{INT_MAX, one}}, DISP_E_PARAMNOTFOUND},
-        {"id INT_MIN", SeededList, L"AddItem", kCall, {kA}, {{INT_MIN, one}}, DISP_E_PARAMNOTFOUND},
-        {"the same id twice", SeededList, L"AddItem", kCall, {}, {{0, kA}, {0, kA}}, DISP_E_PARAMNOTFOUND},
-        {"Index twice", SeededList, L"AddItem", kCall, {kA}, {{1, one}, {1, two}}, DISP_E_PARAMNOTFOUND},
-        {"Item by position and by name", SeededList, L"AddItem", kCall, {kA}, {{0, kA}}, DISP_E_PARAMNOTFOUND},
-        {"only the optional one named: Item left out", SeededList, L"AddItem", kCall, {}, {{1, one}}, DISP_E_BADPARAMCOUNT},
-        {"DISPID_PROPERTYPUT on a method call", SeededList, L"AddItem", kCall, {kA}, {{DISPID_PROPERTYPUT, one}},
+        {"Item by name (id 0)", kList, L"AddItem", kCall, {}, {{0, kA}}, S_OK, L"x y a"},
+        {"Index by name (id 1) after Item by position", kList, L"AddItem", kCall, {kA}, {{1, one}}, S_OK, L"a x y"},
+        {"both by name, last first", kList, L"AddItem", kCall, {}, {{1, two}, {0, kA}}, S_OK, L"x a y"},
+        {"id -1", kList, L"AddItem", kCall, {kA}, {{-1, one}}, DISP_E_PARAMNOTFOUND},
+        {"id -1 alone", kList, L"AddItem", kCall, {}, {{-1, kA}}, DISP_E_PARAMNOTFOUND},
+        {"id equal to the parameter count", kList, L"AddItem", kCall, {kA}, {{2, one}}, DISP_E_PARAMNOTFOUND},
+        {"id one beyond the count", kList, L"AddItem", kCall, {kA}, {{3, one}}, DISP_E_PARAMNOTFOUND},
+        {"id INT_MAX", kList, L"AddItem", kCall, {kA}, {{INT_MAX, one}}, DISP_E_PARAMNOTFOUND},
+        {"id INT_MIN", kList, L"AddItem", kCall, {kA}, {{INT_MIN, one}}, DISP_E_PARAMNOTFOUND},
+        {"the same id twice", kList, L"AddItem", kCall, {}, {{0, kA}, {0, kA}}, DISP_E_PARAMNOTFOUND},
+        {"Index twice", kList, L"AddItem", kCall, {kA}, {{1, one}, {1, two}}, DISP_E_PARAMNOTFOUND},
+        {"Item by position and by name", kList, L"AddItem", kCall, {kA}, {{0, kA}}, DISP_E_PARAMNOTFOUND},
+        {"only the optional one named: Item left out", kList, L"AddItem", kCall, {}, {{1, one}}, DISP_E_BADPARAMCOUNT},
+        {"DISPID_PROPERTYPUT on a method call", kList, L"AddItem", kCall, {kA}, {{DISPID_PROPERTYPUT, one}},
             DISP_E_PARAMNOTFOUND},
-        {"one parameter: id 0", NewCounter, L"Increment", kCall, {}, {{0, two}}, S_OK, L"2", L"Value"},
-        {"one parameter: id equal to the count", NewCounter, L"Increment", kCall, {}, {{1, two}}, DISP_E_PARAMNOTFOUND},
-        {"one parameter: id beyond the count", NewCounter, L"Increment", kCall, {}, {{2, two}}, DISP_E_PARAMNOTFOUND},
-        {"two required: both named", NewGlobal, L"FinalizeString", kCall, {}, {{1, dot}, {0, kA}}, S_OK, L"a."},
-        {"two required: id equal to the count", NewGlobal, L"FinalizeString", kCall, {kA, dot}, {{2, dot}}, DISP_E_PARAMNOTFOUND},
-        {"two required: one named, one left out", NewGlobal, L"FinalizeString", kCall, {}, {{1, dot}}, DISP_E_BADPARAMCOUNT},
+        {"one parameter: id 0", kCounter, L"Increment", kCall, {}, {{0, two}}, S_OK, L"2"},
+        {"one parameter: id equal to the count", kCounter, L"Increment", kCall, {}, {{1, two}}, DISP_E_PARAMNOTFOUND},
+        {"one parameter: id beyond the count", kCounter, L"Increment", kCall, {}, {{2, two}}, DISP_E_PARAMNOTFOUND},
+        {"two required: both named", kGlobal, L"FinalizeString", kCall, {}, {{1, dot}, {0, kA}}, S_OK, L"a."},
+        {"two required: id equal to the count", kGlobal, L"FinalizeString", kCall, {kA, dot}, {{2, dot}}, DISP_E_PARAMNOTFOUND},
+        {"two required: one named, one left out", kGlobal, L"FinalizeString", kCall, {}, {{1, dot}}, DISP_E_BADPARAMCOUNT},
         // The parameter array cannot be named: its id is the count of the other parameters.
-        {"parameter array: its own id", NewGlobal, L"Max", kCall, {one}, {{0, two}}, DISP_E_PARAMNOTFOUND},
-        {"parameter array: its own id alone", NewGlobal, L"Max", kCall, {}, {{0, two}}, DISP_E_PARAMNOTFOUND},
-        {"parameter array: id beyond", NewGlobal, L"Max", kCall, {one}, {{1, two}}, DISP_E_PARAMNOTFOUND},
-        {"parameter array: id -1", NewGlobal, L"Max", kCall, {one}, {{-1, two}}, DISP_E_PARAMNOTFOUND},
+        {"parameter array: its own id", kGlobal, L"Max", kCall, {one}, {{0, two}}, DISP_E_PARAMNOTFOUND},
+        {"parameter array: its own id alone", kGlobal, L"Max", kCall, {}, {{0, two}}, DISP_E_PARAMNOTFOUND},
+        {"parameter array: id beyond", kGlobal, L"Max", kCall, {one}, {{1, two}}, DISP_E_PARAMNOTFOUND},
+        {"parameter array: id -1", kGlobal, L"Max", kCall, {one}, {{-1, two}}, DISP_E_PARAMNOTFOUND},
     });
 }
 
@@ -169,31 +180,30 @@ TEST(DispatchBounds, NamedArgumentIds) {
 TEST(DispatchBounds, PropertyPutValue) {
     const Variant one(1), two(2), five(5), z(L"z"), xy(L"XY");
     RunEdges({
-        {"named put value", NewCounter, L"Value", kPut, {}, {{DISPID_PROPERTYPUT, five}}, S_OK, L"5", L"Value"},
-        {"put value without DISPID_PROPERTYPUT", NewCounter, L"Value", kPut, {five}, {}, S_OK, L"5", L"Value"},
-        {"put value by reference kind", NewCounter, L"Value", DISPATCH_PROPERTYPUTREF, {}, {{DISPID_PROPERTYPUT, five}}, S_OK,
-            L"5", L"Value"},
-        {"put without any argument", NewCounter, L"Value", kPut, {}, {}, DISP_E_BADPARAMCOUNT},
-        {"put value named with another id", NewCounter, L"Value", kPut, {}, {{0, five}}, DISP_E_PARAMNOTFOUND},
-        {"put value named twice", NewCounter, L"Value", kPut, {}, {{DISPID_PROPERTYPUT, five}, {DISPID_PROPERTYPUT, five}},
+        {"named put value", kCounter, L"Value", kPut, {}, {{DISPID_PROPERTYPUT, five}}, S_OK, L"5"},
+        {"put value without DISPID_PROPERTYPUT", kCounter, L"Value", kPut, {five}, {}, S_OK, L"5"},
+        {"put value by reference kind", kCounter, L"Value", DISPATCH_PROPERTYPUTREF, {}, {{DISPID_PROPERTYPUT, five}}, S_OK,
+            L"5"},
+        {"put without any argument", kCounter, L"Value", kPut, {}, {}, DISP_E_BADPARAMCOUNT},
+        {"put value named with another id", kCounter, L"Value", kPut, {}, {{0, five}}, DISP_E_PARAMNOTFOUND},
+        {"put value named twice", kCounter, L"Value", kPut, {}, {{DISPID_PROPERTYPUT, five}, {DISPID_PROPERTYPUT, five}},
             DISP_E_PARAMNOTFOUND},
-        {"a second argument without a name", NewCounter, L"Value", kPut, {one, five}, {}, DISP_E_BADPARAMCOUNT},
-        {"a second argument beside the named value", NewCounter, L"Value", kPut, {one}, {{DISPID_PROPERTYPUT, five}},
+        {"a second argument without a name", kCounter, L"Value", kPut, {one, five}, {}, DISP_E_BADPARAMCOUNT},
+        {"a second argument beside the named value", kCounter, L"Value", kPut, {one}, {{DISPID_PROPERTYPUT, five}},
             DISP_E_BADPARAMCOUNT},
-        {"DISPID_PROPERTYPUT without a put flag", NewCounter, L"Value", kCall, {}, {{DISPID_PROPERTYPUT, five}},
+        {"DISPID_PROPERTYPUT without a put flag", kCounter, L"Value", kCall, {}, {{DISPID_PROPERTYPUT, five}},
             DISP_E_PARAMNOTFOUND},
-        {"put of a read-only property", SeededList, L"Count", kPut, {}, {{DISPID_PROPERTYPUT, five}}, DISP_E_MEMBERNOTFOUND},
-        {"indexed put, value named", SeededList, L"Item", kPut, {two}, {{DISPID_PROPERTYPUT, z}}, S_OK, L"x z", L"ListString"},
-        {"indexed put, value last by position", SeededList, L"Item", kPut, {one, z}, {}, S_OK, L"z y", L"ListString"},
-        {"indexed put, index left out", SeededList, L"Item", kPut, {}, {{DISPID_PROPERTYPUT, z}}, DISP_E_BADPARAMCOUNT},
-        {"indexed put, one index too many", SeededList, L"Item", kPut, {one, two}, {{DISPID_PROPERTYPUT, z}},
-            DISP_E_BADPARAMCOUNT},
-        {"indexed put, index by name", SeededList, L"Item", kPut, {}, {{DISPID_PROPERTYPUT, z}, {0, one}}, DISP_E_PARAMNOTFOUND},
-        {"indexed put, index missing in place", SeededList, L"Item", kPut, {kMissing}, {{DISPID_PROPERTYPUT, z}},
+        {"put of a read-only property", kList, L"Count", kPut, {}, {{DISPID_PROPERTYPUT, five}}, DISP_E_MEMBERNOTFOUND},
+        {"indexed put, value named", kList, L"Item", kPut, {two}, {{DISPID_PROPERTYPUT, z}}, S_OK, L"x z"},
+        {"indexed put, value last by position", kList, L"Item", kPut, {one, z}, {}, S_OK, L"z y"},
+        {"indexed put, index left out", kList, L"Item", kPut, {}, {{DISPID_PROPERTYPUT, z}}, DISP_E_BADPARAMCOUNT},
+        {"indexed put, one index too many", kList, L"Item", kPut, {one, two}, {{DISPID_PROPERTYPUT, z}}, DISP_E_BADPARAMCOUNT},
+        {"indexed put, index by name", kList, L"Item", kPut, {}, {{DISPID_PROPERTYPUT, z}, {0, one}}, DISP_E_PARAMNOTFOUND},
+        {"indexed put, index missing in place", kList, L"Item", kPut, {kMissing}, {{DISPID_PROPERTYPUT, z}},
             DISP_E_PARAMNOTOPTIONAL},
-        {"indexed put read as a get", SeededList, L"Item", kCall, {two}, {{DISPID_PROPERTYPUT, z}}, DISP_E_PARAMNOTFOUND},
-        {"two indexes", NewBuffer, L"RangeString", kPut, {two, two}, {{DISPID_PROPERTYPUT, xy}}, S_OK, L"aXYdef", L"DataString"},
-        {"two indexes, one left out", NewBuffer, L"RangeString", kPut, {two}, {{DISPID_PROPERTYPUT, xy}}, DISP_E_BADPARAMCOUNT},
+        {"indexed put read as a get", kList, L"Item", kCall, {two}, {{DISPID_PROPERTYPUT, z}}, DISP_E_PARAMNOTFOUND},
+        {"two indexes", kBuffer, L"RangeString", kPut, {two, two}, {{DISPID_PROPERTYPUT, xy}}, S_OK, L"aXYdef"},
+        {"two indexes, one left out", kBuffer, L"RangeString", kPut, {two}, {{DISPID_PROPERTYPUT, xy}}, DISP_E_BADPARAMCOUNT},
     });
 }
 
@@ -204,30 +214,29 @@ TEST(DispatchBounds, ArgumentCounts) {
     std::vector<Variant> many;
     for (int32_t i = 1; i <= 40; ++i) many.emplace_back(i);
     RunEdges({
-        {"optional only: 0", NewCounter, L"Increment", kCall, {}, {}, S_OK, L"1", L"Value"},
-        {"optional only: 1", NewCounter, L"Increment", kCall, {three}, {}, S_OK, L"3", L"Value"},
-        {"optional only: 1, missing", NewCounter, L"Increment", kCall, {kMissing}, {}, S_OK, L"1", L"Value"},
-        {"optional only: 2", NewCounter, L"Increment", kCall, {one, two}, {}, DISP_E_BADPARAMCOUNT},
-        {"required and optional: 0", SeededList, L"AddItem", kCall, {}, {}, DISP_E_BADPARAMCOUNT},
-        {"required and optional: 1", SeededList, L"AddItem", kCall, {kA}, {}, S_OK, L"x y a", L"ListString"},
-        {"required and optional: 2", SeededList, L"AddItem", kCall, {kA, one}, {}, S_OK, L"a x y", L"ListString"},
-        {"required and optional: 3", SeededList, L"AddItem", kCall, {kA, one, two}, {}, DISP_E_BADPARAMCOUNT},
-        {"required missing in place", SeededList, L"AddItem", kCall, {kMissing, one}, {}, DISP_E_PARAMNOTOPTIONAL},
-        {"two required: 0", NewGlobal, L"FinalizeString", kCall, {}, {}, DISP_E_BADPARAMCOUNT},
-        {"two required: 1", NewGlobal, L"FinalizeString", kCall, {kA}, {}, DISP_E_BADPARAMCOUNT},
-        {"two required: 2", NewGlobal, L"FinalizeString", kCall, {kA, dot}, {}, S_OK, L"a."},
-        {"two required: 3", NewGlobal, L"FinalizeString", kCall, {kA, dot, dot}, {}, DISP_E_BADPARAMCOUNT},
-        {"parameter array: 1", NewGlobal, L"Max", kCall, {two}, {}, S_OK, L"2"},
-        {"parameter array: 3", NewGlobal, L"Max", kCall, {two, three, one}, {}, S_OK, L"3"},
-        {"parameter array: 40", NewGlobal, L"Max", kCall, many, {}, S_OK, L"40"},
-        {"no parameters: 0", SeededList, L"Count", kCall, {}, {}, S_OK, L"2"},
-        {"no parameters, text result: 1", SeededList, L"Delimiter", kCall, {one}, {}, DISP_E_BADPARAMCOUNT},
-        {"no parameters, no result: 1", SeededList, L"Clear", kCall, {one}, {}, DISP_E_BADPARAMCOUNT},
-        {"no parameters, number result: 1", SeededList, L"Count", kCall, {one}, {}, DISP_E_BADPARAMCOUNT},
-        {"object result: 1 goes to its default member", SeededList, L"Items", kCall, {two}, {}, S_OK, L"y"},
-        {"object result: 2 are too many for its default member", SeededList, L"Items", kCall, {one, two}, {},
-            DISP_E_BADPARAMCOUNT},
-        {"object result: named arguments are not passed on", SeededList, L"Items", kCall, {}, {{0, one}}, DISP_E_PARAMNOTFOUND},
+        {"optional only: 0", kCounter, L"Increment", kCall, {}, {}, S_OK, L"1"},
+        {"optional only: 1", kCounter, L"Increment", kCall, {three}, {}, S_OK, L"3"},
+        {"optional only: 1, missing", kCounter, L"Increment", kCall, {kMissing}, {}, S_OK, L"1"},
+        {"optional only: 2", kCounter, L"Increment", kCall, {one, two}, {}, DISP_E_BADPARAMCOUNT},
+        {"required and optional: 0", kList, L"AddItem", kCall, {}, {}, DISP_E_BADPARAMCOUNT},
+        {"required and optional: 1", kList, L"AddItem", kCall, {kA}, {}, S_OK, L"x y a"},
+        {"required and optional: 2", kList, L"AddItem", kCall, {kA, one}, {}, S_OK, L"a x y"},
+        {"required and optional: 3", kList, L"AddItem", kCall, {kA, one, two}, {}, DISP_E_BADPARAMCOUNT},
+        {"required missing in place", kList, L"AddItem", kCall, {kMissing, one}, {}, DISP_E_PARAMNOTOPTIONAL},
+        {"two required: 0", kGlobal, L"FinalizeString", kCall, {}, {}, DISP_E_BADPARAMCOUNT},
+        {"two required: 1", kGlobal, L"FinalizeString", kCall, {kA}, {}, DISP_E_BADPARAMCOUNT},
+        {"two required: 2", kGlobal, L"FinalizeString", kCall, {kA, dot}, {}, S_OK, L"a."},
+        {"two required: 3", kGlobal, L"FinalizeString", kCall, {kA, dot, dot}, {}, DISP_E_BADPARAMCOUNT},
+        {"parameter array: 1", kGlobal, L"Max", kCall, {two}, {}, S_OK, L"2"},
+        {"parameter array: 3", kGlobal, L"Max", kCall, {two, three, one}, {}, S_OK, L"3"},
+        {"parameter array: 40", kGlobal, L"Max", kCall, many, {}, S_OK, L"40"},
+        {"no parameters: 0", kList, L"Count", kCall, {}, {}, S_OK, L"2"},
+        {"no parameters, text result: 1", kList, L"Delimiter", kCall, {one}, {}, DISP_E_BADPARAMCOUNT},
+        {"no parameters, no result: 1", kList, L"Clear", kCall, {one}, {}, DISP_E_BADPARAMCOUNT},
+        {"no parameters, number result: 1", kList, L"Count", kCall, {one}, {}, DISP_E_BADPARAMCOUNT},
+        {"object result: 1 goes to its default member", kList, L"Items", kCall, {two}, {}, S_OK, L"y"},
+        {"object result: 2 are too many for its default member", kList, L"Items", kCall, {one, two}, {}, DISP_E_BADPARAMCOUNT},
+        {"object result: named arguments are not passed on", kList, L"Items", kCall, {}, {{0, one}}, DISP_E_PARAMNOTFOUND},
     });
 }
 
@@ -236,19 +245,15 @@ TEST(DispatchBounds, BindingFailuresNameTheArgument) {
     auto other = Create(L"List");
     const Variant one(1), word(L"zz"), big(3e10), list(other.get());
     RunEdges({
-        {"last positional", SeededList, L"AddItem", kCall, {kA, word}, {}, DISP_E_TYPEMISMATCH, nullptr, nullptr, 0u},
-        {"first positional", SeededList, L"AddItem", kCall, {list, one}, {}, DISP_E_TYPEMISMATCH, nullptr, nullptr, 1u},
-        {"named, first in rgvarg", SeededList, L"AddItem", kCall, {}, {{1, word}, {0, kA}}, DISP_E_TYPEMISMATCH, nullptr, nullptr,
-            0u},
-        {"named, second in rgvarg", SeededList, L"AddItem", kCall, {}, {{0, kA}, {1, word}}, DISP_E_TYPEMISMATCH, nullptr,
-            nullptr, 1u},
-        {"named after a positional one", SeededList, L"AddItem", kCall, {kA}, {{1, word}}, DISP_E_TYPEMISMATCH, nullptr, nullptr,
-            0u},
-        {"overflow", NewCounter, L"Increment", kCall, {big}, {}, DISP_E_OVERFLOW, nullptr, nullptr, 0u},
-        {"put value", NewCounter, L"Value", kPut, {}, {{DISPID_PROPERTYPUT, word}}, DISP_E_TYPEMISMATCH, nullptr, nullptr, 0u},
-        {"index of a put", SeededList, L"Item", kPut, {word}, {{DISPID_PROPERTYPUT, kA}}, DISP_E_TYPEMISMATCH, nullptr, nullptr,
-            1u},
-        {"16-bit overflow", NewGlobal, L"GetSubDir", kCall, {kA, Variant(40000)}, {}, DISP_E_OVERFLOW, nullptr, nullptr, 0u},
+        {"last positional", kList, L"AddItem", kCall, {kA, word}, {}, DISP_E_TYPEMISMATCH, nullptr, 0u},
+        {"first positional", kList, L"AddItem", kCall, {list, one}, {}, DISP_E_TYPEMISMATCH, nullptr, 1u},
+        {"named, first in rgvarg", kList, L"AddItem", kCall, {}, {{1, word}, {0, kA}}, DISP_E_TYPEMISMATCH, nullptr, 0u},
+        {"named, second in rgvarg", kList, L"AddItem", kCall, {}, {{0, kA}, {1, word}}, DISP_E_TYPEMISMATCH, nullptr, 1u},
+        {"named after a positional one", kList, L"AddItem", kCall, {kA}, {{1, word}}, DISP_E_TYPEMISMATCH, nullptr, 0u},
+        {"overflow", kCounter, L"Increment", kCall, {big}, {}, DISP_E_OVERFLOW, nullptr, 0u},
+        {"put value", kCounter, L"Value", kPut, {}, {{DISPID_PROPERTYPUT, word}}, DISP_E_TYPEMISMATCH, nullptr, 0u},
+        {"index of a put", kList, L"Item", kPut, {word}, {{DISPID_PROPERTYPUT, kA}}, DISP_E_TYPEMISMATCH, nullptr, 1u},
+        {"16-bit overflow", kGlobal, L"GetSubDir", kCall, {kA, Variant(40000)}, {}, DISP_E_OVERFLOW, nullptr, 0u},
     });
 }
 
