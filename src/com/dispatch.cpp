@@ -75,6 +75,7 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
         if (HRESULT hr = PlaceArguments(*m, *params, place); FAILED(hr)) {
             if (hr == DISP_E_BADPARAMCOUNT && ForwardsArguments(*m))
                 return ForwardToResult(disp(), id, lcid, *params, result, excep, argErr);
+            if (hr == DISP_E_PARAMNOTFOUND && argErr) *argErr = place.argErr;
             return hr;
         }
         BindArguments(*m, *params, place, call.args());

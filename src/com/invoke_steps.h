@@ -25,11 +25,12 @@ struct Placement {
     std::vector<VARIANT*> given;
     std::vector<UINT> index;
     size_t posSlots = 0;
+    UINT argErr = 0;  // with DISP_E_PARAMNOTFOUND: the rgvarg index of the named argument refused
 };
 
 // Assigns the caller's positional, named and put-value arguments to the member's parameters.
-// Failures are answered as HRESULTs without argErr; DISP_E_BADPARAMCOUNT for a member without a
-// parameter array means more positional arguments than it takes.
+// Failures are answered as HRESULTs (DISP_E_PARAMNOTFOUND with out.argErr); DISP_E_BADPARAMCOUNT
+// for a member without a parameter array means more positional arguments than it takes.
 HRESULT PlaceArguments(const Member& m, DISPPARAMS& params, Placement& out);
 
 // Binds one declared parameter to what the caller gave (nullptr: not given). Throws Failure.
