@@ -396,7 +396,7 @@ TEST(DispatchBounds, InOutArgumentsAreWrittenBackInTheCallersType) {
         a.text = text;
         return a;
     };
-    const After overflow{0, nullptr, DISP_E_EXCEPTION, kRt6};
+    const After overflow{0, nullptr, DISP_E_EXCEPTION, kRt6}, mismatch{0, nullptr, DISP_E_EXCEPTION, kRt13};
     const std::vector<InOutRow> rows = {
         {"Incr I2", L"Incr", [] { return Variant(int16_t{7}); }, {}, {VT_I2, L"8"}},
         {"Incr I4", L"Incr", [] { return Variant(int32_t{7}); }, {}, {VT_I4, L"8"}},
@@ -425,6 +425,13 @@ TEST(DispatchBounds, InOutArgumentsAreWrittenBackInTheCallersType) {
         {"TransformPArray Found R8", L"TransformPArray", [] { return Variant(0.0); }, {}, {VT_R8, L"-1"}, After{VT_BOOL, L"-1"}},
         {"TransformPArray Found UI1", L"TransformPArray", [] { return Variant(uint8_t{0}); }, {}, {VT_UI1, L"255"},
             After{VT_BOOL, L"-1"}},
+        {"TransformPArray Found DISPATCH, True is no object", L"TransformPArray",
+            [] {
+                auto c = NewCounter();
+                Put(c.get(), L"Value", Variant(7));
+                return Variant(c.get());
+            },
+            {}, failed(mismatch, VT_DISPATCH, L"7"), After{VT_BOOL, L"-1"}},
         {"TransformPArray Found BSTR word", L"TransformPArray", [] { return Variant(L"no"); }, {},
             {VT_BSTR, L"no", DISP_E_TYPEMISMATCH}},
         {"QelLBound IfEmpty I2, never written", L"QelLBound", [] { return Variant(int16_t{5}); }, {}, {VT_I2, L"5"}},
