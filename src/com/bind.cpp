@@ -2,6 +2,7 @@
 // type, arrays read in place, parameter arrays, and the write-back of in/out arguments.
 #include <new>
 #include "com/coerce.h"
+#include "com/error.h"
 #include "com/invoke_steps.h"
 #include "com/ptr.h"
 #include "com/safearray.h"
@@ -99,9 +100,16 @@ Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace) 
     return ToVariant(std::move(sa), VT_VARIANT);
 }
 
-void WriteBack(std::vector<Call::Arg>& args) {
-    for (auto& a : args)
-        if (a.target && a.written) StoreByRef(a.target, a.value.raw());
+void WriteBack(std::vector<Call::Arg>& args, bool raise) {
+    HRESULT first = S_OK;
+    for (auto& a : args) {
+        if (!a.target || !a.written) continue;
+        const HRESULT hr = StoreByRef(a.target, a.value.raw());
+        if (FAILED(hr) && SUCCEEDED(first)) first = hr;
+    }
+    if (!raise || SUCCEEDED(first)) return;
+    if (first == E_OUTOFMEMORY) throw std::bad_alloc();
+    ThrowRuntimeError(first == DISP_E_OVERFLOW ? 6 : 13);
 }
 
 }  // namespace k10::com::invoke

@@ -55,12 +55,6 @@ void ConvertResult(const Member& m, Variant& r, VARIANT* result) {
     r.detachTo(result);
 }
 
-// Writes the in/out arguments back when the handler ends, also when it raises.
-struct WriteBackAtEnd {
-    std::vector<Call::Arg>& args;
-    ~WriteBackAtEnd() { WriteBack(args); }
-};
-
 }  // namespace
 
 HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
@@ -81,14 +75,20 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
         if (HRESULT hr = PlaceArguments(*m, *params, place); FAILED(hr)) {
             if (hr == DISP_E_BADPARAMCOUNT && ForwardsArguments(*m))
                 return ForwardToResult(disp(), id, lcid, *params, result, excep, argErr);
+            if (hr == DISP_E_PARAMNOTFOUND && argErr) *argErr = place.argErr;
             return hr;
         }
         BindArguments(*m, *params, place, call.args());
-        {
-            WriteBackAtEnd wb{call.args()};
+        // The in/out arguments reach the caller also when the handler raises; only a call that
+        // succeeded fails on a value its caller's variable cannot hold.
+        try {
             BeforeCall(*m);
             m->fn(call);
+        } catch (...) {
+            WriteBack(call.args(), false);
+            throw;
         }
+        WriteBack(call.args(), true);
         ConvertResult(*m, call.result(), result);
         return S_OK;
     } catch (...) {

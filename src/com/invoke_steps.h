@@ -25,11 +25,12 @@ struct Placement {
     std::vector<VARIANT*> given;
     std::vector<UINT> index;
     size_t posSlots = 0;
+    UINT argErr = 0;  // with DISP_E_PARAMNOTFOUND: the rgvarg index of the named argument refused
 };
 
 // Assigns the caller's positional, named and put-value arguments to the member's parameters.
-// Failures are answered as HRESULTs without argErr; DISP_E_BADPARAMCOUNT for a member without a
-// parameter array means more positional arguments than it takes.
+// Failures are answered as HRESULTs (DISP_E_PARAMNOTFOUND with out.argErr); DISP_E_BADPARAMCOUNT
+// for a member without a parameter array means more positional arguments than it takes.
 HRESULT PlaceArguments(const Member& m, DISPPARAMS& params, Placement& out);
 
 // Binds one declared parameter to what the caller gave (nullptr: not given). Throws Failure.
@@ -38,8 +39,10 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg);
 // (an unallocated array when there are none). inPlace: array arguments are packed as references
 // to the caller's arrays instead of copies.
 Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace = false);
-// Stores what the handler wrote to in/out arguments into the caller's variables.
-void WriteBack(std::vector<Call::Arg>& args);
+// Stores what the handler wrote to in/out arguments into the caller's variables. raise: a value
+// that does not fit a variable's type raises runtime error 6 (overflow) or 13 once every other
+// argument is stored; otherwise such a variable keeps what it held.
+void WriteBack(std::vector<Call::Arg>& args, bool raise);
 
 // Whether arguments beyond a member's parameters go to the object or array it returns.
 bool ForwardsArguments(const Member& m);

@@ -23,7 +23,14 @@ HRESULT PlacePut(const Member& m, DISPPARAMS& params, Placement& out) {
     const UINT nPos = nArgs - nNamed;
     const size_t nDecl = m.params.size();
     if (nArgs == 0) return DISP_E_BADPARAMCOUNT;  // no new value
-    const bool named = nNamed == 1 && params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT && nDecl != 0;
+    // The only name a put takes is DISPID_PROPERTYPUT, once.
+    for (UINT j = 0; j < nNamed; ++j) {
+        if (params.rgdispidNamedArgs[j] != DISPID_PROPERTYPUT || j > 0) {
+            out.argErr = j;
+            return DISP_E_PARAMNOTFOUND;
+        }
+    }
+    const bool named = nNamed == 1 && nDecl != 0;
     if (!named && !(nNamed == 0 && nArgs >= 1 && nDecl >= 1)) return DISP_E_PARAMNOTFOUND;
     out.given[nDecl - 1] = &params.rgvarg[0];
     UINT idx = (nNamed == 1) ? nPos : nPos - 1;
@@ -39,7 +46,10 @@ HRESULT PlaceCall(const Member& m, DISPPARAMS& params, Placement& out) {
     PlacePositional(params, nPos < out.posSlots ? nPos : static_cast<UINT>(out.posSlots), out);
     for (UINT j = 0; j < nNamed; ++j) {
         DISPID at = params.rgdispidNamedArgs[j];
-        if (at < 0 || static_cast<size_t>(at) >= out.posSlots || out.given[at]) return DISP_E_PARAMNOTFOUND;
+        if (at < 0 || static_cast<size_t>(at) >= out.posSlots || out.given[at]) {
+            out.argErr = j;
+            return DISP_E_PARAMNOTFOUND;
+        }
         out.given[at] = &params.rgvarg[j];
         out.index[at] = j;
     }

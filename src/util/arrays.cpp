@@ -1,5 +1,7 @@
 #include "util/arrays.h"
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <cstring>
 #include "com/coerce.h"
@@ -227,11 +229,50 @@ Variant Extreme(const VARIANT& params, bool max) {
     return best;
 }
 
+namespace {
+
+// The place of an integer subtype in the runtime's arithmetic (Byte, Integer, Long); -1 for
+// any other subtype.
+int IntegerRank(VARTYPE vt) {
+    switch (vt) {
+    case VT_UI1: return 0;
+    case VT_I2:
+    case VT_BOOL: return 1;
+    case VT_I4: return 2;
+    default: return -1;
+    }
+}
+
+int64_t IntegerOf(const VARIANT& v) {
+    switch (v.vt) {
+    case VT_UI1: return v.bVal;
+    case VT_I2: return v.iVal;
+    case VT_BOOL: return v.boolVal;
+    default: return v.lVal;
+    }
+}
+
+// Integer operands, computed here: the wider operand's type, widened on (Integer, Long, Double)
+// while the result does not fit it. The platform's subtraction of 16-bit values can wrap.
+Variant IntegerSum(const VARIANT& a, const VARIANT& b, bool add) {
+    const int64_t r = add ? IntegerOf(a) + IntegerOf(b) : IntegerOf(a) - IntegerOf(b);
+    int rank = std::max(IntegerRank(a.vt), IntegerRank(b.vt));
+    if (rank == 0 && (r < 0 || r > UINT8_MAX)) rank = 1;
+    if (rank == 1 && (r < INT16_MIN || r > INT16_MAX)) rank = 2;
+    if (rank == 2 && (r < INT32_MIN || r > INT32_MAX)) return Variant(static_cast<double>(r));
+    if (rank == 0) return Variant(static_cast<uint8_t>(r));
+    if (rank == 1) return Variant(static_cast<int16_t>(r));
+    return Variant(static_cast<int32_t>(r));
+}
+
+}  // namespace
+
 Variant AddVariants(const VARIANT& what, const VARIANT& byWhat, bool add) {
     if (!com::IsNumeric(what) || !com::IsNumeric(byWhat)) RaiseError(qelErrBadParam);
     Variant a(what), b(byWhat);
     if (a.vt() == VT_BSTR) a = com::Coerce(a.raw(), VT_R8);
     if (b.vt() == VT_BSTR) b = com::Coerce(b.raw(), VT_R8);
+    if (IntegerRank(a.vt()) >= 0 && IntegerRank(b.vt()) >= 0) return IntegerSum(a.raw(), b.raw(), add);
     Variant r;
     HRESULT hr = add ? VarAdd(a.ptr(), b.ptr(), r.put()) : VarSub(a.ptr(), b.ptr(), r.put());
     if (hr == DISP_E_OVERFLOW) RaiseRuntime(6);

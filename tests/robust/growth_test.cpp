@@ -207,6 +207,7 @@ int wmain(int argc, wchar_t** argv) {
         return k10::robust::RunGrowthChild(argv[2], static_cast<size_t>(_wtoi(argv[3])), argv[4]);
     testing::InitGoogleTest(&argc, argv);
     if (argc >= 2) k10::robust::gDll = argv[1];
+    k10::robust::ShowWindowsWithoutManager();
     OleInitialize(nullptr);
     int rc = RUN_ALL_TESTS();
     OleUninitialize();

@@ -11,6 +11,7 @@
 #include "robust/matrix_child.h"
 #include "robust/supervisor.h"
 #include "robust/type_walk.h"
+#include "robust/watcher.h"
 #include "support/suite_end.h"
 
 namespace k10::robust {
@@ -90,6 +91,7 @@ int wmain(int argc, wchar_t** argv) {
         return k10::robust::RunMatrixChild(argv[2], argv[3], _wtoi(argv[4]), _wtoi(argv[5]), argv[6]);
     testing::InitGoogleTest(&argc, argv);
     if (argc >= 2) k10::robust::gDll = argv[1];
+    k10::robust::ShowWindowsWithoutManager();
     OleInitialize(nullptr);
     int rc = RUN_ALL_TESTS();
     OleUninitialize();

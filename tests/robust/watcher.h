@@ -7,6 +7,12 @@
 
 namespace k10::robust {
 
+// Under Wine on a display without a window manager, showing a window that a manager would
+// handle waits two seconds for it. Makes the windows of this program, and of its children
+// started afterwards (same file name), ones that no manager handles, so that they appear at once
+// and the closer meets them without that wait. Call before starting children.
+void ShowWindowsWithoutManager();
+
 class WindowCloser {
 public:
     WindowCloser();

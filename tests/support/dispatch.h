@@ -26,6 +26,8 @@ DISPID IdOf(IDispatch* obj, const wchar_t* name);
 // args in declaration order; the caller's VARIANTs are passed as they are (VT_BYREF included).
 Outcome Try(IDispatch* obj, const wchar_t* name, WORD flags, std::vector<VARIANT> args);
 Outcome TryId(IDispatch* obj, DISPID id, WORD flags, std::vector<VARIANT> args);
+// The caller's own DISPPARAMS; argErr is what the Outcome holds unless Invoke sets it.
+Outcome TryParams(IDispatch* obj, DISPID id, WORD flags, DISPPARAMS& dp, UINT argErr = 0);
 // METHOD|PROPERTYGET as script hosts send it; asserts success.
 Variant Call(IDispatch* obj, const wchar_t* name, std::initializer_list<Variant> args = {});
 void Put(IDispatch* obj, const wchar_t* name, const Variant& value, std::initializer_list<Variant> index = {});

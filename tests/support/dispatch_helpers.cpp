@@ -17,12 +17,9 @@ DISPID IdOf(IDispatch* obj, const wchar_t* name) {
     return id;
 }
 
-Outcome TryId(IDispatch* obj, DISPID id, WORD flags, std::vector<VARIANT> args) {
+Outcome TryParams(IDispatch* obj, DISPID id, WORD flags, DISPPARAMS& dp, UINT argErr) {
     Outcome o;
-    std::vector<VARIANT> rev(args.rbegin(), args.rend());
-    DISPID put = DISPID_PROPERTYPUT;
-    bool isPut = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
-    DISPPARAMS dp{rev.data(), isPut ? &put : nullptr, static_cast<UINT>(rev.size()), isPut ? 1u : 0u};
+    o.argErr = argErr;
     EXCEPINFO ei{};
     o.hr = obj->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, o.value.ptr(), &ei, &o.argErr);
     if (o.hr == DISP_E_EXCEPTION) {
@@ -34,6 +31,14 @@ Outcome TryId(IDispatch* obj, DISPID id, WORD flags, std::vector<VARIANT> args) 
         SysFreeString(ei.bstrHelpFile);
     }
     return o;
+}
+
+Outcome TryId(IDispatch* obj, DISPID id, WORD flags, std::vector<VARIANT> args) {
+    std::vector<VARIANT> rev(args.rbegin(), args.rend());
+    DISPID put = DISPID_PROPERTYPUT;
+    bool isPut = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+    DISPPARAMS dp{rev.data(), isPut ? &put : nullptr, static_cast<UINT>(rev.size()), isPut ? 1u : 0u};
+    return TryParams(obj, id, flags, dp);
 }
 
 Outcome Try(IDispatch* obj, const wchar_t* name, WORD flags, std::vector<VARIANT> args) {
