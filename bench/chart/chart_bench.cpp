@@ -189,19 +189,20 @@ int Run() {
     Put(Get(entry.get(), L"Expression").raw().pdispVal, L"EString", Variant(L"2x^2+SIN(x)"));
     Put(entry.get(), L"YHigh", Variant(2 * kXHigh * kXHigh + 1));
     volatile double sink = 0;
-    const bench::Pair p = bench::SideBySide([&](long n) {
-        for (long r = 0; r < n; ++r) k10::com::Invoke(chart.get(), draw, DISPATCH_METHOD, {});
-    }, [&](long n) {
-        for (long r = 0; r < n; ++r) {
-            double s = 0;
-            for (double at = kXLow; at <= kXHigh; at += kStep) s += 2 * at * at + std::sin(at);
-            sink = s;
-        }
-    });
+    const bench::Pair p = bench::SideBySide(
+        [&](long n) {
+            for (long r = 0; r < n; ++r) k10::com::Invoke(chart.get(), draw, DISPATCH_METHOD, {});
+        },
+        [&](long n) {
+            for (long r = 0; r < n; ++r) {
+                double s = 0;
+                for (double at = kXLow; at <= kXHigh; at += kStep) s += 2 * at * at + std::sin(at);
+                sink = s;
+            }
+        });
     (void)sink;
     const long failedPoly = FailedSamples(Get(chart.get(), L"Errors"));
-    bench::CostRow("  Draw 2x^2+SIN(x) per sample", "native sampling",
-        {p.ours / kSamples, p.peer / kSamples}, 3);
+    bench::CostRow("  Draw 2x^2+SIN(x) per sample", "native sampling", {p.ours / kSamples, p.peer / kSamples}, 3);
     if (failedPoly) std::printf("  (%ld samples of Draw failed: the times do not compare)\n", failedPoly);
 
     k10::com::InvokeByName(chart.get(), L"Delete", DISPATCH_METHOD, {});

@@ -272,45 +272,57 @@ void Bench::AgainstNative() {
     IDispatch* set = set_.raw().pdispVal;
     const DISPID count = Id(set, L"Count");
     volatile double sink = 0;
-    auto let = [&](long i) {
+    auto set_x = [&](double at) {
         VARIANT v;
         v.vt = VT_R8;
-        v.dblVal = (i % 1000) * 0.001 - 0.5;
+        v.dblVal = at;
         CallR8(x, DISPID_VALUE, DISPATCH_PROPERTYPUT, &v, 1);
     };
-    let(2000);
-    bench::CostRow("Value get 2x^2+SIN(x)", "native", bench::SideBySide([&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i) s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
-        sink = s;
-    }, [&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i) {
-            volatile double at = 1.5;
-            s += 2 * at * at + std::sin(at);
-        }
-        sink = s;
-    }), 3);
-    bench::CostRow("chart point: x let, 2x^2+SIN(x) get", "native", bench::SideBySide([&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i) {
-            let(i);
-            s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
-        }
-        sink = s;
-    }, [&](long n) {
-        double s = 0;
-        for (long i = 0; i < n; ++i) {
-            volatile double at = (i % 1000) * 0.001 - 0.5;
-            s += 2 * at * at + std::sin(at);
-        }
-        sink = s;
-    }), 3);
-    bench::CostRow("Variable.Value let of a number", "VarSet.Count get", bench::SideBySide([&](long n) {
-        for (long i = 0; i < n; ++i) let(i);
-    }, [&](long n) {
-        for (long i = 0; i < n; ++i) CallR8(set, count, DISPATCH_PROPERTYGET, nullptr, 0);
-    }));
+    auto let = [&](long i) { set_x((i % 1000) * 0.001 - 0.5); };
+    set_x(1.5);  // the x of the native peer
+    bench::CostRow("Value get 2x^2+SIN(x)", "native",
+        bench::SideBySide(
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
+                sink = s;
+            },
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) {
+                    volatile double at = 1.5;
+                    s += 2 * at * at + std::sin(at);
+                }
+                sink = s;
+            }),
+        3);
+    bench::CostRow("chart point: x let, 2x^2+SIN(x) get", "native",
+        bench::SideBySide(
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) {
+                    let(i);
+                    s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
+                }
+                sink = s;
+            },
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) {
+                    volatile double at = (i % 1000) * 0.001 - 0.5;
+                    s += 2 * at * at + std::sin(at);
+                }
+                sink = s;
+            }),
+        3);
+    bench::CostRow("Variable.Value let of a number", "VarSet.Count get",
+        bench::SideBySide(
+            [&](long n) {
+                for (long i = 0; i < n; ++i) let(i);
+            },
+            [&](long n) {
+                for (long i = 0; i < n; ++i) CallR8(set, count, DISPATCH_PROPERTYGET, nullptr, 0);
+            }));
     (void)sink;
 }
 

@@ -1,6 +1,7 @@
 #include "expr/expression.h"
 #include <cmath>
 #include "com/adapt.h"
+#include "com/quick_call.h"
 #include "expr/parser.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -72,6 +73,21 @@ double Expression::Evaluate() const {
     } catch (Error& e) {
         WithExpressionSource(e);
     }
+}
+
+// Value get and Value let of a double: the member table's Get and Let without binding.
+bool Expression::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+    if (id != DISPID_VALUE) return false;
+    if (const VARIANT* v = com::PutValueOf(flags, params)) {
+        if (v->vt != VT_R8) return false;
+        CheckNotDeleted();
+        SetValue(v->dblVal);
+        return true;
+    }
+    if (!com::IsPlainGet(flags, params)) return false;
+    CheckNotDeleted();
+    com::ReturnR8(result, Evaluate());
+    return true;
 }
 
 std::wstring Expression::EString() const {
