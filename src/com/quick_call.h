@@ -26,4 +26,21 @@ inline void ReturnR8(VARIANT* result, double d) {
     result->dblVal = d;
 }
 
+// A double property at DISPID_VALUE as a quick path answers it: a plain put of a VT_R8 runs
+// check() and let(d), a plain read runs check() and returns get(). False for every other call.
+template <class Check, class Get, class Let>
+bool QuickValueR8(DISPID id, WORD flags, const DISPPARAMS& p, VARIANT* result, Check check, Get get, Let let) {
+    if (id != DISPID_VALUE) return false;
+    if (const VARIANT* v = PutValueOf(flags, p)) {
+        if (v->vt != VT_R8) return false;
+        check();
+        let(v->dblVal);
+        return true;
+    }
+    if (!IsPlainGet(flags, p)) return false;
+    check();
+    ReturnR8(result, get());
+    return true;
+}
+
 }  // namespace k10::com

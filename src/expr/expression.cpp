@@ -77,17 +77,9 @@ double Expression::Evaluate() const {
 
 // Value get and Value let of a double: the member table's Get and Let without binding.
 bool Expression::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-    if (id != DISPID_VALUE) return false;
-    if (const VARIANT* v = com::PutValueOf(flags, params)) {
-        if (v->vt != VT_R8) return false;
-        CheckNotDeleted();
-        SetValue(v->dblVal);
-        return true;
-    }
-    if (!com::IsPlainGet(flags, params)) return false;
-    CheckNotDeleted();
-    com::ReturnR8(result, Evaluate());
-    return true;
+    return com::QuickValueR8(
+        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Evaluate(); },
+        [this](double d) { SetValue(d); });
 }
 
 std::wstring Expression::EString() const {

@@ -77,17 +77,8 @@ bool Variable::ConstantValue(double& out) const { return expression_ && expressi
 
 // Value let of a double and Value get: the member table's Let and Get without binding.
 bool Variable::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-    if (id != DISPID_VALUE) return false;
-    if (const VARIANT* v = com::PutValueOf(flags, params)) {
-        if (v->vt != VT_R8) return false;
-        CheckNotDeleted();
-        SetValue(v->dblVal);
-        return true;
-    }
-    if (!com::IsPlainGet(flags, params)) return false;
-    CheckNotDeleted();
-    com::ReturnR8(result, Value());
-    return true;
+    return com::QuickValueR8(
+        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Value(); }, [this](double d) { SetValue(d); });
 }
 
 }  // namespace k10::expr
