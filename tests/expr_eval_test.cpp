@@ -1,7 +1,9 @@
 // Term evaluation: arithmetic failures, their sources and descriptions, Compute, Value let and
-// the number text of the user's locale.
+// the number text of the user's locale; Value let and get passed in either way; terms reading
+// the variables that their set holds now.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include "expr_support.h"
 
 using namespace k10;
@@ -103,3 +105,100 @@ TEST(Evaluate, NumbersFollowTheUserLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A put of Value with d passed by value (VT_R8) and by reference (VT_R8 | VT_BYREF): the two
+// reach the member by different ways through Invoke and must answer alike.
+Outcome PutValue(IDispatch* obj, double d, bool byRef) {
+    VARIANT v;
+    VariantInit(&v);
+    if (byRef) {
+        v.vt = VT_R8 | VT_BYREF;
+        v.pdblVal = &d;
+    } else {
+        v.vt = VT_R8;
+        v.dblVal = d;
+    }
+    return TryId(obj, DISPID_VALUE, DISPATCH_PROPERTYPUT, {v});
+}
+
+::testing::AssertionResult SameOutcome(const Outcome& a, const Outcome& b) {
+    if (a.hr != b.hr || a.number != b.number || a.source != b.source || a.description != b.description)
+        return ::testing::AssertionFailure() << std::hex << a.hr << "/" << a.number << " " << Narrow(a.source) << " against "
+                                             << b.hr << "/" << b.number << " " << Narrow(b.source);
+    if (a.value.vt() != b.value.vt()) return ::testing::AssertionFailure() << "result types differ";
+    if (a.value.vt() == VT_R8 && std::memcmp(&a.value.raw().dblVal, &b.value.raw().dblVal, sizeof(double)) != 0)
+        return ::testing::AssertionFailure() << "values differ: " << a.value.raw().dblVal << ", " << b.value.raw().dblVal;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(Evaluate, ValueLetAndGetAnswerAlikeHoweverTheyArePassed) {
+    const double cases[] = {2.5, -3.25, 0.0, -0.0, 1e308, -1e-310, 4.9e-324, HUGE_VAL, -HUGE_VAL, std::nan("")};
+    Ptr<IDispatch> g = Create(L"Global");
+    Ptr<IDispatch> set = Obj(Call(Obj(Call(g.get(), L"VarSets")).get(), L"Add"));
+    Ptr<IDispatch> x = Obj(Call(set.get(), L"Add", {Variant(L"x")}));
+    Ptr<IDispatch> twice = NewExpr(L"x*2", set.get());
+    Ptr<IDispatch> plain = Create(L"Expression");
+    for (IDispatch* target : {x.get(), plain.get()}) {
+        for (double d : cases) {
+            SCOPED_TRACE(d);
+            Outcome byValue = PutValue(target, d, false);
+            const std::wstring text = Text(target == x.get() ? Obj(Call(x.get(), L"Expression")).get() : target);
+            const Outcome readByValue = TryId(target, DISPID_VALUE, DISPATCH_PROPERTYGET, {});
+            const Outcome readAsCall = TryId(target, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
+            const Outcome term = TryCall(twice.get(), L"Value");
+            Outcome byRef = PutValue(target, d, true);
+            EXPECT_TRUE(SameOutcome(byValue, byRef));
+            EXPECT_EQ(text, Text(target == x.get() ? Obj(Call(x.get(), L"Expression")).get() : target));
+            EXPECT_TRUE(SameOutcome(readByValue, TryId(target, DISPID_VALUE, DISPATCH_PROPERTYGET, {})));
+            EXPECT_TRUE(SameOutcome(readAsCall, readByValue));
+            EXPECT_TRUE(SameOutcome(term, TryCall(twice.get(), L"Value")));
+        }
+    }
+    // A deleted variable refuses both ways alike.
+    Call(x.get(), L"Delete");
+    EXPECT_TRUE(Fails(PutValue(x.get(), 1, false), qelErrAwaitTerm, L"Korvel10.Variable"));
+    EXPECT_TRUE(SameOutcome(PutValue(x.get(), 1, false), PutValue(x.get(), 1, true)));
+    EXPECT_TRUE(Fails(TryId(x.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, {}), qelErrAwaitTerm, L"Korvel10.Variable"));
+    Call(set.get(), L"Delete");
+}
+
+// A term finds its variables by name in the set each time, whatever happened to the variable
+// it found last: renamed, deleted, removed, replaced, redefined by a term.
+TEST(Evaluate, TermsReadTheVariablesTheSetHoldsNow) {
+    Ptr<IDispatch> g = Create(L"Global");
+    Ptr<IDispatch> set = Obj(Call(Obj(Call(g.get(), L"VarSets")).get(), L"Add"));
+    Ptr<IDispatch> e = NewExpr(L"x*2", set.get());
+    auto x = [&] { return Obj(Call(set.get(), L"Item", {Variant(L"x")})); };
+    auto value = [&] { return R8(Call(e.get(), L"Value")); };
+    Put(x().get(), L"Value", Variant(3.0));
+    EXPECT_EQ(value(), 6);
+    Ptr<IDispatch> old = x();
+    Put(old.get(), L"Name", Variant(L"z"));
+    Put(old.get(), L"Value", Variant(5.0));
+    EXPECT_EQ(value(), 0);  // a new x, added with 0
+    EXPECT_EQ(I4(Call(set.get(), L"Count")), 2);
+    Put(x().get(), L"Value", Variant(4.0));
+    EXPECT_EQ(value(), 8);
+    Call(x().get(), L"Delete");
+    EXPECT_EQ(value(), 0);
+    Ptr<IDispatch> term = NewExpr(L"z+1", set.get());
+    Put(x().get(), L"Expression", Variant(term.get()), {});
+    EXPECT_EQ(value(), 12);
+    Put(old.get(), L"Value", Variant(-1.5));
+    EXPECT_EQ(value(), -1);
+    Put(x().get(), L"Value", Variant(-2.0));
+    EXPECT_EQ(value(), -4);
+    Call(set.get(), L"Remove", {Variant(L"x")});
+    Put(set.get(), L"Explicit", Variant(true));
+    EXPECT_TRUE(Fails(TryCall(e.get(), L"Value"), qelErrItemNotExistant, L"Korvel10.Expression"));
+    Put(Obj(Call(set.get(), L"Add", {Variant(L"x")})).get(), L"Value", Variant(7.0));
+    EXPECT_EQ(value(), 14);
+    Call(set.get(), L"Clear");
+    EXPECT_TRUE(Fails(TryCall(e.get(), L"Value"), qelErrItemNotExistant, L"Korvel10.Expression"));
+    Call(set.get(), L"Delete");
+    EXPECT_TRUE(Fails(TryCall(e.get(), L"Value"), qelErrAwaitTerm, L"Korvel10.Expression"));
+}

@@ -1,5 +1,7 @@
 // The picture box drawing surface, control arrays and the palette.
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 #include "forms/container.h"
 #include "forms/palette.h"
 #include "forms/pump.h"
@@ -45,6 +47,38 @@ TEST(Forms, LinesIncludeBothEndsAndClearRestoresTheBackground) {
     box.clear();
     EXPECT_EQ(box.pixel(20, 20), RGB(255, 255, 255));
     EXPECT_FLOAT_EQ(box.currentX(), 0);
+}
+
+// A point sets the pixel that the platform's own pixel call sets (the end point of a line of
+// no length): every palette colour and a colour of another kind, the rounding of the user scale
+// at pixel edges, clipping outside the image, points drawn over lines and text.
+TEST(Forms, PointsSetThePixelsOfThePlatformsPixelCall) {
+    PictureBox points, reference;
+    for (PictureBox* b : {&points, &reference}) b->scale(-3, 2, 3, -2);
+    const float w = points.scaleWidth() / static_cast<float>(points.pixelWidth());
+    const float h = points.scaleHeight() / static_cast<float>(points.pixelHeight());
+    std::vector<std::pair<float, float>> at;
+    for (float k : {-0.5f, -0.49f, 0.49f, 0.5f, 0.51f, 1.5f})
+        for (float y : {2.0f, 0.0f, -2.0f}) at.push_back({-3 + k * w, y + k * h});
+    for (float x : {-3.5f, 3.0f, 3.2f, 0.0f}) at.push_back({x, 2 - h * 0.5f});
+    for (float y : {2.5f, -2.0f, -2.2f}) at.push_back({1.0f, y});
+    at.push_back({1e30f, -1e30f});
+    for (PictureBox* b : {&points, &reference}) {
+        b->line(-3, 0, 3, 0, RGB(0, 0, 0));
+        b->moveTo(-3, 2);
+        b->print(L"SIN(x)");
+    }
+    for (int k = 0; k < 17; ++k) {
+        const COLORREF c = k < 16 ? PaletteColour(k) : PALETTEINDEX(3);
+        for (size_t i = 0; i < at.size(); ++i) {
+            const auto [x, y] = at[(i + static_cast<size_t>(k)) % at.size()];
+            points.point(x + static_cast<float>(k) * w * 7, y, c);
+            reference.line(x + static_cast<float>(k) * w * 7, y, x + static_cast<float>(k) * w * 7, y, c);
+        }
+    }
+    for (int py = 0; py < points.pixelHeight(); ++py)
+        for (int px = 0; px < points.pixelWidth(); ++px)
+            ASSERT_EQ(points.pixel(px, py), reference.pixel(px, py)) << px << ", " << py;
 }
 
 TEST(Forms, TextIsWrittenAtTheTextPositionInTheForegroundColour) {

@@ -4,6 +4,8 @@
 // Three more rows show where Draw's time goes: the sweep's evaluation alone (x's Value let and y's
 // Value get through the set, in C++), the points alone (the picture box's point, as Draw plots)
 // and the message pumping alone (once per 100 samples).
+// Then Draw of 2x^2+SIN(x) over the same samples against the same sampling in native C++ (no
+// plotting), side by side (rounds alternating, medians), with its goal.
 // Prints the times (best of three runs) and the ratios; asserts nothing.
 #include <windows.h>
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "frame/library.h"
 #include "jscript_host.h"
 #include "native_plot.h"
+#include "sidebyside.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -181,6 +184,26 @@ int Run() {
     if (failed) std::printf("  (%ld samples of Draw failed: the times do not compare)\n", failed);
     std::printf("  Draw / JScript loop   %9.3f   (goal: at most 0.5)\n", ours / jscript);
     std::printf("  Draw / native         %9.1f\n", ours / native);
+
+    // The same sweep of 2x^2+SIN(x): Draw against native sampling of the function.
+    Put(Get(entry.get(), L"Expression").raw().pdispVal, L"EString", Variant(L"2x^2+SIN(x)"));
+    Put(entry.get(), L"YHigh", Variant(2 * kXHigh * kXHigh + 1));
+    volatile double sink = 0;
+    const bench::Pair p = bench::SideBySide(
+        [&](long n) {
+            for (long r = 0; r < n; ++r) k10::com::Invoke(chart.get(), draw, DISPATCH_METHOD, {});
+        },
+        [&](long n) {
+            for (long r = 0; r < n; ++r) {
+                double s = 0;
+                for (double at = kXLow; at <= kXHigh; at += kStep) s += 2 * at * at + std::sin(at);
+                sink = s;
+            }
+        });
+    (void)sink;
+    const long failedPoly = FailedSamples(Get(chart.get(), L"Errors"));
+    bench::CostRow("  Draw 2x^2+SIN(x) per sample", "native sampling", {p.ours / kSamples, p.peer / kSamples}, 3);
+    if (failedPoly) std::printf("  (%ld samples of Draw failed: the times do not compare)\n", failedPoly);
 
     k10::com::InvokeByName(chart.get(), L"Delete", DISPATCH_METHOD, {});
     k10::com::InvokeByName(set.get(), L"Delete", DISPATCH_METHOD, {});

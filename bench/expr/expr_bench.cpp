@@ -4,6 +4,8 @@
 //   (3) Value get of "2x^2+SIN(x)" with a VarSet
 //   (4) Value let + get of one expression
 //   (5) a chart point: x set through its variable in a VarSet, then the function read
+// then (3) and (5) once more side by side with native code (rounds alternating, medians), with
+// their goals, and the let of x alone against a call of the least member (Count of the set),
 // and then the growth of the parse: terms of 1,000 to 4,000,000 characters (a flat chain, nested
 // sums, nested functions, brackets around the whole), with the exponent of the growth between
 // sizes (1 is linear, 2 quadratic). Prints times and ratios; asserts nothing.
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 #include "clock.h"
+#include "sidebyside.h"
 #include "com/entry.h"
 #include "com/latebound.h"
 #include "frame/guids.h"
@@ -125,6 +128,7 @@ class Bench {
 public:
     Bench();
     void PerEvaluation();
+    void AgainstNative();
     void ParseGrowth();
     ~Bench() { k10::com::InvokeByName(set_.raw().pdispVal, L"Delete", DISPATCH_METHOD, {}); }
 
@@ -258,6 +262,70 @@ void Bench::PerEvaluation() {
     Report("(5) chart point: x let, f get", ours, js, native);
 }
 
+void Bench::AgainstNative() {
+    std::printf("\nFrom C++ against native code, side by side (%s):\n", bench::Arch());
+    Ptr<IDispatch> f = Create(k10::frame::guids::kClsidExpression);
+    Variant term(L"2x^2+SIN(x)");
+    k10::com::InvokeByName(f.get(), L"EString", DISPATCH_PROPERTYPUT, std::span<VARIANT>(term.ptr(), 1));
+    k10::com::InvokeByName(f.get(), L"VarSet", DISPATCH_PROPERTYPUTREF, std::span<VARIANT>(set_.ptr(), 1));
+    IDispatch* x = x_.raw().pdispVal;
+    IDispatch* set = set_.raw().pdispVal;
+    const DISPID count = Id(set, L"Count");
+    volatile double sink = 0;
+    auto set_x = [&](double at) {
+        VARIANT v;
+        v.vt = VT_R8;
+        v.dblVal = at;
+        CallR8(x, DISPID_VALUE, DISPATCH_PROPERTYPUT, &v, 1);
+    };
+    auto let = [&](long i) { set_x((i % 1000) * 0.001 - 0.5); };
+    set_x(1.5);  // the x of the native peer
+    bench::CostRow("Value get 2x^2+SIN(x)", "native",
+        bench::SideBySide(
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
+                sink = s;
+            },
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) {
+                    volatile double at = 1.5;
+                    s += 2 * at * at + std::sin(at);
+                }
+                sink = s;
+            }),
+        3);
+    bench::CostRow("chart point: x let, 2x^2+SIN(x) get", "native",
+        bench::SideBySide(
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) {
+                    let(i);
+                    s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
+                }
+                sink = s;
+            },
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) {
+                    volatile double at = (i % 1000) * 0.001 - 0.5;
+                    s += 2 * at * at + std::sin(at);
+                }
+                sink = s;
+            }),
+        3);
+    bench::CostRow("Variable.Value let of a number", "VarSet.Count get",
+        bench::SideBySide(
+            [&](long n) {
+                for (long i = 0; i < n; ++i) let(i);
+            },
+            [&](long n) {
+                for (long i = 0; i < n; ++i) CallR8(set, count, DISPATCH_PROPERTYGET, nullptr, 0);
+            }));
+    (void)sink;
+}
+
 struct Shape {
     const char* name;
     const wchar_t *head, *unit, *tail;  // the term: head, units, the tails of as many units
@@ -340,6 +408,7 @@ int main() {
     try {
         Bench b;
         b.PerEvaluation();
+        b.AgainstNative();
         b.ParseGrowth();
     } catch (const k10::com::Error& e) {
         std::fprintf(stderr, "expr_bench: %ls\n", e.description.c_str());

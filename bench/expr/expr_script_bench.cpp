@@ -294,7 +294,7 @@ void Run() {
     if (!sc) std::printf("VBScript: no script control on this platform (its rows are left out)\n");
 
     std::printf("Compute of %d terms with decimals, per term:\n", kTermCount);
-    bench::Row("JScript: Compute vs eval", "eval", bench::SideBySide(Loop(js, L"oursCompute"), Loop(js, L"peerCompute")), 1.5);
+    bench::Row("JScript: Compute vs eval", "eval", bench::SideBySide(Loop(js, L"oursCompute"), Loop(js, L"peerCompute")), 2.5);
     if (vbsEval)
         bench::Row("VBScript: Compute vs Eval", "Eval", bench::SideBySide(Loop(vbs, L"OursCompute"), Loop(vbs, L"PeerCompute")),
             1.5);

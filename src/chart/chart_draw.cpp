@@ -155,6 +155,18 @@ void Chart::DrawAxes() {
     if (Ticks(left, -step, seenX, horizontal)) Ticks(right, step, seenX, horizontal);
 }
 
+namespace {
+
+// The integer nearest to v, ties to the even one: std::nearbyint in the default rounding mode,
+// without its cost. Not inlined, so that v arrives as a double.
+[[gnu::noinline]] double NearestEven(double v) {
+    const double below = std::floor(v);
+    const double rest = v - below;  // exact
+    return rest > 0.5 || (rest == 0.5 && std::fmod(below, 2) != 0) ? below + 1 : below;
+}
+
+}  // namespace
+
 void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF colour) {
     const double end = entry.XHigh(), step = entry.Interval();
     double at = entry.XLow();
@@ -174,12 +186,14 @@ void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF
         }
         if (plotted) {
             surface_.box().point(static_cast<float>(at), static_cast<float>(value), colour);
-            com::Variant args[] = {com::Variant(at), com::Variant(value)};
-            Fire(kNewPoint, std::span<VARIANT>(args[0].ptr(), std::size(args)));
+            if (HasSinks()) {
+                com::Variant args[] = {com::Variant(at), com::Variant(value)};
+                Fire(kNewPoint, std::span<VARIANT>(args[0].ptr(), std::size(args)));
+            }
             CheckNotDeleted();
             entry.CheckNotDeleted();
         }
-        const double index = std::nearbyint((at - entry.XLow()) / entry.Interval());
+        const double index = NearestEven((at - entry.XLow()) / entry.Interval());
         if (!(index >= INT32_MIN && index <= INT32_MAX)) RaiseRuntime(6);
         if (static_cast<int32_t>(index) % 100 == 0) {
             forms::PumpMessages();

@@ -64,6 +64,11 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
     if (!params) params = &none;
     if (!ValidateParams(*params)) return E_INVALIDARG;
     if (result) VariantInit(result);
+    try {
+        if (InvokeQuick(id, flags, *params, result)) return S_OK;
+    } catch (...) {
+        return CurrentExceptionToHresult(ci_.iid, excep, argErr);
+    }
     const Member* m = Resolve(ci_, id, flags);
     if (!m) return DISP_E_MEMBERNOTFOUND;
 

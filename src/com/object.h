@@ -49,6 +49,11 @@ public:
 protected:
     // Runs before every member's handler, after its arguments are bound; may raise.
     virtual void BeforeCall(const Member&) {}
+    // A class's own answer to the calls of its hottest members, before the member table is
+    // consulted: true when it has answered (result written), false to leave the call to the
+    // table. It must do what the table's member would do; what it raises is answered as a
+    // handler's error.
+    virtual bool InvokeQuick(DISPID, WORD, const DISPPARAMS&, VARIANT*) { return false; }
 
 private:
     const ClassInfo& ci_;

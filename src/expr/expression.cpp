@@ -1,6 +1,7 @@
 #include "expr/expression.h"
 #include <cmath>
 #include "com/adapt.h"
+#include "com/quick_call.h"
 #include "expr/parser.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -72,6 +73,13 @@ double Expression::Evaluate() const {
     } catch (Error& e) {
         WithExpressionSource(e);
     }
+}
+
+// Value get and Value let of a double: the member table's Get and Let without binding.
+bool Expression::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+    return com::QuickValueR8(
+        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Evaluate(); },
+        [this](double d) { SetValue(d); });
 }
 
 std::wstring Expression::EString() const {

@@ -40,6 +40,9 @@ public:
     void SetVarSet(VarSet* set);
     const Term& term() const { return term_; }
 
+protected:
+    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
+
 private:
     Term term_;
     com::Ptr<VarSet> varSet_;

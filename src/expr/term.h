@@ -28,6 +28,9 @@ public:
     // The value: variables are read from set (none: qelErrBadCallContext at the first variable
     // reached); the right operand is evaluated before the left one.
     double Evaluate(VarSet* set) const;
+    // The value of a term that is a constant of the shapes that Value let makes (none, a number,
+    // 0 minus a number): true with the value that Evaluate gives in out.
+    bool Constant(double& out) const;
     // The term built back from the tree, without brackets.
     std::wstring Text() const;
 

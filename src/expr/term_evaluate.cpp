@@ -18,36 +18,25 @@ double Finite(double r) {
     return r;
 }
 
-double Binary(int32_t op, double l, double r) {
-    switch (op) {
-    case opAdd: return Finite(l + r);
-    case opSub: return Finite(l - r);
-    case opMulti: return Finite(l * r);
-    case opDivi:
-        if (r == 0) RaiseRuntime(l == 0 ? 6 : 11);
-        return Finite(l / r);
-    default:  // opRaise
-        if (l < 0 && r != std::floor(r)) RaiseRuntime(5);
-        if (l == 0 && r < 0) RaiseRuntime(11);
-        return Finite(std::pow(l, r));
-    }
+double Divide(double l, double r) {
+    if (r == 0) RaiseRuntime(l == 0 ? 6 : 11);
+    return Finite(l / r);
 }
 
-double Unary(int32_t op, double x) {
-    switch (op) {
-    case opAmount: return std::fabs(x);
-    case opSqr:
-        if (x < 0) RaiseRuntime(5);
-        return std::sqrt(x);
-    case opExp: return Finite(std::exp(x));
-    case opLog:
-        if (x <= 0) RaiseRuntime(5);
-        return std::log(x);
-    case opSin: return std::sin(x);
-    case opCos: return std::cos(x);
-    case opTan: return Finite(std::tan(x));
-    default: return std::atan(x);  // opAtn
-    }
+double Power(double l, double r) {
+    if (l < 0 && r != std::floor(r)) RaiseRuntime(5);
+    if (l == 0 && r < 0) RaiseRuntime(11);
+    return Finite(std::pow(l, r));
+}
+
+double Root(double x) {
+    if (x < 0) RaiseRuntime(5);
+    return std::sqrt(x);
+}
+
+double Logarithm(double x) {
+    if (x <= 0) RaiseRuntime(5);
+    return std::log(x);
 }
 
 }  // namespace
@@ -70,6 +59,23 @@ void Term::SetNumber(double d) {
     }
 }
 
+bool Term::Constant(double& out) const {
+    const size_t n = nodes_.size();
+    if (n == 0) {
+        out = 0;
+        return true;
+    }
+    if (n == 1 && nodes_[0].op == opNumber) {
+        out = nodes_[0].number;
+        return true;
+    }
+    if (n == 3 && nodes_[0].op == opNumber && nodes_[1].op == opNumber && nodes_[1].number == 0 && nodes_[2].op == opSub) {
+        out = Finite(nodes_[1].number - nodes_[0].number);
+        return true;
+    }
+    return false;
+}
+
 double Term::Evaluate(VarSet* set) const {
     if (nodes_.empty()) return 0;
     constexpr int32_t kLocal = 32;
@@ -80,37 +86,43 @@ double Term::Evaluate(VarSet* set) const {
         more.resize(static_cast<size_t>(stack_));
         values = more.data();
     }
-    size_t n = 0;  // values on the stack
+    // top: the value on top of the stack; below it values[n - 1], values[n - 2], ...
+    double* v = values;
+    double top = 0;
+    bool any = false;
     for (const TermNode& node : nodes_) {
         switch (node.op) {
-        case opNumber: values[n++] = node.number; break;
+        case opNumber:
+            if (any) *v++ = top;
+            top = node.number;
+            any = true;
+            break;
         case opGetVar: {
             if (!set) RaiseError(qelErrBadCallContext, Expression::Class());
-            const wchar_t letter = static_cast<wchar_t>(node.link);
-            values[n++] = set->ValueOf(std::wstring_view(&letter, 1));
+            const double d = set->ValueOf(static_cast<wchar_t>(node.link));
+            if (any) *v++ = top;
+            top = d;
+            any = true;
             break;
         }
-        case opAdd:
-        case opSub:
-        case opMulti:
-        case opDivi:
-        case opRaise: {
-            const double left = values[--n];
-            values[n - 1] = Binary(node.op, left, values[n - 1]);
-            break;
-        }
-        case opAmount:
-        case opSqr:
-        case opExp:
-        case opLog:
-        case opSin:
-        case opCos:
-        case opTan:
-        case opAtn: values[n - 1] = Unary(node.op, values[n - 1]); break;
+        // A binary operation: its left operand on top, its right one below.
+        case opAdd: top = Finite(top + *--v); break;
+        case opSub: top = Finite(top - *--v); break;
+        case opMulti: top = Finite(top * *--v); break;
+        case opDivi: top = Divide(top, *--v); break;
+        case opRaise: top = Power(top, *--v); break;
+        case opAmount: top = std::fabs(top); break;
+        case opSqr: top = Root(top); break;
+        case opExp: top = Finite(std::exp(top)); break;
+        case opLog: top = Logarithm(top); break;
+        case opSin: top = std::sin(top); break;
+        case opCos: top = std::cos(top); break;
+        case opTan: top = Finite(std::tan(top)); break;
+        case opAtn: top = std::atan(top); break;
         default: RaiseError(qelErrUnexpected, Expression::Class());
         }
     }
-    return values[0];
+    return top;
 }
 
 }  // namespace k10::expr

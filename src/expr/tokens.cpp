@@ -4,6 +4,7 @@
 #include <iterator>
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
+#include "expr/numread.h"
 #include "expr/numtext.h"
 #include "frame/errors.h"
 
@@ -109,6 +110,8 @@ Token TermScanner::Number(size_t pos, size_t end) const {
             for (size_t i = 0; i < run; ++i) v = v * 10 + (s[i] - L'0');
             return {run, opNumber, prVariable, true, static_cast<double>(v)};
         }
+        double quick;
+        if (ReadPlainNumber(s.substr(0, run), 0, quick)) return {run, opNumber, prVariable, true, quick};
         if (run <= 300) return {run, opNumber, prVariable};
     } else {
         // The run of number characters up to its second decimal separator: what lies beyond
@@ -119,6 +122,9 @@ Token TermScanner::Number(size_t pos, size_t end) const {
         }
         size_t decimals = 0;
         while (run < s.size() && IsNumberChar(s[run]) && !(s[run] == decimal_ && ++decimals == 2)) ++run;
+        // The whole run read quickly is the longest prefix that the conversion accepts.
+        double quick;
+        if (ReadPlainNumber(s.substr(0, run), decimal_, quick)) return {run, opNumber, prVariable, true, quick};
     }
     const size_t cut = run;
     PrefixReader reader(s.substr(0, cut));

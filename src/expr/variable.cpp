@@ -1,5 +1,6 @@
 #include "expr/variable.h"
 #include "com/adapt.h"
+#include "com/quick_call.h"
 #include "expr/expression.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -60,6 +61,7 @@ void Variable::SetExpression(Expression* e) {
 void Variable::SetName(std::wstring_view name) {
     if (name.size() != 1) Raise(qelErrBadPropValue);
     if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
+    if (parent_) parent_->ForgetLetters();
     name_ = std::wstring(1, name[0]);
 }
 
@@ -70,5 +72,13 @@ double Variable::Value() const {
 }
 
 void Variable::SetValue(double d) { expression_->SetValue(d); }
+
+bool Variable::ConstantValue(double& out) const { return expression_ && expression_->term().Constant(out); }
+
+// Value let of a double and Value get: the member table's Let and Get without binding.
+bool Variable::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
+    return com::QuickValueR8(
+        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Value(); }, [this](double d) { SetValue(d); });
+}
 
 }  // namespace k10::expr

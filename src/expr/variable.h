@@ -24,8 +24,14 @@ public:
     VarSet* Parent() const { return parent_.get(); }
     double Value() const;
     void SetValue(double d);
+    // The value without evaluating when the term is a constant (what Value let makes): true
+    // with the value in out.
+    bool ConstantValue(double& out) const;
 
     void SetParent(VarSet* parent);
+
+protected:
+    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
 
 private:
     com::Ptr<Expression> expression_;

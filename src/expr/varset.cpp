@@ -116,14 +116,21 @@ Variable* VarSet::FindByName(std::wstring_view name) const {
     return items_.FindFirst([&](const Variable& v) { return v.Name() == name; });
 }
 
-double VarSet::ValueOf(std::wstring_view letter) {
+double VarSet::ValueOf(wchar_t letter) {
     CheckNotDeleted();
-    com::Ptr<Variable> v = ItemByName(letter);
+    Variable* known = letter < letters_.size() ? letters_[letter] : nullptr;
+    double d;
+    if (known && known->ConstantValue(d)) return d;
+    com::Ptr<Variable> v = known ? com::Ptr<Variable>(known) : ItemByName(std::wstring_view(&letter, 1));
+    if (letter < letters_.size()) letters_[letter] = v.get();
     return v->Value();
 }
 
 com::Ptr<IEnumVARIANT> VarSet::NewEnum() const { return items_.NewEnum(); }
 
-void VarSet::RemoveByTag(const std::wstring& tag) { items_.RemoveByTag(tag); }
+void VarSet::RemoveByTag(const std::wstring& tag) {
+    ForgetLetters();
+    items_.RemoveByTag(tag);
+}
 
 }  // namespace k10::expr

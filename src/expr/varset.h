@@ -1,5 +1,6 @@
 // VarSet: a named set of variables, which expressions look their variables up in.
 #pragma once
+#include <array>
 #include "frame/itemlist.h"
 #include "frame/libobject.h"
 
@@ -31,7 +32,9 @@ public:
     com::Ptr<IEnumVARIANT> NewEnum() const;
 
     // What an expression reads for a variable letter: Item(letter).Value.
-    double ValueOf(std::wstring_view letter);
+    double ValueOf(wchar_t letter);
+    // Forgets the variables found for letters (a variable leaves the set or is renamed).
+    void ForgetLetters() { letters_.fill(nullptr); }
 
     void SetParent(VarSets* parent);
     Variable* FindByName(std::wstring_view name) const;
@@ -46,6 +49,8 @@ private:
     std::wstring name_;
     com::Ptr<VarSets> parent_;
     frame::ItemList<Variable> items_;
+    // The variable that each ASCII letter named when a term last looked it up, or null.
+    std::array<Variable*, 128> letters_{};
 };
 
 }  // namespace k10::expr

@@ -8,8 +8,8 @@
 namespace k10::forms {
 
 namespace {
-// A top-down 32-bit DIB section of w x h pixels.
-GdiObject<HBITMAP> CreateDib(HDC dc, int w, int h) {
+// A top-down 32-bit DIB section of w x h pixels; its pixels in *pixels when asked for.
+GdiObject<HBITMAP> CreateDib(HDC dc, int w, int h, uint32_t** pixels = nullptr) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = w;
@@ -20,6 +20,7 @@ GdiObject<HBITMAP> CreateDib(HDC dc, int w, int h) {
     void* bits = nullptr;
     GdiObject<HBITMAP> bmp(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bmp) throw std::bad_alloc();
+    if (pixels) *pixels = static_cast<uint32_t*>(bits);
     return bmp;
 }
 }  // namespace
@@ -62,10 +63,12 @@ PictureBox::~PictureBox() {
 void PictureBox::allocate() {
     int pw = std::max(1, static_cast<int>(std::lround(widthTw_ * static_cast<float>(dpiX_) / 1440.0f)));
     int ph = std::max(1, static_cast<int>(std::lround(heightTw_ * static_cast<float>(dpiY_) / 1440.0f)));
-    GdiObject<HBITMAP> bmp = CreateDib(dc_.get(), pw, ph);
+    uint32_t* pixels = nullptr;
+    GdiObject<HBITMAP> bmp = CreateDib(dc_.get(), pw, ph, &pixels);
     if (oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
     oldBitmap_ = SelectObject(dc_.get(), bmp.get());
     bitmap_ = std::move(bmp);
+    pixels_ = pixels;
     if (!oldFont_) oldFont_ = SelectObject(dc_.get(), font_.get());
     pw_ = pw;
     ph_ = ph;
@@ -111,6 +114,7 @@ void PictureBox::clear() {
     RECT r{0, 0, pw_, ph_};
     GdiObject<HBRUSH> brush(CreateSolidBrush(back_));
     FillRect(dc_.get(), &r, brush.get());
+    gdiPending_ = true;
     cx_ = left_;
     cy_ = top_;
 }
@@ -124,12 +128,27 @@ void PictureBox::line(float x1, float y1, float x2, float y2, COLORREF c) {
     MoveToEx(dc_.get(), toPixelX(x1), toPixelY(y1), nullptr);
     LineTo(dc_.get(), px2, py2);
     SetPixelV(dc_.get(), px2, py2, c);  // the end point belongs to the line
+    gdiPending_ = true;
     cx_ = x2;
     cy_ = y2;
 }
 
+// A plain RGB colour goes straight into the DIB's pixel (0x00RRGGBB, as the platform's point
+// writes it in this format); a point outside the bitmap is clipped.
 void PictureBox::point(float x, float y, COLORREF c) {
-    SetPixelV(dc_.get(), toPixelX(x), toPixelY(y), c);
+    const int px = toPixelX(x), py = toPixelY(y);
+    if (pixels_ && (c >> 24) == 0) {
+        if (px >= 0 && py >= 0 && px < pw_ && py < ph_) {
+            if (gdiPending_) {
+                GdiFlush();  // what GDI still has to draw lands first
+                gdiPending_ = false;
+            }
+            pixels_[static_cast<size_t>(py) * static_cast<size_t>(pw_) + static_cast<size_t>(px)] =
+                (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    } else {
+        SetPixelV(dc_.get(), px, py, c);
+    }
     cx_ = x;
     cy_ = y;
 }
@@ -138,6 +157,7 @@ void PictureBox::print(std::wstring_view text) {
     SetBkMode(dc_.get(), TRANSPARENT);
     SetTextColor(dc_.get(), fore_);
     TextOutW(dc_.get(), toPixelX(cx_), toPixelY(cy_), text.data(), static_cast<int>(text.size()));
+    gdiPending_ = true;
     cy_ += textHeight(text);
     cx_ = left_;
 }

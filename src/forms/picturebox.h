@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <ocidl.h>
+#include <cstdint>
 #include <string_view>
 #include "com/ptr.h"
 #include "forms/gdi.h"
@@ -79,6 +80,8 @@ private:
     GdiObject<HFONT> font_;
     HGDIOBJ oldBitmap_ = nullptr, oldFont_ = nullptr;
     bool scaled_ = false;
+    uint32_t* pixels_ = nullptr;  // the DIB's pixels, top-down rows of pw_
+    bool gdiPending_ = false;     // GDI drew since the last direct pixel write
 
 public:
     ~PictureBox();
