@@ -153,4 +153,20 @@ private:
     DWORD cookie_ = 0;
 };
 
+// Runs an example between CoInitialize and CoUninitialize: exit status 0, or 1 with the failure
+// on stderr.
+template <class Body>
+int RunExample(const char* name, Body body) {
+    if (FAILED(CoInitialize(nullptr))) return 1;
+    int rc = 0;
+    try {
+        body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        rc = 1;
+    }
+    CoUninitialize();
+    return rc;
+}
+
 }  // namespace k10example

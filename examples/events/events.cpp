@@ -115,15 +115,8 @@ void ChartDemo() {
 }  // namespace
 
 int main() {
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    int rc = 0;
-    try {
+    return RunExample("events", [] {
         CounterDemo();
         ChartDemo();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "events: %s\n", e.what());
-        rc = 1;
-    }
-    CoUninitialize();
-    return rc;
+    });
 }

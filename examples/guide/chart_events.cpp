@@ -5,8 +5,7 @@
 #include <initguid.h>  // defines the GUIDs of korvel10.h in this file
 // clang-format on
 #include <cstdio>
-#include "com_client.h"
-#include "korvel10.h"
+#include "guide_chart.h"
 
 using namespace k10example;
 
@@ -40,52 +39,25 @@ private:
 
 void Run() {
     Ref<IDispatch> global = Create(CLSID_Korvel10_Global, DIID_Korvel10_Global);
-    Var charts, sets, chart, set, entries, entry, expression;
-    Call(global.get(), K10_DISPID_Global_Charts, DISPATCH_PROPERTYGET, {}, &charts.v);
-    Call(global.get(), K10_DISPID_Global_VarSets, DISPATCH_PROPERTYGET, {}, &sets.v);
-    Var name(L"guide");
-    Call(charts.object(), K10_DISPID_Charts_Add, DISPATCH_METHOD, {&name.v}, &chart.v);
-    Call(sets.object(), K10_DISPID_VarSets_Add, DISPATCH_METHOD, {&name.v}, &set.v);
-    Var setRef(set.object());
-    Call(chart.object(), K10_DISPID_Chart_VarSet, DISPATCH_PROPERTYPUTREF, {&setRef.v});
-    Call(chart.object(), K10_DISPID_Chart_FncInfos, DISPATCH_PROPERTYGET, {}, &entries.v);
-    Call(entries.object(), K10_DISPID_FncInfos_Add, DISPATCH_METHOD, {&name.v}, &entry.v);
-    Call(entry.object(), K10_DISPID_FncInfo_Expression, DISPATCH_PROPERTYGET, {}, &expression.v);
-    Var term(L"x^2"), xLow(-1.0), xHigh(1.0), yLow(-1.0), yHigh(1.0), step(0.5);
-    Call(expression.object(), K10_DISPID_Expression_EString, DISPATCH_PROPERTYPUT, {&term.v});
-    Call(entry.object(), K10_DISPID_FncInfo_XLow, DISPATCH_PROPERTYPUT, {&xLow.v});
-    Call(entry.object(), K10_DISPID_FncInfo_XHigh, DISPATCH_PROPERTYPUT, {&xHigh.v});
-    Call(entry.object(), K10_DISPID_FncInfo_YLow, DISPATCH_PROPERTYPUT, {&yLow.v});
-    Call(entry.object(), K10_DISPID_FncInfo_YHigh, DISPATCH_PROPERTYPUT, {&yHigh.v});
-    Call(entry.object(), K10_DISPID_FncInfo_Interval, DISPATCH_PROPERTYPUT, {&step.v});
+    OneEntryChart c;
+    MakeChart(global.get(), L"guide", L"x^2", -1, 1, -1, 1, 0.5, c);
+    IDispatch* chart = c.chart.object();
 
-    ChartSink sink(entry.object());
+    ChartSink sink(c.entry.object());
     {
-        Connection c(chart.object(), DIID_Korvel10_ChartEvents, sink);
+        Connection events(chart, DIID_Korvel10_ChartEvents, sink);
         std::printf("Draw:\n");
-        Call(chart.object(), K10_DISPID_Chart_Draw, DISPATCH_METHOD);
+        Call(chart, K10_DISPID_Chart_Draw, DISPATCH_METHOD);
         std::printf("  %d points\n", sink.points);
         sink.widen = true;
         sink.points = 0;
         std::printf("Draw with a NewFnc handler that changes the entry:\n");
-        Call(chart.object(), K10_DISPID_Chart_Draw, DISPATCH_METHOD);
+        Call(chart, K10_DISPID_Chart_Draw, DISPATCH_METHOD);
         std::printf("  %d points\n", sink.points);
     }
-    Call(chart.object(), K10_DISPID_Chart_Delete, DISPATCH_METHOD);
-    Call(set.object(), K10_DISPID_VarSet_Delete, DISPATCH_METHOD);
+    DeleteChart(c);
 }
 
 }  // namespace
 
-int main() {
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    int rc = 0;
-    try {
-        Run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "chart_events: %s\n", e.what());
-        rc = 1;
-    }
-    CoUninitialize();
-    return rc;
-}
+int main() { return RunExample("chart_events", Run); }

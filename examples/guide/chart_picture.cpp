@@ -7,43 +7,20 @@
 #include <initguid.h>  // defines the GUIDs of korvel10.h in this file
 // clang-format on
 #include <cstdio>
-#include "com_client.h"
-#include "korvel10.h"
+#include "guide_chart.h"
 
 using namespace k10example;
 
 namespace {
 
-// Draws a chart of one function.
-void DrawChart(IDispatch* global, Var& chart, Var& set) {
-    Var charts, sets, entries, entry, expression;
-    Call(global, K10_DISPID_Global_Charts, DISPATCH_PROPERTYGET, {}, &charts.v);
-    Call(global, K10_DISPID_Global_VarSets, DISPATCH_PROPERTYGET, {}, &sets.v);
-    Var name(L"picture");
-    Call(charts.object(), K10_DISPID_Charts_Add, DISPATCH_METHOD, {&name.v}, &chart.v);
-    Call(sets.object(), K10_DISPID_VarSets_Add, DISPATCH_METHOD, {&name.v}, &set.v);
-    Var setRef(set.object());
-    Call(chart.object(), K10_DISPID_Chart_VarSet, DISPATCH_PROPERTYPUTREF, {&setRef.v});
-    Call(chart.object(), K10_DISPID_Chart_FncInfos, DISPATCH_PROPERTYGET, {}, &entries.v);
-    Call(entries.object(), K10_DISPID_FncInfos_Add, DISPATCH_METHOD, {&name.v}, &entry.v);
-    Call(entry.object(), K10_DISPID_FncInfo_Expression, DISPATCH_PROPERTYGET, {}, &expression.v);
-    Var term(L"SIN(x)"), xLow(-3.0), xHigh(3.0), yLow(-1.5), yHigh(1.5), step(0.01), metric(1.0);
-    Call(expression.object(), K10_DISPID_Expression_EString, DISPATCH_PROPERTYPUT, {&term.v});
-    Call(entry.object(), K10_DISPID_FncInfo_XLow, DISPATCH_PROPERTYPUT, {&xLow.v});
-    Call(entry.object(), K10_DISPID_FncInfo_XHigh, DISPATCH_PROPERTYPUT, {&xHigh.v});
-    Call(entry.object(), K10_DISPID_FncInfo_YLow, DISPATCH_PROPERTYPUT, {&yLow.v});
-    Call(entry.object(), K10_DISPID_FncInfo_YHigh, DISPATCH_PROPERTYPUT, {&yHigh.v});
-    Call(entry.object(), K10_DISPID_FncInfo_Interval, DISPATCH_PROPERTYPUT, {&step.v});
-    Call(chart.object(), K10_DISPID_Chart_CoordMetric, DISPATCH_PROPERTYPUT, {&metric.v});
-    Call(chart.object(), K10_DISPID_Chart_Draw, DISPATCH_METHOD);
-}
-
 void Run() {
     Ref<IDispatch> global = Create(CLSID_Korvel10_Global, DIID_Korvel10_Global);
-    Var chart, set;
-    DrawChart(global.get(), chart, set);
-    Var picture;
-    Call(chart.object(), K10_DISPID_Chart_Picture, DISPATCH_PROPERTYGET, {}, &picture.v);
+    OneEntryChart c;
+    MakeChart(global.get(), L"picture", L"SIN(x)", -3, 3, -1.5, 1.5, 0.01, c);
+    Var metric(1.0), picture;
+    Call(c.chart.object(), K10_DISPID_Chart_CoordMetric, DISPATCH_PROPERTYPUT, {&metric.v});
+    Call(c.chart.object(), K10_DISPID_Chart_Draw, DISPATCH_METHOD);
+    Call(c.chart.object(), K10_DISPID_Chart_Picture, DISPATCH_PROPERTYGET, {}, &picture.v);
     Ref<IPicture> pic;
     if (FAILED(picture.object()->QueryInterface(IID_IPicture, pic.putVoid()))) throw std::runtime_error("no IPicture");
     SHORT type = 0;
@@ -69,8 +46,8 @@ void Run() {
     ReleaseDC(nullptr, screen);
     size_t inked = 0;
     for (DWORD p : pixels) inked += (p & 0xFFFFFF) != 0xFFFFFF;
-    std::printf("GetDIBits: %ld x %ld pixels, %d rows read, %s\n", static_cast<long>(bm.bmWidth), static_cast<long>(bm.bmHeight), rows,
-        inked > 0 ? "some of them drawn" : "nothing drawn");
+    std::printf("GetDIBits: %ld x %ld pixels, %d rows read, %s\n", static_cast<long>(bm.bmWidth), static_cast<long>(bm.bmHeight),
+        rows, inked > 0 ? "some of them drawn" : "nothing drawn");
 
     // IPicture::SaveAsFile into a memory stream.
     Ref<IStream> stream;
@@ -82,21 +59,9 @@ void Run() {
     std::printf("IPicture::SaveAsFile: 0x%08lx, %ld bytes reported, %lu bytes in the stream\n", static_cast<unsigned long>(hr),
         static_cast<long>(written), static_cast<unsigned long>(st.cbSize.QuadPart));
 
-    Call(chart.object(), K10_DISPID_Chart_Delete, DISPATCH_METHOD);
-    Call(set.object(), K10_DISPID_VarSet_Delete, DISPATCH_METHOD);
+    DeleteChart(c);
 }
 
 }  // namespace
 
-int main() {
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    int rc = 0;
-    try {
-        Run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "chart_picture: %s\n", e.what());
-        rc = 1;
-    }
-    CoUninitialize();
-    return rc;
-}
+int main() { return RunExample("chart_picture", Run); }

@@ -92,15 +92,4 @@ void Run() {
 
 }  // namespace
 
-int main() {
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    int rc = 0;
-    try {
-        Run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "doc_progress: %s\n", e.what());
-        rc = 1;
-    }
-    CoUninitialize();
-    return rc;
-}
+int main() { return RunExample("doc_progress", Run); }

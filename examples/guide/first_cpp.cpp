@@ -13,8 +13,7 @@ int main() {
     term.bstrVal = SysAllocString(L"2^3^2");
     VariantInit(&result);
     DISPPARAMS args{&term, nullptr, 1, 0};
-    if (SUCCEEDED(hr))
-        hr = g->Invoke(K10_DISPID_Global_Compute, IID_NULL, 0, DISPATCH_METHOD, &args, &result, nullptr, nullptr);
+    if (SUCCEEDED(hr)) hr = g->Invoke(K10_DISPID_Global_Compute, IID_NULL, 0, DISPATCH_METHOD, &args, &result, nullptr, nullptr);
     if (SUCCEEDED(hr)) hr = VariantChangeType(&result, &result, 0, VT_R8);
     if (SUCCEEDED(hr)) std::printf("2^3^2 = %g\n", result.dblVal);
     VariantClear(&term);

@@ -64,15 +64,4 @@ void Run() {
 
 }  // namespace
 
-int main() {
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    int rc = 0;
-    try {
-        Run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "range_events: %s\n", e.what());
-        rc = 1;
-    }
-    CoUninitialize();
-    return rc;
-}
+int main() { return RunExample("range_events", Run); }
