@@ -58,6 +58,16 @@ Try "  even read-only", other, "OpenReadOnly"
 d.CloseFile
 WScript.Echo "CloseFile: " & State(d) & ", content kept: " & d.Content.DataString
 
+' A failed SaveAs (here: into a missing folder) leaves no document open; FileName holds the
+' attempt and the content is kept, unsaved.
+d.Content.DataString = "Dear reader"
+On Error Resume Next
+d.SaveAs fso.BuildPath(folder, "no folder\letter.txt")
+WScript.Echo "SaveAs into a missing folder: error &H" & Hex(Err.Number) & " from " & Err.Source
+On Error GoTo 0
+WScript.Echo "  " & State(d) & ", FileName ends in " & fso.GetFileName(fso.GetParentFolderName(d.FileName)) & _
+    "\" & fso.GetFileName(d.FileName) & ", content kept: " & d.Content.DataString
+
 ' A read-only open of a missing file fails; FileName holds the attempt, no document is open.
 name = fso.BuildPath(folder, "missing.txt")
 Try "read-only open of a missing file", d, "OpenReadOnly"
