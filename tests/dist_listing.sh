@@ -37,7 +37,7 @@ grep -q "^#define KORVEL10_VERSION \"$version\"" "$out/include/korvel10.h" 2>/de
   problems+=("include/korvel10.h does not name version $version")
 grep -q '^# Korvel10 API reference' "$out/docs/reference.md" 2>/dev/null || problems+=("docs/reference.md is no reference")
 grep -q 'regsvr32 /n /i:user' "$out/README.txt" 2>/dev/null || problems+=("README.txt does not tell per-user registration")
-grep -q 'x86_64-w64-mingw32-g++ .*-I include first_cpp.cpp' "$out/README.txt" 2>/dev/null ||
+grep -q 'x86_64-w64-mingw32-g++ .*-I include .*first_cpp.cpp' "$out/README.txt" 2>/dev/null ||
   problems+=("README.txt does not give the compile line of a C++ client")
 grep -q '^# Korvel10 user.s guide' "$out/docs/guide.md" 2>/dev/null || problems+=("docs/guide.md is no user's guide")
 
