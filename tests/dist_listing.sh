@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the package that scripts/dist built and checks its listing: both DLLs and type
 # libraries for the right machine, the manifests the build wrote, the header, the reference,
-# the term language, the README; every binary equal to the build's. Prints the problems and
-# exits 1, or prints one line of what it checked.
+# the term language, the user's guide and the first clients, the README with the compile line of
+# a C++ client; every binary equal to the build's. Prints the problems and exits 1, or prints
+# one line of what it checked.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -15,7 +16,8 @@ python3 -m zipfile -e "$zip" "$out" || { echo "dist_listing: $zip does not unpac
 
 problems=()
 want=(x64/Korvel10.dll x64/Korvel10.tlb x86/Korvel10.dll x86/Korvel10.tlb include/korvel10.h docs/reference.md
-  docs/terms.md README.txt)
+  docs/terms.md README.txt docs/guide.md examples/guide/first.vbs examples/guide/first.js examples/guide/first_cpp.cpp
+  examples/common/com_client.h)
 for arch in x64 x86; do
   for m in "build/$arch"/*.manifest; do [ -f "$m" ] && want+=("$arch/$(basename "$m")"); done
 done
@@ -35,9 +37,12 @@ grep -q "^#define KORVEL10_VERSION \"$version\"" "$out/include/korvel10.h" 2>/de
   problems+=("include/korvel10.h does not name version $version")
 grep -q '^# Korvel10 API reference' "$out/docs/reference.md" 2>/dev/null || problems+=("docs/reference.md is no reference")
 grep -q 'regsvr32 /n /i:user' "$out/README.txt" 2>/dev/null || problems+=("README.txt does not tell per-user registration")
+grep -q 'x86_64-w64-mingw32-g++ .*-I include .*first_cpp.cpp' "$out/README.txt" 2>/dev/null ||
+  problems+=("README.txt does not give the compile line of a C++ client")
+grep -q '^# Korvel10 user.s guide' "$out/docs/guide.md" 2>/dev/null || problems+=("docs/guide.md is no user's guide")
 
 if [ ${#problems[@]} -gt 0 ]; then
   printf 'dist_listing: %s\n' "${problems[@]}"
   exit 1
 fi
-echo "Korvel10-$version.zip holds $(find "$out" -type f | wc -l) files: both DLLs and type libraries, $(( ${#want[@]} - 8 )) manifests, the header, reference, terms and README"
+echo "Korvel10-$version.zip holds $(find "$out" -type f | wc -l) files: both DLLs and type libraries, $(( ${#want[@]} - 13 )) manifests, the header, reference, terms, guide and README, the first clients"
