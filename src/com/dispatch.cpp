@@ -1,5 +1,6 @@
 // IDispatch::Invoke over a member table, as a sequence of steps: check the parameters, find the
 // member, place and bind the arguments, run the handler, write back, convert the result.
+#include <new>
 #include "com/call.h"
 #include "com/coerce.h"
 #include "com/invoke_steps.h"
@@ -55,10 +56,18 @@ void ConvertResult(const Member& m, Variant& r, VARIANT* result) {
     r.detachTo(result);
 }
 
-// Writes the in/out arguments back when the handler ends, also when it raises.
+// Writes the in/out arguments back when the handler raises; done() writes them after it ran,
+// and a write-back that does not fit in memory fails the call.
 struct WriteBackAtEnd {
     std::vector<Call::Arg>& args;
-    ~WriteBackAtEnd() { WriteBack(args); }
+    bool ran = false;
+    ~WriteBackAtEnd() {
+        if (!ran) WriteBack(args);
+    }
+    void done() {
+        ran = true;
+        if (WriteBack(args) == E_OUTOFMEMORY) throw std::bad_alloc();
+    }
 };
 
 }  // namespace
@@ -88,6 +97,7 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
             WriteBackAtEnd wb{call.args()};
             BeforeCall(*m);
             m->fn(call);
+            wb.done();
         }
         ConvertResult(*m, call.result(), result);
         return S_OK;

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <vector>
+#include "com/faults.h"
 #include "com/variant.h"
 #include "frame/errors.h"
 
@@ -37,6 +38,7 @@ inline bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
 template <class F>
 decltype(auto) WithMemory(F&& f) {
     try {
+        K10_ALLOCATION_POINT();
         return f();
     } catch (const std::bad_alloc&) {
         frame::RaiseRuntime(7);

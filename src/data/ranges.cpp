@@ -73,8 +73,9 @@ com::Ptr<QelVariant> QelVariant::Range(int32_t start, int32_t length, bool byteC
     com::Ptr<QelVariant> r = com::New<QelVariant>();
     try {
         r->ConnectAsRange(disp(), start, length, byteCoordinates);
-    } catch (const com::Error&) {
+    } catch (const com::Error& e) {
         if (r->isRange_) r->DisconnectAsRange();
+        if (e.number == frame::RuntimeErrorNumber(7)) throw;
         Raise(qelErrBadCall);
     }
     return r;

@@ -1,0 +1,159 @@
+// Forced allocation failures in documents, charts and the creation of objects: each ends in
+// success or runtime error 7 (E_OUTOFMEMORY from a class factory) and leaves the object, its
+// picture and its files as they were.
+#include <gtest/gtest.h>
+#include <olectl.h>
+#include <string>
+#include <vector>
+#include "chart_support.h"
+#include "com/classinfo.h"
+#include "com/entry.h"
+#include "dochand_support.h"
+#include "faults/sweep.h"
+
+namespace k10::test {
+namespace {
+
+constexpr WORD kGet = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+
+// The folder of this suite's files, and a document of 5000 bytes in it.
+const DocFolder& Folder() {
+    static const DocFolder f;
+    return f;
+}
+std::wstring Existing() {
+    std::wstring name = Folder() / L"existing.bin";
+    WriteBytes(name, Pattern(5000));
+    return name;
+}
+std::wstring Target() { return Folder() / L"target.bin"; }
+
+std::wstring FileState(const std::wstring& name) {
+    std::vector<uint8_t> b;
+    return ReadBytes(name, b) ? Digest(b) : L"(none)";
+}
+
+// The content and the files: a failed open is defined to close the document first and to leave
+// none open (OpenErr), so these are what it must leave unchanged.
+std::wstring FilesState(IDispatch* doc) {
+    return Digest(BytesOf(ContentOf(doc).get())) + L" existing " + FileState(Existing()) + L" target " + FileState(Target()) +
+           L" files " + std::to_wstring(Folder().Files().size());
+}
+std::wstring DocState(IDispatch* doc) {
+    return Str(Call(doc, L"FileName")) + L" opened " + Str(Call(doc, L"Opened")) + L" changed " + Str(Call(doc, L"Changed")) +
+           L" status " + Str(Call(doc, L"Status")) + L" " + FilesState(doc) + L" held " +
+           std::to_wstring(Folder().HeldFiles().size());
+}
+
+Ptr<IDispatch> NewDoc() {
+    DeleteFileW(Target().c_str());
+    return Create(L"DocHand");
+}
+Ptr<IDispatch> OpenedDoc() {
+    Ptr<IDispatch> doc = NewDoc();
+    EXPECT_TRUE(TryCall(doc.get(), L"OpenFile", {Variant(Existing())}).ok());
+    Put(ContentOf(doc.get()).get(), L"DataBytes", ByteArrayOf(Pattern(3000, 11)));
+    return doc;
+}
+Ptr<IDispatch> NewDocWithContent() {
+    Ptr<IDispatch> doc = NewDoc();
+    Call(doc.get(), L"NewFile");
+    Put(ContentOf(doc.get()).get(), L"DataBytes", ByteArrayOf(Pattern(4000, 3)));
+    return doc;
+}
+
+// A chart of two entries drawn once, and what a client sees of it: its size, errors and pixels.
+Ptr<IDispatch> DrawnChart() {
+    frame::UnloadLibrary();  // the charts and sets of the last call go
+    ChartEnv env;
+    Ptr<IDispatch> chart = env.NewChart(L"c");
+    AddEntry(chart.get(), L"f", L"SIN(x)*x", -5, 5, -5, 5, 0.1);
+    AddEntry(chart.get(), L"g", L"x^2/4-1", -5, 5, -5, 5, 0.05);
+    Put(chart.get(), L"PictureWidth", Variant(2000.0f));
+    Call(chart.get(), L"Draw");
+    return chart;
+}
+std::wstring ChartSize(IDispatch* chart) { return Str(Call(chart, L"PictureWidth")) + L"x" + Str(Call(chart, L"PictureHeight")); }
+std::wstring ChartState(IDispatch* chart) {
+    std::wstring s = ChartSize(chart) + L":";
+    Ptr<IDispatch> disp = Obj(Call(chart, L"Picture"));
+    Ptr<IPicture> pic;
+    if (disp) disp->QueryInterface(IID_IPicture, pic.putVoid());
+    OLE_HANDLE handle = 0;
+    if (pic) pic->get_Handle(&handle);
+    HBITMAP bmp = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
+    BITMAP info{};
+    GetObjectW(bmp, sizeof(info), &info);
+    std::vector<DWORD> bits(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC dc = GetDC(nullptr);
+    GetDIBits(dc, bmp, 0, static_cast<UINT>(info.bmHeight), bits.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    return s + std::to_wstring(info.bmWidth) + L"x" + std::to_wstring(info.bmHeight) + L" " + Digest(bits);
+}
+
+const FaultCase kCases[] = {
+    {"DocHand.OpenFile", NewDoc, L"OpenFile", kGet, [] { return std::vector<Variant>{Variant(Existing())}; }, FilesState},
+    {"DocHand.OpenFile over an open one", OpenedDoc, L"OpenFile", kGet,
+        [] { return std::vector<Variant>{Variant(Existing()), Variant(true)}; }, FilesState},
+    {"DocHand.Save", OpenedDoc, L"Save", kGet, {}, DocState},
+    {"DocHand.SaveAs", NewDocWithContent, L"SaveAs", kGet, [] { return std::vector<Variant>{Variant(Target())}; }, DocState},
+    {"DocHand.UpdateFromDisk", OpenedDoc, L"UpdateFromDisk", kGet, {}, DocState},
+    {"DocHand.Content get", OpenedDoc, L"Content", kGet, {}, DocState},
+    // Draw clears the picture first and ends where a failure stops it.
+    {"Chart.Draw", DrawnChart, L"Draw", kGet, {}, ChartSize},
+    {"Chart.PictureWidth into a new picture", DrawnChart, L"PictureWidth", DISPATCH_PROPERTYPUT,
+        [] { return std::vector<Variant>{Variant(3000.0f)}; }, ChartState},
+    {"Chart.PictureHeight into a new picture", DrawnChart, L"PictureHeight", DISPATCH_PROPERTYPUT,
+        [] { return std::vector<Variant>{Variant(2500.0f)}; }, ChartState},
+    {"Chart.Picture", DrawnChart, L"Picture", kGet, {}, ChartState},
+    {"Chart.Errors", DrawnChart, L"Errors", kGet, {}, ChartState},
+};
+
+class OutOfMemory : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void TearDown() override { frame::UnloadLibrary(); }
+};
+
+TEST_P(OutOfMemory, EachFailureIsErrorSevenAndChangesNothing) { Sweep(GetParam(), false); }
+TEST_P(OutOfMemory, FailingFromThereOnStillAnswersAndChangesNothing) { Sweep(GetParam(), true); }
+
+INSTANTIATE_TEST_SUITE_P(Objects, OutOfMemory, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n;
+    for (char ch : std::string(info.param.name))
+        if (isalnum(static_cast<unsigned char>(ch))) n += ch;
+    return n;
+});
+
+// A class factory out of memory answers E_OUTOFMEMORY (or the creator's error) and leaks nothing.
+TEST(OutOfMemoryCreation, EveryCreatableClassAnswersOrFailsCleanly) {
+    for (const com::ClassInfo* ci : com::TheLibrary().classes) {
+        if (!(ci->flags & com::cCreatable)) continue;
+        const std::string name = Narrow(ci->name);
+        Ptr<IClassFactory> f;
+        ASSERT_EQ(com::GetClassObject(ci->clsid, IID_IClassFactory, f.putVoid()), S_OK) << name;
+        for (long n = 1;; ++n) {
+            Ptr<IDispatch> d;
+            com::faults::Arm(n);
+            HRESULT hr = f->CreateInstance(nullptr, IID_IDispatch, d.putVoid());
+            long reached = com::faults::Disarm();
+            if (reached >= n) sweep::NoteSite();
+            if (reached < n) {
+                EXPECT_EQ(hr, S_OK) << name;
+                std::printf("k10: creating %s: %ld allocation failures forced\n", name.c_str(), n - 1);
+                break;
+            }
+            EXPECT_EQ(SUCCEEDED(hr), d.get() != nullptr) << name << " n=" << n;
+            if (FAILED(hr)) {
+                EXPECT_TRUE(hr == E_OUTOFMEMORY || (hr & 0xFFFF0000) == 0x800A0000) << name << std::hex << hr;
+            }
+        }
+        f = {};
+        frame::UnloadLibrary();
+        EXPECT_EQ(LiveObjects(), 0) << name;
+    }
+}
+
+}  // namespace
+}  // namespace k10::test
