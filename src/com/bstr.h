@@ -18,7 +18,8 @@ public:
     }
     Bstr(const wchar_t* s) : Bstr(std::wstring_view(s ? s : L"")) {}
     Bstr(const Bstr& o)
-        : b_(o.b_ ? K10_FALLIBLE(nullptr, SysAllocStringByteLen(reinterpret_cast<const char*>(o.b_), SysStringByteLen(o.b_))) : nullptr) {
+        : b_(o.b_ ? K10_FALLIBLE(nullptr, SysAllocStringByteLen(reinterpret_cast<const char*>(o.b_), SysStringByteLen(o.b_)))
+                  : nullptr) {
         if (o.b_ && !b_) throw std::bad_alloc();
     }
     Bstr(Bstr&& o) noexcept : b_(std::exchange(o.b_, nullptr)) {}

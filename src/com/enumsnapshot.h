@@ -33,6 +33,7 @@ public:
             for (; n < count && pos_ < items_->size(); ++n, ++pos_) Traits::copy((*items_)[pos_], out[n]);
         } catch (...) {
             for (ULONG k = 0; k < n; ++k) Traits::clear(out[k]);
+            pos_ -= n;  // nothing was handed out: the next call gets these items
             return E_OUTOFMEMORY;
         }
         if (fetched) *fetched = n;

@@ -23,8 +23,8 @@ const char* LastFailedSite();
 // The allocation expr, or fail (its failure answer, or a throw expression) at a forced fault.
 #define K10_FALLIBLE(fail, expr) (::k10::com::faults::FailHere(K10_FAULT_SITE(__LINE__)) ? (fail) : (expr))
 // A point where the allocation that follows throws std::bad_alloc at a forced fault.
-#define K10_ALLOCATION_POINT() \
-    do { \
+#define K10_ALLOCATION_POINT()                                                              \
+    do {                                                                                    \
         if (::k10::com::faults::FailHere(K10_FAULT_SITE(__LINE__))) throw std::bad_alloc(); \
     } while (0)
 
@@ -32,7 +32,7 @@ const char* LastFailedSite();
 
 #define K10_FALLIBLE(fail, expr) (expr)
 #define K10_ALLOCATION_POINT() \
-    do { \
+    do {                       \
     } while (0)
 
 #endif

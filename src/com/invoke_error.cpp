@@ -33,8 +33,7 @@ HRESULT OutOfMemory(const GUID& iid, EXCEPINFO* excep) {
         ThrowRuntimeError(7);
     } catch (const Error& e) {
         if (FillExcep(e, iid, excep)) return DISP_E_EXCEPTION;
-    } catch (...) {
-    }
+    } catch (...) {}
     return E_OUTOFMEMORY;
 }
 

@@ -171,7 +171,9 @@ bool ToVariantArray(const VARIANT& raw, Variant& out) {
             VariantInit(&ref);
             ref.vt = VT_BYREF | elem;
             ref.byref = from + static_cast<size_t>(i) * src->cbElements;
-            if (FAILED(VariantCopyInd(&to[i], &ref))) return false;
+            HRESULT hr = K10_FALLIBLE(E_OUTOFMEMORY, VariantCopyInd(&to[i], &ref));
+            if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
+            if (FAILED(hr)) return false;
         }
     }
     out = std::move(result);

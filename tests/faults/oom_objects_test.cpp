@@ -96,7 +96,10 @@ std::wstring ChartState(IDispatch* chart) {
 const FaultCase kCases[] = {
     {"DocHand.OpenFile", NewDoc, L"OpenFile", kGet, [] { return std::vector<Variant>{Variant(Existing())}; }, FilesState},
     {"DocHand.OpenFile over an open one", OpenedDoc, L"OpenFile", kGet,
-        [] { return std::vector<Variant>{Variant(Existing()), Variant(true)}; }, FilesState},
+        [] {
+            return std::vector<Variant>{Variant(Existing()), Variant(true)};
+        },
+        FilesState},
     {"DocHand.Save", OpenedDoc, L"Save", kGet, {}, DocState},
     {"DocHand.SaveAs", NewDocWithContent, L"SaveAs", kGet, [] { return std::vector<Variant>{Variant(Target())}; }, DocState},
     {"DocHand.UpdateFromDisk", OpenedDoc, L"UpdateFromDisk", kGet, {}, DocState},
@@ -152,6 +155,45 @@ TEST(OutOfMemoryCreation, EveryCreatableClassAnswersOrFailsCleanly) {
         f = {};
         frame::UnloadLibrary();
         EXPECT_EQ(LiveObjects(), 0) << name;
+    }
+}
+
+}  // namespace
+}  // namespace k10::test
+
+namespace k10::test {
+namespace {
+
+// An enumerator that runs out of memory answers E_OUTOFMEMORY, hands out nothing and goes on
+// where it was: the next call gets the items that the failed one did not.
+TEST(OutOfMemoryEnumeration, NextHandsOutNothingAndLosesNoItem) {
+    Ptr<IDispatch> list = Create(L"List");
+    Put(list.get(), L"ListString", Variant(L"a b c d e"));
+    for (long n = 1;; ++n) {
+        Outcome o = TryId(list.get(), DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
+        ASSERT_EQ(o.value.vt(), VT_UNKNOWN);
+        Ptr<IEnumVARIANT> e;
+        ASSERT_EQ(o.value.raw().punkVal->QueryInterface(IID_IEnumVARIANT, e.putVoid()), S_OK);
+        ASSERT_EQ(e->Skip(1), S_OK);
+        Variant out[3];
+        ULONG fetched = 99;
+        com::faults::Arm(n);
+        HRESULT hr = e->Next(3, out[0].ptr(), &fetched);
+        long reached = com::faults::Disarm();
+        if (reached >= n) sweep::NoteSite();
+        if (reached < n) {
+            EXPECT_EQ(hr, S_OK);
+            EXPECT_EQ(Str(out[0]) + Str(out[1]) + Str(out[2]), L"bcd");
+            std::printf("k10: IEnumVARIANT::Next: %ld allocation failures forced\n", n - 1);
+            break;
+        }
+        if (hr == S_OK) continue;
+        EXPECT_EQ(hr, E_OUTOFMEMORY) << "n=" << n;
+        EXPECT_EQ(fetched, 0u) << "n=" << n;
+        for (const Variant& v : out) EXPECT_EQ(v.vt(), VT_EMPTY) << "n=" << n;
+        ASSERT_EQ(e->Next(3, out[0].ptr(), &fetched), S_OK);
+        EXPECT_EQ(Str(out[0]) + Str(out[1]) + Str(out[2]), L"bcd") << "n=" << n << ": items lost by the failed call";
+        if (::testing::Test::HasFailure()) return;
     }
 }
 

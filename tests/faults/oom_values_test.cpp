@@ -67,8 +67,7 @@ Ptr<IDispatch> NewBufferOf(size_t n) {
     return b;
 }
 std::wstring BufferState(IDispatch* b) {
-    return std::to_wstring(I4(Call(b, L"ByteLength"))) + L":" + Digest(BytesOf(b)) + L" ranges " +
-           Str(Call(b, L"IsRange"));
+    return std::to_wstring(I4(Call(b, L"ByteLength"))) + L":" + Digest(BytesOf(b)) + L" ranges " + Str(Call(b, L"IsRange"));
 }
 
 // The variable that the by-reference cases pass, set again for every call.
@@ -88,6 +87,14 @@ Ptr<IDispatch> GlobalWithTarget(Variant value) {
 }
 std::wstring TargetState(IDispatch*) { return std::to_wstring(Target().vt()) + L":" + Str(Target()); }
 
+Ptr<IDispatch> NewMessages() {
+    Ptr<IDispatch> m = Create(L"Messages");
+    Call(m.get(), L"Add", {Variant(L"first"), Variant(1), Variant(2), StringArray(3)});
+    Call(m.get(), L"Add", {Variant(L"second")});
+    return m;
+}
+std::wstring MessagesState(IDispatch* m) { return std::to_wstring(I4(Call(m, L"Count"))) + L"/" + Str(Call(m, L"LastIndex")); }
+
 Ptr<IDispatch> NewExpression() {
     Ptr<IDispatch> e = Create(L"Expression");
     Put(e.get(), L"EString", Variant(L"2*(3+4)-1"));
@@ -99,15 +106,28 @@ const FaultCase kCases[] = {
     // lists
     {"ListToStringArray", NewGlobal, L"ListToStringArray", kGet, [] { return std::vector<Variant>{Variant(Words(200))}; }, {}},
     {"ListToStringArray quoted", NewGlobal, L"ListToStringArray", kGet,
-        [] { return std::vector<Variant>{Variant(L"a,<b,c>,d"), Variant(L","), Variant(L"<"), Variant(L">")}; }, {}},
+        [] {
+            return std::vector<Variant>{Variant(L"a,<b,c>,d"), Variant(L","), Variant(L"<"), Variant(L">")};
+        },
+        {}},
     {"ListToCollection", NewGlobal, L"ListToCollection", kGet, [] { return std::vector<Variant>{Variant(Words(50))}; }, {}},
     {"StringArrayToList", NewGlobal, L"StringArrayToList", kGet, [] { return std::vector<Variant>{StringArray(200)}; }, {}},
     {"CollectionToList", NewGlobal, L"CollectionToList", kGet,
         [] { return std::vector<Variant>{Call(NewGlobal().get(), L"ListToCollection", {Variant(Words(30))})}; }, {}},
-    {"List.AddItem", NewList, L"AddItem", kGet, [] { return std::vector<Variant>{Variant(L"new"), Variant(3)}; }, ListState},
+    {"List.AddItem", NewList, L"AddItem", kGet,
+        [] {
+            return std::vector<Variant>{Variant(L"new"), Variant(3)};
+        },
+        ListState},
     {"List.Item beyond Count", NewList, L"Item", DISPATCH_PROPERTYPUT,
-        [] { return std::vector<Variant>{Variant(100), Variant(L"far")}; }, ListState},
-    {"List.Item", NewList, L"Item", DISPATCH_PROPERTYPUT, [] { return std::vector<Variant>{Variant(2), Variant(L"x")}; },
+        [] {
+            return std::vector<Variant>{Variant(100), Variant(L"far")};
+        },
+        ListState},
+    {"List.Item", NewList, L"Item", DISPATCH_PROPERTYPUT,
+        [] {
+            return std::vector<Variant>{Variant(2), Variant(L"x")};
+        },
         ListState},
     {"List.ListString put", NewList, L"ListString", DISPATCH_PROPERTYPUT,
         [] { return std::vector<Variant>{Variant(Words(300))}; }, ListState},
@@ -115,26 +135,56 @@ const FaultCase kCases[] = {
     {"List.Items get", NewList, L"Items", kGet, {}, ListState},
     {"List.Items set", NewList, L"Items", DISPATCH_PROPERTYPUTREF,
         [] { return std::vector<Variant>{Call(NewGlobal().get(), L"ListToCollection", {Variant(Words(30))})}; }, ListState},
+    {"List.AddItem of a number", NewList, L"AddItem", kGet, [] { return std::vector<Variant>{Variant(12345.5)}; }, ListState},
     {"List.RemoveItem", NewList, L"RemoveItem", kGet, [] { return std::vector<Variant>{Variant(5)}; }, ListState},
     // arrays
-    {"MergeArrays", NewGlobal, L"MergeArrays", kGet, [] { return std::vector<Variant>{Mixed(100), Mixed(50), Variant(1)}; }, {}},
+    {"MergeArrays", NewGlobal, L"MergeArrays", kGet,
+        [] {
+            return std::vector<Variant>{Mixed(100), Mixed(50), Variant(1)};
+        },
+        {}},
     {"MergeArrays of strings", NewGlobal, L"MergeArrays", kGet,
-        [] { return std::vector<Variant>{StringArray(60), StringArray(40), Variant(0)}; }, {}},
-    {"CutArray", NewGlobal, L"CutArray", kGet, [] { return std::vector<Variant>{Mixed(100), Variant(10), Variant(50)}; }, {}},
-    {"TransformArray", NewGlobal, L"TransformArray", kGet, [] { return std::vector<Variant>{StringArray(100), Variant(5)}; }, {}},
-    {"TransformPArray", NewGlobal, L"TransformPArray", kGet,
-        [] { return std::vector<Variant>{VariantArrayOf({Mixed(20)}, 0)}; }, {}},
+        [] {
+            return std::vector<Variant>{StringArray(60), StringArray(40), Variant(0)};
+        },
+        {}},
+    {"CutArray", NewGlobal, L"CutArray", kGet,
+        [] {
+            return std::vector<Variant>{Mixed(100), Variant(10), Variant(50)};
+        },
+        {}},
+    {"CutArray of nothing", NewGlobal, L"CutArray", kGet,
+        [] {
+            return std::vector<Variant>{Mixed(10), Variant(3), Variant(0)};
+        },
+        {}},
+    {"TransformArray", NewGlobal, L"TransformArray", kGet,
+        [] {
+            return std::vector<Variant>{StringArray(100), Variant(5)};
+        },
+        {}},
+    {"TransformPArray", NewGlobal, L"TransformPArray", kGet, [] { return std::vector<Variant>{VariantArrayOf({Mixed(20)}, 0)}; },
+        {}},
     {"Max", NewGlobal, L"Max", kGet, [] { return Numbers(40); }, {}},
     {"Min", NewGlobal, L"Min", kGet, [] { return Numbers(30); }, {}},
     {"QelUBound", NewGlobal, L"QelUBound", kGet, [] { return std::vector<Variant>{Mixed(30)}; }, {}},
     {"Incr", [] { return GlobalWithTarget(Variant(41)); }, L"Incr", kGet, [] { return std::vector<Variant>{ByRef()}; },
         TargetState},
     {"SwapVars", [] { return GlobalWithTarget(Variant(L"left")); }, L"SwapVars", kGet,
-        [] { return std::vector<Variant>{ByRef(), Variant(L"right")}; }, TargetState},
+        [] {
+            return std::vector<Variant>{ByRef(), Variant(L"right")};
+        },
+        TargetState},
     {"StringToByteArray", NewGlobal, L"StringToByteArray", kGet,
-        [] { return std::vector<Variant>{Variant(Words(500)), Variant(1)}; }, {}},
+        [] {
+            return std::vector<Variant>{Variant(Words(500)), Variant(1)};
+        },
+        {}},
     {"ByteArrayToString", NewGlobal, L"ByteArrayToString", kGet,
-        [] { return std::vector<Variant>{ByteArrayOf(Pattern(5000)), Variant(1)}; }, {}},
+        [] {
+            return std::vector<Variant>{ByteArrayOf(Pattern(5000)), Variant(1)};
+        },
+        {}},
     // buffers and their ranges
     {"QelVariant.DataBytes put", [] { return NewBufferOf(100); }, L"DataBytes", DISPATCH_PROPERTYPUT,
         [] { return std::vector<Variant>{ByteArrayOf(Pattern(70000))}; }, BufferState},
@@ -147,20 +197,54 @@ const FaultCase kCases[] = {
     {"QelVariant.StringLength grows", [] { return NewBufferOf(100); }, L"StringLength", DISPATCH_PROPERTYPUT,
         [] { return std::vector<Variant>{Variant(50000)}; }, BufferState},
     {"QelVariant.DataByte put", [] { return NewBufferOf(100); }, L"DataByte", DISPATCH_PROPERTYPUT,
-        [] { return std::vector<Variant>{Variant(3), Variant(static_cast<uint8_t>(200))}; }, BufferState},
+        [] {
+            return std::vector<Variant>{Variant(3), Variant(static_cast<uint8_t>(200))};
+        },
+        BufferState},
     {"QelVariant.Range", [] { return NewBufferOf(1000); }, L"Range", kGet,
-        [] { return std::vector<Variant>{Variant(10), Variant(500)}; }, BufferState},
+        [] {
+            return std::vector<Variant>{Variant(10), Variant(500)};
+        },
+        BufferState},
     {"QelVariant.RangeBytes get", [] { return NewBufferOf(10000); }, L"RangeBytes", kGet,
-        [] { return std::vector<Variant>{Variant(10), Variant(5000)}; }, BufferState},
+        [] {
+            return std::vector<Variant>{Variant(10), Variant(5000)};
+        },
+        BufferState},
     {"QelVariant.RangeBytes put longer", [] { return NewBufferOf(1000); }, L"RangeBytes", DISPATCH_PROPERTYPUT,
-        [] { return std::vector<Variant>{Variant(10), Variant(5), ByteArrayOf(Pattern(5000))}; }, BufferState},
+        [] {
+            return std::vector<Variant>{Variant(10), Variant(5), ByteArrayOf(Pattern(5000))};
+        },
+        BufferState},
     {"QelVariant.RangeString put", [] { return NewBufferOf(1000); }, L"RangeString", DISPATCH_PROPERTYPUT,
-        [] { return std::vector<Variant>{Variant(3), Variant(2), Variant(Words(400))}; }, BufferState},
+        [] {
+            return std::vector<Variant>{Variant(3), Variant(2), Variant(Words(400))};
+        },
+        BufferState},
     {"QelVariant.RangeString get", [] { return NewBufferOf(10000); }, L"RangeString", kGet,
-        [] { return std::vector<Variant>{Variant(3), Variant(2000)}; }, BufferState},
+        [] {
+            return std::vector<Variant>{Variant(3), Variant(2000)};
+        },
+        BufferState},
+    // message queues and their parameters
+    {"Messages.Add with parameters", NewMessages, L"Add", kGet,
+        [] {
+            return std::vector<Variant>{Variant(L"m"), Variant(L"s"), Variant(L"d"), Mixed(30)};
+        },
+        MessagesState},
+    {"Messages.Add with typed parameters", NewMessages, L"Add", kGet,
+        [] {
+            return std::vector<Variant>{Variant(L"m"), Variant(L"s"), Variant(L"d"), StringArray(30)};
+        },
+        MessagesState},
+    {"Messages.GetMessages by parameters", NewMessages, L"GetMessages", kGet,
+        [] {
+            return std::vector<Variant>{Variant::missing(), Variant::missing(), Variant::missing(), StringArray(3)};
+        },
+        MessagesState},
+    {"Message.Parameters of none", [] { return Obj(Call(NewMessages().get(), L"Last")); }, L"Parameters", kGet, {}, {}},
     // terms
-    {"Compute on a long term", NewGlobal, L"Compute", kGet,
-        [] { return std::vector<Variant>{Variant(LongTerm(2000))}; }, {}},
+    {"Compute on a long term", NewGlobal, L"Compute", kGet, [] { return std::vector<Variant>{Variant(LongTerm(2000))}; }, {}},
     {"Expression.EString", NewExpression, L"EString", DISPATCH_PROPERTYPUT,
         [] { return std::vector<Variant>{Variant(LongTerm(1000))}; }, ExpressionState,
         L"0=0"},  // a failed assignment leaves the node empty

@@ -26,7 +26,7 @@ struct FaultCase {
     std::function<Ptr<IDispatch>()> make;  // the object, set up
     const wchar_t* member;
     WORD flags;
-    std::function<std::vector<Variant>()> args;  // in declaration order; by-reference ones included
+    std::function<std::vector<Variant>()> args;     // in declaration order; by-reference ones included
     std::function<std::wstring(IDispatch*)> state;  // what a client sees of the object
     // Beside the state before the call, the state a failure inside the member is defined to
     // leave (nullptr: none).
