@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include "com/faults.h"
 #include "com/ptr.h"
 #include "com/unknown.h"
 
@@ -54,7 +55,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Clone(I** out) override {
         if (!out) return E_POINTER;
-        *out = new (std::nothrow) SnapshotEnumerator(items_, pos_);
+        *out = K10_FALLIBLE(nullptr, new (std::nothrow) SnapshotEnumerator(items_, pos_));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 

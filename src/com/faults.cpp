@@ -1,5 +1,6 @@
 // The per-thread fault counter of the test build (see faults.h); empty in the shipped library.
 #include "com/faults.h"
+#include <cstdio>
 
 #ifdef K10_FAULT_INJECTION
 
@@ -12,12 +13,12 @@ struct Counter {
     bool sticky = false;
 };
 thread_local Counter t;
-thread_local const char* lastSite = nullptr;
+thread_local char lastSite[300] = "";
 }  // namespace
 
 void Arm(long n, bool sticky) {
     t = Counter{n, 0, sticky};
-    lastSite = nullptr;
+    lastSite[0] = 0;
 }
 
 long Disarm() {
@@ -26,11 +27,11 @@ long Disarm() {
     return reached;
 }
 
-bool FailHere(const char* site) {
+bool FailHere(const char* file, unsigned line) {
     if (t.failAt <= 0) return false;
     ++t.reached;
     const bool fail = t.sticky ? t.reached >= t.failAt : t.reached == t.failAt;
-    if (t.reached == t.failAt) lastSite = site;
+    if (t.reached == t.failAt) std::snprintf(lastSite, sizeof lastSite, "%s:%u", file, line);
     return fail;
 }
 

@@ -32,7 +32,10 @@ void QelVariant::AttachRange(QelVariant& range, int32_t start, int32_t length, b
     if (s + l - 1 > ByteLength()) Raise(qelErrBadCall);
     const uint8_t* from = data_.data() + (s - 1);
     Bytes copy = WithMemory([&] { return Bytes(from, from + l); });
-    WithMemory([&] { ranges_.push_back(range.key_); });
+    WithMemory([&] {
+        notified_.reserve(ranges_.size() + 1);
+        ranges_.push_back(range.key_);
+    });
     ++rangesVersion_;
     range.rangeStart_ = static_cast<int32_t>(s);
     range.rangeLength_ = static_cast<int32_t>(l);

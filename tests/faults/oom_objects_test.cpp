@@ -55,6 +55,17 @@ Ptr<IDispatch> OpenedDoc() {
     Put(ContentOf(doc.get()).get(), L"DataBytes", ByteArrayOf(Pattern(3000, 11)));
     return doc;
 }
+// An open document watched by a sink: saving it hands the listeners a copy of the content.
+std::unique_ptr<WatchedDoc>& Watched() {
+    static std::unique_ptr<WatchedDoc> w;
+    return w;
+}
+Ptr<IDispatch> WatchedOpenDoc() {
+    Watched().reset();  // the last one holds the file
+    Watched() = std::make_unique<WatchedDoc>(OpenedDoc());
+    return Watched()->obj;
+}
+
 Ptr<IDispatch> NewDocWithContent() {
     Ptr<IDispatch> doc = NewDoc();
     Call(doc.get(), L"NewFile");
@@ -101,6 +112,7 @@ const FaultCase kCases[] = {
         },
         FilesState},
     {"DocHand.Save", OpenedDoc, L"Save", kGet, {}, DocState},
+    {"DocHand.Save with listeners", WatchedOpenDoc, L"Save", kGet, {}, DocState},
     {"DocHand.SaveAs", NewDocWithContent, L"SaveAs", kGet, [] { return std::vector<Variant>{Variant(Target())}; }, DocState},
     {"DocHand.UpdateFromDisk", OpenedDoc, L"UpdateFromDisk", kGet, {}, DocState},
     {"DocHand.Content get", OpenedDoc, L"Content", kGet, {}, DocState},
@@ -116,7 +128,10 @@ const FaultCase kCases[] = {
 
 class OutOfMemory : public ::testing::TestWithParam<FaultCase> {
 protected:
-    void TearDown() override { frame::UnloadLibrary(); }
+    void TearDown() override {
+        Watched().reset();
+        frame::UnloadLibrary();
+    }
 };
 
 TEST_P(OutOfMemory, EachFailureIsErrorSevenAndChangesNothing) { Sweep(GetParam(), false); }
@@ -194,6 +209,85 @@ TEST(OutOfMemoryEnumeration, NextHandsOutNothingAndLosesNoItem) {
         ASSERT_EQ(e->Next(3, out[0].ptr(), &fetched), S_OK);
         EXPECT_EQ(Str(out[0]) + Str(out[1]) + Str(out[2]), L"bcd") << "n=" << n << ": items lost by the failed call";
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+}  // namespace
+}  // namespace k10::test
+
+namespace k10::test {
+namespace {
+
+// The interfaces beside IDispatch answer E_OUTOFMEMORY with nothing handed out, and leak nothing.
+using InterfaceCall = std::function<HRESULT(void** out)>;
+struct InterfaceCase {
+    const char* name;
+    std::function<InterfaceCall()> prepare;  // sets up unarmed; the call is then made armed
+};
+
+Ptr<IConnectionPointContainer> CounterPoints() {
+    Ptr<IConnectionPointContainer> c;
+    Create(L"Counter")->QueryInterface(IID_IConnectionPointContainer, c.putVoid());
+    return c;
+}
+
+const InterfaceCase kInterfaceCases[] = {
+    {"IConnectionPointContainer::EnumConnectionPoints",
+        [] {
+            return InterfaceCall([c = CounterPoints()](void** out) {
+                return c->EnumConnectionPoints(reinterpret_cast<IEnumConnectionPoints**>(out));
+            });
+        }},
+    {"IConnectionPoint::EnumConnections",
+        [] {
+            Ptr<IConnectionPoint> p;
+            CounterPoints()->FindConnectionPoint(frame::guids::kEventsCounter, p.put());
+            return InterfaceCall([p](void** out) { return p->EnumConnections(reinterpret_cast<IEnumConnections**>(out)); });
+        }},
+    {"IEnumVARIANT::Clone",
+        [] {
+            Ptr<IDispatch> list = Create(L"List");
+            Put(list.get(), L"ListString", Variant(L"a b"));
+            Outcome o = TryId(list.get(), DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
+            Ptr<IEnumVARIANT> e;
+            o.value.raw().punkVal->QueryInterface(IID_IEnumVARIANT, e.putVoid());
+            return InterfaceCall([e](void** out) { return e->Clone(reinterpret_cast<IEnumVARIANT**>(out)); });
+        }},
+    {"DllGetClassObject",
+        [] {
+            return InterfaceCall(
+                [](void** out) { return com::GetClassObject(frame::guids::kClsidList, IID_IClassFactory, out); });
+        }},
+};
+
+TEST(OutOfMemoryInterfaces, AnswerOutOfMemoryWithNothingHandedOut) {
+    for (const InterfaceCase& c : kInterfaceCases) {
+        for (long n = 1;; ++n) {
+            void* out = reinterpret_cast<void*>(1);
+            HRESULT hr;
+            long reached;
+            {
+                InterfaceCall call = c.prepare();
+                com::faults::Arm(n);
+                hr = call(&out);
+                reached = com::faults::Disarm();
+            }
+            if (reached >= n) sweep::NoteSite();
+            if (reached < n) {
+                EXPECT_EQ(hr, S_OK) << c.name;
+                std::printf("k10: %s: %ld allocation failures forced\n", c.name, n - 1);
+            }
+            if (SUCCEEDED(hr)) {
+                EXPECT_NE(out, nullptr) << c.name;
+                if (out) static_cast<IUnknown*>(out)->Release();
+            } else {
+                EXPECT_EQ(hr, E_OUTOFMEMORY) << c.name << " n=" << n;
+                EXPECT_EQ(out, nullptr) << c.name << " n=" << n;
+            }
+            if (reached < n) break;
+        }
+        frame::UnloadLibrary();
+        EXPECT_EQ(LiveObjects(), 0) << c.name;
     }
 }
 

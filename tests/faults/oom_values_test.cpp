@@ -66,6 +66,17 @@ Ptr<IDispatch> NewBufferOf(size_t n) {
     Put(b.get(), L"DataBytes", ByteArrayOf(Pattern(n)));
     return b;
 }
+// Objects a case's object needs beside it (ranges live only while a client holds them); the
+// next case's object replaces them, the end of the test drops them.
+std::vector<Ptr<IDispatch>>& Kept() {
+    static std::vector<Ptr<IDispatch>> kept;
+    return kept;
+}
+Ptr<IDispatch> NewBufferWithRanges() {
+    Ptr<IDispatch> b = NewBufferOf(1000);
+    Kept() = {Obj(Call(b.get(), L"Range", {Variant(1), Variant(10)})), Obj(Call(b.get(), L"Range", {Variant(20), Variant(10)}))};
+    return b;
+}
 std::wstring BufferState(IDispatch* b) {
     return std::to_wstring(I4(Call(b, L"ByteLength"))) + L":" + Digest(BytesOf(b)) + L" ranges " + Str(Call(b, L"IsRange"));
 }
@@ -165,6 +176,11 @@ const FaultCase kCases[] = {
         {}},
     {"TransformPArray", NewGlobal, L"TransformPArray", kGet, [] { return std::vector<Variant>{VariantArrayOf({Mixed(20)}, 0)}; },
         {}},
+    {"TransformPArray of empty arrays", NewGlobal, L"TransformPArray", kGet,
+        [] {
+            return std::vector<Variant>{VariantArrayOf({com::UnallocatedArray(VT_VARIANT), com::UnallocatedArray(VT_BSTR)})};
+        },
+        {}},
     {"Max", NewGlobal, L"Max", kGet, [] { return Numbers(40); }, {}},
     {"Min", NewGlobal, L"Min", kGet, [] { return Numbers(30); }, {}},
     {"QelUBound", NewGlobal, L"QelUBound", kGet, [] { return std::vector<Variant>{Mixed(30)}; }, {}},
@@ -201,6 +217,8 @@ const FaultCase kCases[] = {
             return std::vector<Variant>{Variant(3), Variant(static_cast<uint8_t>(200))};
         },
         BufferState},
+    {"QelVariant.DataString put with ranges", NewBufferWithRanges, L"DataString", DISPATCH_PROPERTYPUT,
+        [] { return std::vector<Variant>{Variant(Words(300))}; }, BufferState},
     {"QelVariant.Range", [] { return NewBufferOf(1000); }, L"Range", kGet,
         [] {
             return std::vector<Variant>{Variant(10), Variant(500)};
@@ -253,7 +271,10 @@ const FaultCase kCases[] = {
 
 class OutOfMemory : public ::testing::TestWithParam<FaultCase> {
 protected:
-    void TearDown() override { frame::UnloadLibrary(); }
+    void TearDown() override {
+        Kept().clear();
+        frame::UnloadLibrary();
+    }
 };
 
 TEST_P(OutOfMemory, EachFailureIsErrorSevenAndChangesNothing) { Sweep(GetParam(), false); }

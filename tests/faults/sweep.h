@@ -51,8 +51,7 @@ inline std::map<std::string, long>& Sites() {
     return sites;
 }
 inline void NoteSite() {
-    const char* site = com::faults::LastFailedSite();
-    std::string s = site ? site : "?";
+    std::string s = com::faults::LastFailedSite();
     if (auto at = s.rfind("src/"); at != std::string::npos) s = s.substr(at);
     ++Sites()[s];
 }
@@ -140,12 +139,13 @@ inline void Sweep(const FaultCase& c, bool sticky) {
     }
     const long live = LiveObjects();
     for (long n = 1;; ++n) {
-        const std::string where = std::string(c.name) + (sticky ? " sticky" : "") + " n=" + std::to_string(n);
+        std::string where = std::string(c.name) + (sticky ? " sticky" : "") + " n=" + std::to_string(n);
         {
             Ptr<IDispatch> obj = c.make();
             const std::wstring before = c.state ? c.state(obj.get()) : L"";
             sweep::Answer a;
             sweep::Invoke(obj.get(), c, n, sticky, a);
+            where += std::string(" (") + com::faults::LastFailedSite() + ")";
             if (a.reached < n) {
                 EXPECT_EQ(a.hr, S_OK) << where << ": fails with no failure forced";
                 std::printf("k10: %s%s: %ld allocation failures forced\n", c.name, sticky ? " (sticky)" : "", n - 1);
