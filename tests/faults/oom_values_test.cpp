@@ -289,3 +289,25 @@ INSTANTIATE_TEST_SUITE_P(Values, OutOfMemory, ::testing::ValuesIn(kCases), [](co
 
 }  // namespace
 }  // namespace k10::test
+
+namespace k10::test {
+namespace {
+
+// With every allocation failing, even the error's strings do not fit: the call answers a bare
+// E_OUTOFMEMORY with an empty EXCEPINFO, and the object is as it was.
+TEST(OutOfMemoryBoundary, AnErrorThatDoesNotFitIsPlainOutOfMemory) {
+    Ptr<IDispatch> list = NewList();
+    const std::wstring before = ListState(list.get());
+    const FaultCase c{"List.ListString put", [&] { return list; }, L"ListString", DISPATCH_PROPERTYPUT,
+        [] { return std::vector<Variant>{Variant(Words(300))}; }, ListState};
+    sweep::Answer a;
+    sweep::Invoke(list.get(), c, 1, true, a);
+    EXPECT_EQ(a.hr, E_OUTOFMEMORY);
+    EXPECT_EQ(a.excep.scode, 0);
+    EXPECT_EQ(a.excep.bstrSource, nullptr);
+    EXPECT_EQ(a.excep.bstrDescription, nullptr);
+    EXPECT_EQ(ListState(list.get()), before);
+}
+
+}  // namespace
+}  // namespace k10::test
