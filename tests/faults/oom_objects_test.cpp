@@ -56,14 +56,11 @@ Ptr<IDispatch> OpenedDoc() {
     return doc;
 }
 // An open document watched by a sink: saving it hands the listeners a copy of the content.
-std::unique_ptr<WatchedDoc>& Watched() {
-    static std::unique_ptr<WatchedDoc> w;
-    return w;
-}
 Ptr<IDispatch> WatchedOpenDoc() {
-    Watched().reset();  // the last one holds the file
-    Watched() = std::make_unique<WatchedDoc>(OpenedDoc());
-    return Watched()->obj;
+    Kept().clear();  // the last one holds the file
+    auto watched = std::make_shared<WatchedDoc>(OpenedDoc());
+    Kept().push_back(watched);
+    return watched->obj;
 }
 
 Ptr<IDispatch> NewDocWithContent() {
@@ -126,23 +123,7 @@ const FaultCase kCases[] = {
     {"Chart.Errors", DrawnChart, L"Errors", kGet, {}, ChartState},
 };
 
-class OutOfMemory : public ::testing::TestWithParam<FaultCase> {
-protected:
-    void TearDown() override {
-        Watched().reset();
-        frame::UnloadLibrary();
-    }
-};
-
-TEST_P(OutOfMemory, EachFailureIsErrorSevenAndChangesNothing) { Sweep(GetParam(), false); }
-TEST_P(OutOfMemory, FailingFromThereOnStillAnswersAndChangesNothing) { Sweep(GetParam(), true); }
-
-INSTANTIATE_TEST_SUITE_P(Objects, OutOfMemory, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n;
-    for (char ch : std::string(info.param.name))
-        if (isalnum(static_cast<unsigned char>(ch))) n += ch;
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Objects, OutOfMemory, ::testing::ValuesIn(kCases), CaseName);
 
 // A class factory out of memory answers E_OUTOFMEMORY (or the creator's error) and leaks nothing.
 TEST(OutOfMemoryCreation, EveryCreatableClassAnswersOrFailsCleanly) {

@@ -66,15 +66,12 @@ Ptr<IDispatch> NewBufferOf(size_t n) {
     Put(b.get(), L"DataBytes", ByteArrayOf(Pattern(n)));
     return b;
 }
-// Objects a case's object needs beside it (ranges live only while a client holds them); the
-// next case's object replaces them, the end of the test drops them.
-std::vector<Ptr<IDispatch>>& Kept() {
-    static std::vector<Ptr<IDispatch>> kept;
-    return kept;
-}
+// A buffer with two ranges (a range lives only while a client holds it).
 Ptr<IDispatch> NewBufferWithRanges() {
     Ptr<IDispatch> b = NewBufferOf(1000);
-    Kept() = {Obj(Call(b.get(), L"Range", {Variant(1), Variant(10)})), Obj(Call(b.get(), L"Range", {Variant(20), Variant(10)}))};
+    Kept().clear();
+    for (int start : {1, 20})
+        Kept().push_back(std::make_shared<Ptr<IDispatch>>(Obj(Call(b.get(), L"Range", {Variant(start), Variant(10)}))));
     return b;
 }
 std::wstring BufferState(IDispatch* b) {
@@ -269,23 +266,7 @@ const FaultCase kCases[] = {
     {"Expression.Value", NewExpression, L"Value", kGet, {}, ExpressionState},
 };
 
-class OutOfMemory : public ::testing::TestWithParam<FaultCase> {
-protected:
-    void TearDown() override {
-        Kept().clear();
-        frame::UnloadLibrary();
-    }
-};
-
-TEST_P(OutOfMemory, EachFailureIsErrorSevenAndChangesNothing) { Sweep(GetParam(), false); }
-TEST_P(OutOfMemory, FailingFromThereOnStillAnswersAndChangesNothing) { Sweep(GetParam(), true); }
-
-INSTANTIATE_TEST_SUITE_P(Values, OutOfMemory, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n;
-    for (char ch : std::string(info.param.name))
-        if (isalnum(static_cast<unsigned char>(ch))) n += ch;
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Values, OutOfMemory, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
 }  // namespace k10::test

@@ -8,9 +8,11 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <gtest/gtest.h>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "com/error.h"
@@ -34,6 +36,13 @@ struct FaultCase {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.name; }
+// A case's name as a test name: its letters and digits.
+inline std::string CaseName(const ::testing::TestParamInfo<FaultCase>& info) {
+    std::string n;
+    for (char ch : std::string(info.param.name))
+        if (isalnum(static_cast<unsigned char>(ch))) n += ch;
+    return n;
+}
 
 // A short text for a long sequence of bytes or pixels: its length and a hash of them.
 template <class T>
@@ -169,5 +178,24 @@ inline void Sweep(const FaultCase& c, bool sticky) {
         ASSERT_LT(n, 1000000) << c.name << ": the call never runs out of allocation points";
     }
 }
+
+// What a case's object needs beside it while it lives (ranges, event sinks); the next case's
+// object replaces it, the end of the test drops it.
+inline std::vector<std::shared_ptr<void>>& Kept() {
+    static std::vector<std::shared_ptr<void>> kept;
+    return kept;
+}
+
+// The sweeps of a table of cases: INSTANTIATE_TEST_SUITE_P(Name, OutOfMemory, ValuesIn(table), CaseName).
+class OutOfMemory : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void TearDown() override {
+        Kept().clear();
+        frame::UnloadLibrary();
+    }
+};
+
+TEST_P(OutOfMemory, EachFailureIsErrorSevenAndChangesNothing) { Sweep(GetParam(), false); }
+TEST_P(OutOfMemory, FailingFromThereOnStillAnswersAndChangesNothing) { Sweep(GetParam(), true); }
 
 }  // namespace k10::test
