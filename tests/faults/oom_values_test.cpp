@@ -89,6 +89,14 @@ Variant ByRef() {
     r.raw().pvarVal = Target().ptr();
     return r;
 }
+// The arguments: a reference to the variable first, then the others (moved in: a copy of a
+// reference is a copy of the value).
+std::vector<Variant> ByRefAnd(std::vector<const wchar_t*> others) {
+    std::vector<Variant> args;
+    args.push_back(ByRef());
+    for (const wchar_t* o : others) args.emplace_back(o);
+    return args;
+}
 Ptr<IDispatch> GlobalWithTarget(Variant value) {
     Target() = std::move(value);
     return NewGlobal();
@@ -181,12 +189,8 @@ const FaultCase kCases[] = {
     {"Max", NewGlobal, L"Max", kGet, [] { return Numbers(40); }, {}},
     {"Min", NewGlobal, L"Min", kGet, [] { return Numbers(30); }, {}},
     {"QelUBound", NewGlobal, L"QelUBound", kGet, [] { return std::vector<Variant>{Mixed(30)}; }, {}},
-    {"Incr", [] { return GlobalWithTarget(Variant(41)); }, L"Incr", kGet, [] { return std::vector<Variant>{ByRef()}; },
-        TargetState},
-    {"SwapVars", [] { return GlobalWithTarget(Variant(L"left")); }, L"SwapVars", kGet,
-        [] {
-            return std::vector<Variant>{ByRef(), Variant(L"right")};
-        },
+    {"Incr", [] { return GlobalWithTarget(Variant(41)); }, L"Incr", kGet, [] { return ByRefAnd({}); }, TargetState},
+    {"SwapVars", [] { return GlobalWithTarget(Variant(L"left")); }, L"SwapVars", kGet, [] { return ByRefAnd({L"right"}); },
         TargetState},
     {"StringToByteArray", NewGlobal, L"StringToByteArray", kGet,
         [] {
