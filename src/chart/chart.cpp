@@ -112,16 +112,7 @@ void Chart::Resize(float widthTw, float heightTw) {
         return tw > 0 && std::lround(static_cast<double>(tw) * forms::ScreenDpi(vertical) / 1440.0) <= 32767;
     };
     if (!fits(widthTw, false) || !fits(heightTw, true)) Raise(qelErrBadPropValue);
-    forms::PictureBox& box = surface_.box();
-    const float oldW = box.width(), oldH = box.height();
-    try {
-        box.setSize(widthTw, heightTw);
-    } catch (...) {
-        try {
-            box.setSize(oldW, oldH);
-        } catch (...) {}
-        throw;
-    }
+    surface_.box().setSize(widthTw, heightTw);  // keeps size and picture when it fails
 }
 
 void Chart::SetPictureHeight(float twips) { Resize(PictureWidth(), twips); }

@@ -2,7 +2,7 @@
 // type, arrays read in place, parameter arrays, and the write-back of in/out arguments.
 #include <new>
 #include "com/coerce.h"
-#include "com/error.h"
+#include "com/faults.h"
 #include "com/invoke_steps.h"
 #include "com/ptr.h"
 #include "com/safearray.h"
@@ -79,6 +79,7 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg) {
     }
     if (p.type.vt == VT_DISPATCH) return BindObject(*given, rgIndex, arg);
     HRESULT hr = TryCoerce(*given, p.type.vt, arg.value);
+    if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
     if (FAILED(hr)) throw Failure{hr == DISP_E_OVERFLOW ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH, rgIndex};
 }
 
@@ -87,7 +88,7 @@ Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace) 
     const UINT nPos = nArgs - params.cNamedArgs;
     const UINT extra = nPos > posSlots ? nPos - static_cast<UINT>(posSlots) : 0;
     if (extra == 0) return Variant::array(nullptr, VT_VARIANT);
-    SafeArray sa(SafeArrayCreateVector(VT_VARIANT, 0, extra));
+    SafeArray sa(K10_FALLIBLE(nullptr, SafeArrayCreateVector(VT_VARIANT, 0, extra)));
     if (!sa) throw std::bad_alloc();
     {
         ArrayData data(sa.get());
@@ -100,16 +101,21 @@ Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace) 
     return ToVariant(std::move(sa), VT_VARIANT);
 }
 
-void WriteBack(std::vector<Call::Arg>& args, bool raise) {
+HRESULT WriteBack(std::vector<Call::Arg>& args) noexcept {
     HRESULT first = S_OK;
     for (auto& a : args) {
         if (!a.target || !a.written) continue;
-        const HRESULT hr = StoreByRef(a.target, a.value.raw());
+        HRESULT hr;
+        try {
+            hr = StoreByRef(a.target, a.value.raw());
+        } catch (const std::bad_alloc&) {
+            hr = E_OUTOFMEMORY;
+        } catch (...) {
+            hr = E_UNEXPECTED;
+        }
         if (FAILED(hr) && SUCCEEDED(first)) first = hr;
     }
-    if (!raise || SUCCEEDED(first)) return;
-    if (first == E_OUTOFMEMORY) throw std::bad_alloc();
-    ThrowRuntimeError(first == DISP_E_OVERFLOW ? 6 : 13);
+    return first;
 }
 
 }  // namespace k10::com::invoke

@@ -4,19 +4,22 @@
 #include <oleauto.h>
 #include <string>
 #include <string_view>
+#include <new>
 #include <utility>
+#include "com/faults.h"
 
 namespace k10::com {
 
 class Bstr {
 public:
     Bstr() = default;
-    Bstr(std::wstring_view s) : b_(SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {
+    Bstr(std::wstring_view s) : b_(K10_FALLIBLE(nullptr, SysAllocStringLen(s.data(), static_cast<UINT>(s.size())))) {
         if (!b_ && !s.empty()) throw std::bad_alloc();
     }
     Bstr(const wchar_t* s) : Bstr(std::wstring_view(s ? s : L"")) {}
     Bstr(const Bstr& o)
-        : b_(o.b_ ? SysAllocStringByteLen(reinterpret_cast<const char*>(o.b_), SysStringByteLen(o.b_)) : nullptr) {
+        : b_(o.b_ ? K10_FALLIBLE(nullptr, SysAllocStringByteLen(reinterpret_cast<const char*>(o.b_), SysStringByteLen(o.b_)))
+                  : nullptr) {
         if (o.b_ && !b_) throw std::bad_alloc();
     }
     Bstr(Bstr&& o) noexcept : b_(std::exchange(o.b_, nullptr)) {}

@@ -1,4 +1,5 @@
 #include "com/coerce.h"
+#include "com/faults.h"
 
 namespace k10::com {
 
@@ -19,9 +20,9 @@ HRESULT TryCoerce(const VARIANT& v, VARTYPE vt, Variant& out) {
     }
     if (src->vt & VT_BYREF) {
         Variant direct(*src);
-        return VariantChangeTypeEx(out.put(), direct.ptr(), LOCALE_USER_DEFAULT, FlagsFor(vt), vt);
+        return K10_FALLIBLE(E_OUTOFMEMORY, VariantChangeTypeEx(out.put(), direct.ptr(), LOCALE_USER_DEFAULT, FlagsFor(vt), vt));
     }
-    return VariantChangeTypeEx(out.put(), const_cast<VARIANT*>(src), LOCALE_USER_DEFAULT, FlagsFor(vt), vt);
+    return K10_FALLIBLE(E_OUTOFMEMORY, VariantChangeTypeEx(out.put(), const_cast<VARIANT*>(src), LOCALE_USER_DEFAULT, FlagsFor(vt), vt));
 }
 
 Variant Coerce(const VARIANT& v, VARTYPE vt) {

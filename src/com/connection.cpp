@@ -80,6 +80,7 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     try {
+        K10_ALLOCATION_POINT();
         std::vector<Connection> items;
         for (const Sink& s : sinks_) items.push_back({s.disp.query<IUnknown>(), s.cookie});
         *out = ConnectionEnumerator::Make(std::move(items)).detach();

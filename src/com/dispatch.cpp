@@ -1,7 +1,9 @@
 // IDispatch::Invoke over a member table, as a sequence of steps: check the parameters, find the
 // member, place and bind the arguments, run the handler, write back, convert the result.
+#include <new>
 #include "com/call.h"
 #include "com/coerce.h"
+#include "com/error.h"
 #include "com/invoke_steps.h"
 #include "com/object.h"
 
@@ -55,6 +57,14 @@ void ConvertResult(const Member& m, Variant& r, VARIANT* result) {
     r.detachTo(result);
 }
 
+// Fails a call that succeeded on a value its caller's variable cannot hold: runtime error 6
+// (overflow) or 13, error 7 when the write-back ran out of memory.
+void RaiseWriteBackFailure(HRESULT hr) {
+    if (SUCCEEDED(hr)) return;
+    if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
+    ThrowRuntimeError(hr == DISP_E_OVERFLOW ? 6 : 13);
+}
+
 }  // namespace
 
 HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
@@ -90,10 +100,10 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
             BeforeCall(*m);
             m->fn(call);
         } catch (...) {
-            WriteBack(call.args(), false);
+            WriteBack(call.args());
             throw;
         }
-        WriteBack(call.args(), true);
+        RaiseWriteBackFailure(WriteBack(call.args()));
         ConvertResult(*m, call.result(), result);
         return S_OK;
     } catch (...) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include "com/faults.h"
 #include "com/ptr.h"
 #include "com/unknown.h"
 
@@ -33,6 +34,7 @@ public:
             for (; n < count && pos_ < items_->size(); ++n, ++pos_) Traits::copy((*items_)[pos_], out[n]);
         } catch (...) {
             for (ULONG k = 0; k < n; ++k) Traits::clear(out[k]);
+            pos_ -= n;  // nothing was handed out: the next call gets these items
             return E_OUTOFMEMORY;
         }
         if (fetched) *fetched = n;
@@ -53,7 +55,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Clone(I** out) override {
         if (!out) return E_POINTER;
-        *out = new (std::nothrow) SnapshotEnumerator(items_, pos_);
+        *out = K10_FALLIBLE(nullptr, new (std::nothrow) SnapshotEnumerator(items_, pos_));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 

@@ -18,7 +18,16 @@ std::wstring SystemMessage(HRESULT hr) {
 }
 }  // namespace
 
-Error ErrorFromHresult(HRESULT hr) { return Error(hr, L"", SystemMessage(hr)); }
+Error ErrorFromHresult(HRESULT hr) {
+    if (hr == E_OUTOFMEMORY) {
+        try {
+            ThrowRuntimeError(7);
+        } catch (const Error& e) {
+            return e;
+        }
+    }
+    return Error(hr, L"", SystemMessage(hr));
+}
 
 Error ErrorFromExcepInfo(EXCEPINFO& ei) {
     if (ei.pfnDeferredFillIn) {

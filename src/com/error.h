@@ -20,7 +20,7 @@ struct Error : std::exception {
 };
 
 // An error taken from a failed call that answers a plain HRESULT: its number is hr and its
-// description the system's text of hr. The thread's error object is not consulted: it may be
+// description the system's text of hr; E_OUTOFMEMORY is runtime error 7. The thread's error object is not consulted: it may be
 // left over from an earlier failure, whose text would then travel with this number.
 Error ErrorFromHresult(HRESULT hr);
 // The same for a DISP_E_EXCEPTION answer of IDispatch::Invoke; frees the EXCEPINFO strings.

@@ -4,6 +4,7 @@
 #include "com/classinfo.h"
 #include "com/entry.h"
 #include "com/error.h"
+#include "com/faults.h"
 #include "com/server.h"
 #include "com/unknown.h"
 
@@ -51,7 +52,7 @@ HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     *out = nullptr;
     for (const ClassInfo* ci : TheLibrary().classes) {
         if (!(ci->flags & cCreatable) || !IsEqualCLSID(clsid, ci->clsid)) continue;
-        auto* f = new (std::nothrow) Factory(*ci);
+        auto* f = K10_FALLIBLE(nullptr, new (std::nothrow) Factory(*ci));
         if (!f) return E_OUTOFMEMORY;
         HRESULT hr = f->QueryInterface(iid, out);
         f->Release();

@@ -39,10 +39,9 @@ void Bind(const Param& p, VARIANT* given, UINT rgIndex, Call::Arg& arg);
 // (an unallocated array when there are none). inPlace: array arguments are packed as references
 // to the caller's arrays instead of copies.
 Variant PackParamArray(const DISPPARAMS& params, size_t posSlots, bool inPlace = false);
-// Stores what the handler wrote to in/out arguments into the caller's variables. raise: a value
-// that does not fit a variable's type raises runtime error 6 (overflow) or 13 once every other
-// argument is stored; otherwise such a variable keeps what it held.
-void WriteBack(std::vector<Call::Arg>& args, bool raise);
+// Stores what the handler wrote to in/out arguments into the caller's variables; answers the
+// first failure (E_OUTOFMEMORY, DISP_E_OVERFLOW, DISP_E_TYPEMISMATCH...) and never throws.
+HRESULT WriteBack(std::vector<Call::Arg>& args) noexcept;
 
 // Whether arguments beyond a member's parameters go to the object or array it returns.
 bool ForwardsArguments(const Member& m);
@@ -52,8 +51,9 @@ HRESULT ForwardToResult(IDispatch* self, DISPID id, LCID lcid, DISPPARAMS& param
     UINT* argErr);
 
 // The answer for the exception being handled: Failure as its HRESULT and argErr, Error as
-// DISP_E_EXCEPTION with EXCEPINFO and the thread's error object (for iid), bad_alloc as
-// E_OUTOFMEMORY, anything else as E_UNEXPECTED. Call only inside a catch block.
+// DISP_E_EXCEPTION with EXCEPINFO and the thread's error object (for iid), bad_alloc as runtime
+// error 7 the same way, anything else as E_UNEXPECTED. E_OUTOFMEMORY when the EXCEPINFO does not
+// fit in memory. Call only inside a catch block.
 HRESULT CurrentExceptionToHresult(const GUID& iid, EXCEPINFO* excep, UINT* argErr);
 
 }  // namespace k10::com::invoke

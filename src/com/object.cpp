@@ -108,6 +108,7 @@ HRESULT Object::EnumConnectionPoints(IEnumConnectionPoints** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     try {
+        K10_ALLOCATION_POINT();
         std::vector<Ptr<IConnectionPoint>> points;
         if (cp_) points.emplace_back(cp_.get());
         *out = PointEnumerator::Make(std::move(points)).detach();

@@ -1,5 +1,6 @@
 #include "com/safearray.h"
 #include <climits>
+#include "com/faults.h"
 #include "com/values.h"
 
 namespace k10::com {
@@ -49,7 +50,7 @@ Variant UnallocatedArray(VARTYPE elem) { return Variant::array(nullptr, elem); }
 SafeArray NewVector(VARTYPE elem, LONG lb, long long n) {
     if (n < 0 || n > LONG_MAX || static_cast<long long>(lb) + n - 1 > LONG_MAX) ThrowRuntimeError(6);
     SAFEARRAYBOUND bound{static_cast<ULONG>(n), lb};
-    SafeArray sa(SafeArrayCreate(elem, 1, &bound));
+    SafeArray sa(K10_FALLIBLE(nullptr, SafeArrayCreate(elem, 1, &bound)));
     if (!sa) throw std::bad_alloc();
     return sa;
 }

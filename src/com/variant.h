@@ -162,7 +162,7 @@ public:
 
 private:
     void copyFrom(const VARIANT& src) {
-        HRESULT hr = VariantCopyInd(&v_, const_cast<VARIANT*>(&src));
+        HRESULT hr = K10_FALLIBLE(E_OUTOFMEMORY, VariantCopyInd(&v_, const_cast<VARIANT*>(&src)));
         if (FAILED(hr)) {
             VariantInit(&v_);
             if (hr == E_OUTOFMEMORY) throw std::bad_alloc();

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <vector>
+#include "com/faults.h"
 #include "com/variant.h"
 #include "frame/errors.h"
 
@@ -35,8 +36,9 @@ inline bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
 
 // Runs f; running out of memory (or beyond the 32-bit length of a buffer) is runtime error 7.
 template <class F>
-decltype(auto) WithMemory(F&& f) {
+decltype(auto) WithMemory(F&& f K10_FAULT_CALLER) {
     try {
+        K10_CALLER_ALLOCATION_POINT();
         return f();
     } catch (const std::bad_alloc&) {
         frame::RaiseRuntime(7);

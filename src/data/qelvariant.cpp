@@ -161,11 +161,13 @@ void QelVariant::NotifyChange(int64_t exceptKey, bool toParent) {
     com::Ptr<QelVariant> keep(this);
     FlagScope guard(guard_);
     if (!ranges_.empty()) {
-        const std::vector<int64_t> targets = WithMemory([&] { return ranges_; });
+        notified_.assign(ranges_.begin(), ranges_.end());  // within the room reserved
         const uint32_t version = rangesVersion_;
-        // Only to ranges still connected (a handler may have disconnected some meanwhile).
-        for (int64_t k : targets)
-            if (k != exceptKey && (version == rangesVersion_ || HasRange(k))) Post(Msg::Change, k);
+        // Only to ranges still connected (a handler may have disconnected some meanwhile; one
+        // that connects a range moves notified_, by index it stays valid).
+        for (size_t i = 0, n = notified_.size(); i < n; ++i)
+            if (const int64_t k = notified_[i]; k != exceptKey && (version == rangesVersion_ || HasRange(k)))
+                Post(Msg::Change, k);
     }
     if (isRange_ && toParent) Post(Msg::Change, parentKey_);
     Fire(kChange, {});
@@ -226,7 +228,8 @@ void QelVariant::RefreshFrom(const QelVariant& parent) {
         Bytes().swap(data_);
         return;
     }
-    WithMemory([&] { data_.assign(from, from + n); });
+    if (n <= data_.capacity()) data_.assign(from, from + n);  // in place: allocates nothing
+    else WithMemory([&] { data_.assign(from, from + n); });
 }
 
 void QelVariant::TakeOver(QelVariant& range) {

@@ -101,7 +101,10 @@ private:
     int32_t rangeStart_ = 0;
     int32_t rangeLength_ = 0;
     std::vector<int64_t> ranges_;  // in connection order
-    uint32_t rangesVersion_ = 0;   // counts the changes of ranges_
+    // Room for the ranges told of a change, reserved as ranges connect: a change whose bytes are
+    // in place is told without an allocation that could fail.
+    std::vector<int64_t> notified_;
+    uint32_t rangesVersion_ = 0;  // counts the changes of ranges_
     BufferRegistry& registry_;
 };
 

@@ -46,7 +46,10 @@ void QelVariant::AttachRange(QelVariant& range, int32_t start, int32_t length, b
     if (StretchEnd(s, l) > ByteLength()) Raise(qelErrBadCall);
     const uint8_t* from = data_.data() + (s - 1);
     Bytes copy = WithMemory([&] { return Bytes(from, from + l); });
-    WithMemory([&] { ranges_.push_back(range.key_); });
+    WithMemory([&] {
+        notified_.reserve(ranges_.size() + 1);
+        ranges_.push_back(range.key_);
+    });
     ++rangesVersion_;
     range.rangeStart_ = static_cast<int32_t>(s);
     range.rangeLength_ = static_cast<int32_t>(l);
@@ -87,8 +90,9 @@ com::Ptr<QelVariant> QelVariant::Range(int32_t start, int32_t length, bool byteC
     com::Ptr<QelVariant> r = com::New<QelVariant>();
     try {
         r->ConnectAsRange(disp(), start, length, byteCoordinates);
-    } catch (const com::Error&) {
+    } catch (const com::Error& e) {
         if (r->isRange_) r->DisconnectAsRange();
+        if (e.number == frame::RuntimeErrorNumber(7)) throw;
         Raise(qelErrBadCall);
     }
     return r;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "com/faults.h"
 #include "expr/expression.h"
 #include "expr/numtext.h"
 #include "expr/parser.h"
@@ -99,6 +100,7 @@ Term TermBuilder::Run() {
     if (term.size() >= 0x7FFFFFFF) RaiseRuntime(7);
     // Room for a token and a node per character (stars aside): growing large vectors costs more
     // than filling them.
+    K10_ALLOCATION_POINT();
     toks_.reserve(term.size() + 1);
     pre_.reserve(term.size() + 1);
     todo_.push_back({Task::Text, -1, 0, static_cast<uint32_t>(term.size()), -1});

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 #include "com/error.h"
+#include "com/faults.h"
 
 namespace k10::forms {
 
@@ -18,7 +20,7 @@ GdiObject<HBITMAP> CreateDib(HDC dc, int w, int h, uint32_t** pixels = nullptr) 
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiObject<HBITMAP> bmp(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    GdiObject<HBITMAP> bmp(K10_FALLIBLE(nullptr, CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0)));
     if (!bmp) throw std::bad_alloc();
     if (pixels) *pixels = static_cast<uint32_t*>(bits);
     return bmp;
@@ -82,9 +84,14 @@ void PictureBox::allocate() {
 
 void PictureBox::setSize(float widthTw, float heightTw) {
     if (!(widthTw > 0) || !(heightTw > 0) || widthTw > 1e7f || heightTw > 1e7f) com::ThrowRuntimeError(380);
-    widthTw_ = widthTw;
-    heightTw_ = heightTw;
-    allocate();
+    const float oldW = std::exchange(widthTw_, widthTw), oldH = std::exchange(heightTw_, heightTw);
+    try {
+        allocate();  // changes nothing when the new bitmap cannot be made
+    } catch (...) {
+        widthTw_ = oldW;
+        heightTw_ = oldH;
+        throw;
+    }
 }
 
 void PictureBox::scale(float x1, float y1, float x2, float y2) {

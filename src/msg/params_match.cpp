@@ -1,6 +1,7 @@
 #include "msg/params_match.h"
 #include <new>
 #include <vector>
+#include "com/faults.h"
 #include "com/ptr.h"
 #include "com/safearray.h"
 #include "com/values.h"
@@ -144,7 +145,7 @@ bool ToVariantArray(const VARIANT& raw, Variant& out) {
     }
     if (elem == VT_VARIANT) {
         SAFEARRAY* copy = nullptr;
-        HRESULT hr = SafeArrayCopy(src, &copy);
+        HRESULT hr = K10_FALLIBLE(E_OUTOFMEMORY, SafeArrayCopy(src, &copy));
         if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
         if (FAILED(hr)) return false;
         out = Variant::array(copy, VT_VARIANT);
@@ -156,7 +157,7 @@ bool ToVariantArray(const VARIANT& raw, Variant& out) {
         com::Bounds b = com::BoundsOf(src, d).value_or(com::Bounds{0, 0});
         bounds[d - 1] = {static_cast<ULONG>(static_cast<int64_t>(b.ub) - b.lb + 1), b.lb};
     }
-    SAFEARRAY* dst = dims ? SafeArrayCreate(VT_VARIANT, dims, bounds.data()) : nullptr;
+    SAFEARRAY* dst = dims ? K10_FALLIBLE(nullptr, SafeArrayCreate(VT_VARIANT, dims, bounds.data())) : nullptr;
     if (dims && !dst) throw std::bad_alloc();
     Variant result = Variant::array(dst, VT_VARIANT);
     long long n = dst ? ElementCount(src) : 0;
@@ -170,7 +171,9 @@ bool ToVariantArray(const VARIANT& raw, Variant& out) {
             VariantInit(&ref);
             ref.vt = VT_BYREF | elem;
             ref.byref = from + static_cast<size_t>(i) * src->cbElements;
-            if (FAILED(VariantCopyInd(&to[i], &ref))) return false;
+            HRESULT hr = K10_FALLIBLE(E_OUTOFMEMORY, VariantCopyInd(&to[i], &ref));
+            if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
+            if (FAILED(hr)) return false;
         }
     }
     out = std::move(result);
@@ -178,7 +181,7 @@ bool ToVariantArray(const VARIANT& raw, Variant& out) {
 }
 
 Variant EmptyVariantArray() {
-    SAFEARRAY* sa = SafeArrayCreateVector(VT_VARIANT, 0, 0);
+    SAFEARRAY* sa = K10_FALLIBLE(nullptr, SafeArrayCreateVector(VT_VARIANT, 0, 0));
     if (!sa) throw std::bad_alloc();
     return Variant::array(sa, VT_VARIANT);
 }

@@ -1,6 +1,7 @@
 #include "util/array_slots.h"
 #include <cstring>
 #include <new>
+#include "com/faults.h"
 #include "com/values.h"
 #include "frame/errors.h"
 
@@ -163,7 +164,7 @@ std::vector<Variant> TakeElements(Variant& arr) {
 
 Variant VariantVector(LONG lb, std::vector<Variant>&& items) {
     if (items.empty()) {
-        com::SafeArray sa(SafeArrayCreateVector(VT_VARIANT, 0, 0));
+        com::SafeArray sa(K10_FALLIBLE(nullptr, SafeArrayCreateVector(VT_VARIANT, 0, 0)));
         if (!sa) throw std::bad_alloc();
         return com::ToVariant(std::move(sa), VT_VARIANT);
     }

@@ -4,6 +4,7 @@
 #include "com/adapt.h"
 #include "com/call.h"
 #include "com/enumvariant.h"
+#include "com/faults.h"
 #include "com/latebound.h"
 #include "com/values.h"
 #include "frame/collection.h"
@@ -50,6 +51,7 @@ void List::SetItem(int32_t index, std::wstring_view value) {
     std::wstring v(value);
     if (index > Count()) {
         try {
+            K10_ALLOCATION_POINT();
             items_.resize(static_cast<size_t>(index));
         } catch (const std::length_error&) {
             RaiseRuntime(7);
