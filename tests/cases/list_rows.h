@@ -166,11 +166,11 @@ struct UnreadableWrite {
 
 inline const std::vector<UnreadableWrite>& UnreadableWrites() {
     static const std::vector<UnreadableWrite> cases = {
-    {{L""}, L"", L"", L"", {}},
-    {{L""}, L"'", L"'", L"''", {}},
-    {{L"a", L""}, L"'", L"'", L"a ''", {L"a"}},
-    {{L"a b", L"c"}, L"", L"", L"a b c", {L"a", L"b", L"c"}},
-    {{L"a'b", L"c"}, L"'", L"'", L"a'b c", {L"ab c"}},
+        {{L""}, L"", L"", L"", {}},
+        {{L""}, L"'", L"'", L"''", {}},
+        {{L"a", L""}, L"'", L"'", L"a ''", {L"a"}},
+        {{L"a b", L"c"}, L"", L"", L"a b c", {L"a", L"b", L"c"}},
+        {{L"a'b", L"c"}, L"'", L"'", L"a'b c", {L"ab c"}},
     };
     return cases;
 }
@@ -186,20 +186,20 @@ struct MisreadCase {
 
 inline const std::vector<MisreadCase>& MisreadCases() {
     static const std::vector<MisreadCase> cases = {
-    {{L"aa", L"'", L"'"}, {L"xa", L"y"}, L"'xa'aay"},
-    {{L"--", L"(", L")"}, {L"a-", L"b", L"c-"}, L"(a-)--b--c-"},
-    {{L"aa", L"", L""}, {L"xa", L"y"}, nullptr},      // no quotes to enclose it in
-    {{L" ", L"'", L""}, {L"a", L"", L"b"}, L"a  b"},  // one quote string: the empty item bare
-    {{L" ", L"'", L""}, {L"a b", L"c"}, nullptr},     // the quoted stretch would never close
-    {{L" ", L"", L"'"}, {L"a b"}, nullptr},
-    {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},  // the closing quote starts with the delimiter
-    {{L" ", L"< ", L" >"}, {L"a b", L"c"}, nullptr},    // the closing quote holds the delimiter
-    {{L",", L"[", L",]"}, {L"a,b", L"c"}, nullptr},
-    {{L"aba", L"ba", L"ba"}, {L"xb", L"y"}, L"baxbbaabay"},  // the item's end and the delimiter open a quote
-    {{L" ", L"[", L"aba"}, {L"x ab"}, nullptr},              // the item's end and the closing quote close early
-    {{L"aa", L"'", L"'"}, {L"y", L"xa"}, L"yaaxa"},
-    {{L" ", L"'", L""}, {L"c", L"a b"}, L"c 'a b"},
-    {{L"ab", L"a", L"b"}, {L"x", L"y"}, L"xaby"},
+        {{L"aa", L"'", L"'"}, {L"xa", L"y"}, L"'xa'aay"},
+        {{L"--", L"(", L")"}, {L"a-", L"b", L"c-"}, L"(a-)--b--c-"},
+        {{L"aa", L"", L""}, {L"xa", L"y"}, nullptr},      // no quotes to enclose it in
+        {{L" ", L"'", L""}, {L"a", L"", L"b"}, L"a  b"},  // one quote string: the empty item bare
+        {{L" ", L"'", L""}, {L"a b", L"c"}, nullptr},     // the quoted stretch would never close
+        {{L" ", L"", L"'"}, {L"a b"}, nullptr},
+        {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},  // the closing quote starts with the delimiter
+        {{L" ", L"< ", L" >"}, {L"a b", L"c"}, nullptr},    // the closing quote holds the delimiter
+        {{L",", L"[", L",]"}, {L"a,b", L"c"}, nullptr},
+        {{L"aba", L"ba", L"ba"}, {L"xb", L"y"}, L"baxbbaabay"},  // the item's end and the delimiter open a quote
+        {{L" ", L"[", L"aba"}, {L"x ab"}, nullptr},              // the item's end and the closing quote close early
+        {{L"aa", L"'", L"'"}, {L"y", L"xa"}, L"yaaxa"},
+        {{L" ", L"'", L""}, {L"c", L"a b"}, L"c 'a b"},
+        {{L"ab", L"a", L"b"}, {L"x", L"y"}, L"xaby"},
     };
     return cases;
 }

@@ -84,18 +84,8 @@ struct FailingTerm {
 
 inline const std::vector<FailingTerm>& FailingTerms() {
     static const std::vector<FailingTerm> cases = {
-        {L"1/0", 11},
-        {L"2/(1-1)", 11},
-        {L"0/0", 6},
-        {L"10^400", 6},
-        {L"EXP(1000)", 6},
-        {L"9^99^9", 6},
-        {L"SQR(-1)", 5},
-        {L"LOG0", 5},
-        {L"LOG(0-1)", 5},
-        {L"(0-8)^(1/3)", 5},
-        {L"0^(0-1)", 11},
-        {L"2+SIN(1/0)", 11},
+        {L"1/0", 11}, {L"2/(1-1)", 11}, {L"0/0", 6}, {L"10^400", 6}, {L"EXP(1000)", 6}, {L"9^99^9", 6}, {L"SQR(-1)", 5},
+        {L"LOG0", 5}, {L"LOG(0-1)", 5}, {L"(0-8)^(1/3)", 5}, {L"0^(0-1)", 11}, {L"2+SIN(1/0)", 11},
         {L"LOG0+1/0", 11},  // the right operand is evaluated first
     };
     return cases;

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((got != nullptr) != (it != ref.end()) || (got && *got != it->second)) fault("index: find disagrees");
         if (probe >= 0) {
             QelVariant* p = registry.Find(probe);
-            if ((p != nullptr) != (it != ref.end()) || (p && reinterpret_cast<uintptr_t>(p) != static_cast<uintptr_t>(probe) * 8 + 8))
+            if ((p != nullptr) != (it != ref.end()) ||
+                (p && reinterpret_cast<uintptr_t>(p) != static_cast<uintptr_t>(probe) * 8 + 8))
                 fault("registry: find disagrees");
         }
     }

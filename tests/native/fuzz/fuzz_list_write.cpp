@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool defined = RoundTripDefined(items, f);
     if (!written) {
         if (plainReadsBack) Fault("refused, though the plain text reads back", all);
-        if (defined && items.size() <= 8 && SomeFormReadsBack(items, f)) Fault("refused, though a choice of quoted items reads back", all);
+        if (defined && items.size() <= 8 && SomeFormReadsBack(items, f))
+            Fault("refused, though a choice of quoted items reads back", all);
     } else if (plainReadsBack) {
         if (*written != plain) Fault("a text that reads back was changed", all);
     } else if (defined && ReferenceRead(*written, f) != items) {

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto [name, value] : {std::pair{L"x", 0.5}, {L"y", -2.0}, {L"z", 0.0}, {L"a", 3.0}, {L"b", 1e10}, {L"X", 7.0}})
         set.Set(name, value);
     const Answer alone = Evaluate(*t, nullptr, term), bound = Evaluate(*t, &set, term);
-    if (!(Evaluate(*t, nullptr, term) == alone) || !(Evaluate(*t, &set, term) == bound)) Fault("another answer the second time", term);
+    if (!(Evaluate(*t, nullptr, term) == alone) || !(Evaluate(*t, &set, term) == bound))
+        Fault("another answer the second time", term);
     if (alone.ok && !(bound == alone)) Fault("a term without variables answers otherwise on a set", term);
     std::wstring text;
     try {

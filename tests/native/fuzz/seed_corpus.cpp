@@ -18,9 +18,7 @@ namespace {
 class Writer {
 public:
     Writer(const fs::path& dir) : dir_(dir) { fs::create_directories(dir); }
-    void bytes(const std::string& b) {
-        std::ofstream(dir_ / std::to_string(n_++), std::ios::binary) << b;
-    }
+    void bytes(const std::string& b) { std::ofstream(dir_ / std::to_string(n_++), std::ios::binary) << b; }
     // Characters above 255 do not fit the targets' input form: such a text is left out.
     void text(std::wstring_view s, const std::string& head = "") {
         std::string b = head;

@@ -8,7 +8,9 @@ namespace k10 {
 namespace frame {
 
 void RaiseError(HRESULT number) { throw native::Raised{number, L"Korvel10"}; }
-void RaiseError(HRESULT number, const com::ClassInfo& cls) { throw native::Raised{number, std::wstring(L"Korvel10.") + cls.name}; }
+void RaiseError(HRESULT number, const com::ClassInfo& cls) {
+    throw native::Raised{number, std::wstring(L"Korvel10.") + cls.name};
+}
 void RaiseRuntime(int n) { throw native::Raised{RuntimeErrorNumber(n), L"Korvel10"}; }
 
 NativeState& State() {
