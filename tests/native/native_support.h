@@ -1,8 +1,8 @@
-// What the native suites and fuzz targets share: the oracle of a clean error, term sets and
-// texts shown in failure messages.
+// What the native suites and fuzz targets share: the oracle of a clean error and the term set.
 #pragma once
 #include <cstdint>
 #include <string>
+#include "cases/shown.h"
 #include "cases/term_rows.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -22,21 +22,6 @@ inline expr::VarSet TermSet() {
     expr::VarSet set;
     for (auto [name, value] : kTermSet) set.Set(name, value);
     return set;
-}
-
-// Printable ASCII as it is, everything else as \uXXXX.
-inline std::string Shown(std::wstring_view s) {
-    std::string out;
-    for (wchar_t c : s.substr(0, 200)) {
-        if (c >= 0x20 && c < 0x7F && c != L'\\') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[12];
-            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-            out += buf;
-        }
-    }
-    return out;
 }
 
 }  // namespace k10::test
