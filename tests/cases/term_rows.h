@@ -160,4 +160,38 @@ inline const std::vector<std::wstring>& FixedFuzzTerms() {
     return fixed;
 }
 
+inline std::wstring Repeat(const std::wstring& s, int n) {
+    std::wstring out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Terms for the tree comparison with the reference parser: those of the suites and client
+// scripts, and some that stress the group scans.
+inline std::vector<std::wstring> TreeTableTerms() {
+    std::vector<std::wstring> t = {L"", L"   ", L"((x))", L" ( x ) ", L" x+1", L"x+1 ", L"2x", L"x2", L"x2y", L"2SIN(x)",
+        L"2(x+1)", L"2x25", L"x25", L"x(y+1)", L"sinx", L"SIN(x)", L"SINSINx", L"SIN(SIN(x))", L"SINx^2", L"SIN(x+1)", L"a-b-c",
+        L"a/b/y", L"2^3^2", L"-x^2", L"-2^2", L"+x", L"*2", L"2*(-3)", L"|x-5|", L"|1-3|", L"|x|+1", L"(|x|)+1", L"||x||",
+        L"|(x-5)*2|", L"xy", L"X", L"2X", L"(x)2", L"(x+1)2", L"(x+1)*2", L"SQR16", L"SQR(16)", L"LOG(EXP(1))", L"ATN1*4",
+        L"cos0+tan0+exp0", L"1E5", L"((x)", L"(", L"#x", L"|x", L"x + 1", L"x#", L"x|", L"x+(", L"1+|(y|", L"2+(x y)", L"#", L"|",
+        L")", L"(x)y", L"(2)(3)", L"1)", L"2+", L"SIN", L"2*-3", L"SIN+x", L"x*(2^)", L"1/0", L"2/(1-1)", L"0/0", L"10^400",
+        L"EXP(1000)", L"9^99^9", L"SQR(-1)", L"LOG0", L"LOG(0-1)", L"(0-8)^(1/3)", L"0^(0-1)", L"2+SIN(1/0)", L"LOG0+1/0",
+        L"a+b*c", L"(|1-3|)*SQR16", L"x+1", L"6/4", L"1.5*2", L"1,5*2", L"1.5", L"1,5", L"2.50*x", L"2,50*x", L"0.1+0.2", L"007",
+        L"0.00001x", L"0,00001x", L"0.30000000000000004", L"12345678901234567890", L"sinx*0", L"SINSINx-SIN(x)", L"SQR16+SQR(16)",
+        L"1+1", L"2*3", L"2x^2+SIN(x)", L"SIN(x)+(|x*(x-1)|)^x", L"x*x", L"1/x", L"a*x", L"k-x", L"x+z", L"z*2", L"x+1*2",
+        L"2*x+1", L"|(x)|+1", L"|x)|", L"|(x|", L"(a)(b)", L"12.5x", L"1.2.3", L"1,2,3", L"1..2", L",5", L".5", L"5.", L"1,",
+        L"( (x) )", L"(( x ) )", L"(x) ", L" (x+1)(y)", L"|x|(y)", L"SIN)", L"SIN(", L"s", L"sI", L"sIn", L"|||", L"|()|",
+        L"|(|)|", L"(|)|", L"((|x|))", L"|x|+|y|", L"x|y|", L"2|x|", L"SIN|x|", L"-", L"--1", L"-+-x", L"^", L"x^",
+        L"1.7976931348623157", L"9,9.9", L"(1)(", std::wstring(309, L'9'), std::wstring(300, L'9'), std::wstring(301, L'9'),
+        std::wstring(400, L'1') + L".5", L"0." + std::wstring(330, L'0') + L"1", L"1+" + std::wstring(309, L'9'),
+        L"|" + std::wstring(309, L'9') + L"|+1"};
+    const int n = 300;
+    for (const std::wstring& deep : {L"1" + Repeat(L"+1", n), L"2" + Repeat(L"-1", n), Repeat(L"(", n) + L"7" + Repeat(L")", n),
+             Repeat(L"1+(", n) + L"0" + Repeat(L")", n), Repeat(L"SIN(", n) + L"0" + Repeat(L")", n),
+             Repeat(L"|(", n) + L"0-1" + Repeat(L")|", n), Repeat(L"-", n) + L"1", Repeat(L"(x", n) + Repeat(L")", n),
+             Repeat(L"|x", n), Repeat(L"(|", n) + Repeat(L"|)", n), Repeat(L"x(", n) + L"y" + Repeat(L")", n)})
+        t.push_back(deep);
+    return t;
+}
+
 }  // namespace k10::test

@@ -11,7 +11,7 @@ namespace k10::test {
 
 // A failure is clean when it carries one of the library's own numbers or a runtime error's,
 // with the library's source.
-inline bool CleanRaise(const native::Raised& r) {
+inline bool CleanRaise(const com::Error& r) {
     const bool own = r.number >= frame::qelErrAwaitTerm && r.number <= frame::qelErrIndexOutOfRange;
     const int runtime = frame::RuntimeErrorOf(r.number);
     return (own || (runtime > 0 && runtime < 1000)) && r.source.rfind(L"Korvel10", 0) == 0;

@@ -8,7 +8,6 @@
 
 using namespace k10;
 using namespace k10::test;
-using k10::native::Raised;
 
 TEST(NativeTerms, ParseReadBackAndValue) {
     expr::VarSet set = TermSet();
@@ -26,7 +25,7 @@ TEST(NativeTerms, BadTermsRaiseTheirErrors) {
         try {
             expr::ParseTerm(c.term);
             ADD_FAILURE() << "parsed";
-        } catch (const Raised& r) {
+        } catch (const com::Error& r) {
             EXPECT_EQ(r.number, c.number);
             EXPECT_EQ(r.source, c.source);
         }
@@ -41,7 +40,7 @@ TEST(NativeTerms, FailingEvaluationsRaiseTheirRuntimeErrors) {
         try {
             t.Evaluate(&set);
             ADD_FAILURE() << "evaluated";
-        } catch (const Raised& r) {
+        } catch (const com::Error& r) {
             EXPECT_EQ(r.number, frame::RuntimeErrorNumber(c.runtime));
         }
     }
@@ -52,7 +51,7 @@ TEST(NativeTerms, VariablesNeedASet) {
     try {
         expr::ParseTerm(L"2x").Evaluate(nullptr);
         ADD_FAILURE() << "evaluated";
-    } catch (const Raised& r) {
+    } catch (const com::Error& r) {
         EXPECT_EQ(r.number, frame::qelErrBadCallContext);
         EXPECT_EQ(r.source, L"Korvel10.Expression");
     }
@@ -68,11 +67,11 @@ TEST(NativeTerms, FixedFuzzCasesEndInAFiniteValueOrACleanError) {
             for (expr::VarSet* on : {static_cast<expr::VarSet*>(nullptr), &set}) {
                 try {
                     EXPECT_TRUE(std::isfinite(t.Evaluate(on)));
-                } catch (const Raised& r) {
+                } catch (const com::Error& r) {
                     EXPECT_TRUE(CleanRaise(r)) << std::hex << r.number;
                 }
             }
-        } catch (const Raised& r) {
+        } catch (const com::Error& r) {
             EXPECT_TRUE(CleanRaise(r)) << std::hex << r.number;
         }
     }

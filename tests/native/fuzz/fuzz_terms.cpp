@@ -1,16 +1,16 @@
 // Terms: parsed as EString let parses them, evaluated without a set (Compute) and with one (an
 // Expression bound to a set), and their text read back. Every answer is a finite value or a
-// clean error; the same term answers the same twice; the text read back parses again, to a
-// term or a clean error.
+// clean error; the tree is the reference parser's (or the error the same); the same term
+// answers the same twice; the text read back parses again, to a term or a clean error.
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include "expr/parser.h"
+#include "expr_tree_compare.h"
 #include "fuzz_input.h"
 
 using namespace k10;
 using namespace k10::test;
-using k10::native::Raised;
 
 namespace {
 
@@ -30,7 +30,7 @@ Answer Evaluate(const expr::Term& t, expr::VarSet* set, const std::wstring& term
         a.value = t.Evaluate(set);
         a.ok = true;
         if (!std::isfinite(a.value)) Fault("a value that is no finite number", term);
-    } catch (const Raised& r) {
+    } catch (const com::Error& r) {
         if (!CleanRaise(r)) Fault("an evaluation error that is not the library's", term);
         a.number = r.number;
     }
@@ -40,7 +40,7 @@ Answer Evaluate(const expr::Term& t, expr::VarSet* set, const std::wstring& term
 std::optional<expr::Term> Parse(const std::wstring& term) {
     try {
         return expr::ParseTerm(term);
-    } catch (const Raised& r) {
+    } catch (const com::Error& r) {
         if (!CleanRaise(r)) Fault("a parse error that is not the library's", term);
         return std::nullopt;
     }
@@ -50,6 +50,8 @@ std::optional<expr::Term> Parse(const std::wstring& term) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring term = Chars(data, size);
+    if (TreeOutcome([&] { return expr::ParseTerm(term); }) != TreeOutcome([&] { return reference::Parse(term); }))
+        Fault("another tree or error than the reference parser's", term);
     std::optional<expr::Term> t = Parse(term);
     if (!t) return 0;
     expr::VarSet set;
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring text;
     try {
         text = t->Text();
-    } catch (const Raised&) {
+    } catch (const com::Error&) {
         Fault("the text of a parsed term fails", term);
     }
     if (std::optional<expr::Term> again = Parse(text)) Evaluate(*again, &set, text);

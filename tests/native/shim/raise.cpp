@@ -7,11 +7,9 @@ namespace k10 {
 
 namespace frame {
 
-void RaiseError(HRESULT number) { throw native::Raised{number, L"Korvel10"}; }
-void RaiseError(HRESULT number, const com::ClassInfo& cls) {
-    throw native::Raised{number, std::wstring(L"Korvel10.") + cls.name};
-}
-void RaiseRuntime(int n) { throw native::Raised{RuntimeErrorNumber(n), L"Korvel10"}; }
+void RaiseError(HRESULT number) { throw com::Error{number, L"Korvel10"}; }
+void RaiseError(HRESULT number, const com::ClassInfo& cls) { throw com::Error{number, std::wstring(L"Korvel10.") + cls.name}; }
+void RaiseRuntime(int n) { throw com::Error{RuntimeErrorNumber(n), L"Korvel10"}; }
 
 NativeState& State() {
     thread_local NativeState state;

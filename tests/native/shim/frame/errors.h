@@ -1,8 +1,8 @@
-// The error numbers and the raising procedures, for the native build: they throw Raised.
+// The error numbers and the raising procedures, for the native build: they throw com::Error.
 #pragma once
 #include <string_view>
 #include "frame/error_numbers.h"
-#include "raised.h"
+#include "com/error.h"
 
 namespace k10::com {
 // A class as its errors name it.
