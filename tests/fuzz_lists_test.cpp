@@ -244,9 +244,7 @@ TEST_F(ListFuzz, AnItemEndingInTheDelimitersStartReadsBack) {
     EXPECT_EQ(ItemsOf(read(Str(w.value), f).value), items) << Shown(Str(w.value));
 }
 
-// Cases the fuzzing found: the plain text would be misread, so the item is quoted, an empty one
-// written bare, or the items refused where no form reads back (written: nullptr). The last rows
-// read back as they are and keep their text.
+// The cases the fuzzing found (cases/list_rows.h), through the library function.
 TEST_F(ListFuzz, ItemsThatWouldBeMisreadAreQuotedOrRefused) {
     for (const MisreadCase& c : MisreadCases()) {
         SCOPED_TRACE(ShownFormat(c.f) + ", items " + ShownItems(c.items));
