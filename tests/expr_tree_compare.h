@@ -77,7 +77,7 @@ std::wstring TreeOutcome(F parse) {
         return Canonical(parse());
     } catch (const com::Error& e) {
         wchar_t hex[16];
-        swprintf(hex, 16, L"%08lx", static_cast<unsigned long>(e.number));
+        swprintf(hex, 16, L"%08lx", static_cast<unsigned long>(static_cast<uint32_t>(e.number)));
         return std::wstring(L"error ") + hex + L" " + e.source;
     }
 }
