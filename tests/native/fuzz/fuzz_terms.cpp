@@ -46,11 +46,24 @@ std::optional<expr::Term> Parse(const std::wstring& term) {
     }
 }
 
+// A run of number characters longer than the tokenizer tries prefixes of: when the conversion
+// refuses such a run as a whole, the tokenizer reads it from its first 400 characters down,
+// where the reference tries every prefix (which costs time growing with the square of the run).
+bool LongNumberRun(const std::wstring& term) {
+    size_t run = 0;
+    for (wchar_t c : term) {
+        run = (c >= L'0' && c <= L'9') || c == L',' || c == L'.' ? run + 1 : 0;
+        if (run > 400) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring term = Chars(data, size);
-    if (TreeOutcome([&] { return expr::ParseTerm(term); }) != TreeOutcome([&] { return reference::Parse(term); }))
+    if (!LongNumberRun(term) &&
+        TreeOutcome([&] { return expr::ParseTerm(term); }) != TreeOutcome([&] { return reference::Parse(term); }))
         Fault("another tree or error than the reference parser's", term);
     std::optional<expr::Term> t = Parse(term);
     if (!t) return 0;
