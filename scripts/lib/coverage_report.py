@@ -51,13 +51,14 @@ def folder_of(path):
 
 
 def table(files, rows, title):
-    out = [title, f"{'':24} {'lines':>17} {'':>8} {'branches':>17} {'':>8}"]
+    w = max([24] + [len(name) + 1 for name, _ in rows])
+    out = [title, f"{'':{w}} {'lines':>17} {'':>8} {'branches':>17} {'':>8}"]
     for name, keys in rows:
         run = total = brun = btotal = 0
         for k in keys:
             a, b, c, d = figures(files[k])
             run, total, brun, btotal = run + a, total + b, brun + c, btotal + d
-        out.append(f"{name:24} {run:>8} of {total:<6} {pct(run, total)} {brun:>8} of {btotal:<6} {pct(brun, btotal)}")
+        out.append(f"{name:{w}} {run:>8} of {total:<6} {pct(run, total)} {brun:>8} of {btotal:<6} {pct(brun, btotal)}")
     return out
 
 
