@@ -350,6 +350,19 @@ TEST(Dispatch, EventsReachEveryConnectedSinkSynchronously) {
     Ptr<IConnectionPoint> cp;
     ASSERT_EQ(cpc->FindConnectionPoint(kProbeEvents, cp.put()), S_OK);
     EXPECT_EQ(cpc->FindConnectionPoint(IID_IDispatch, Ptr<IConnectionPoint>().put()), CONNECT_E_NOCONNECTION);
+    // The connection point leads back to its container and names its interface; a sink that is
+    // no dispatch interface is refused.
+    Ptr<IConnectionPointContainer> back;
+    ASSERT_EQ(cp->GetConnectionPointContainer(back.put()), S_OK);
+    EXPECT_EQ(back.get(), cpc.get());
+    IID iid{};
+    ASSERT_EQ(cp->GetConnectionInterface(&iid), S_OK);
+    EXPECT_TRUE(IsEqualIID(iid, kProbeEvents));
+    EXPECT_TRUE(cp.query<IUnknown>());
+    EXPECT_FALSE(cp.query<IDispatch>());
+    DWORD refused = 1;
+    EXPECT_EQ(cp->Advise(cp.get(), &refused), CONNECT_E_CANNOTCONNECT);
+    EXPECT_EQ(refused, 0u);
     Sink a, b;
     DWORD ca = 0, cb = 0;
     ASSERT_EQ(cp->Advise(&a, &ca), S_OK);
