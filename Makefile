@@ -9,7 +9,11 @@
 #   make bench      build, then run the benchmarks of both architectures
 #   make heapcheck  build, then every C++ suite again with the platform's heap checking on
 #   make clean      stop the wineserver, remove build/ (the Wine prefix too)
-.PHONY: all build test check demo dist reference bench heapcheck clean
+#   make native     the platform-free cores built natively with sanitizers: suites, corpus replay
+#   make fuzz       libFuzzer on those cores, FUZZ_SECONDS (default 180) per target, corpus merged
+#   make coverage   build, then a --coverage build of both architectures through ctest and the
+#                   client tests; summary and annotated listing in build/coverage/
+.PHONY: all build test check demo dist reference bench heapcheck clean native fuzz coverage
 all: build
 
 build:
@@ -39,3 +43,14 @@ heapcheck: build
 clean:
 	for p in build/wineprefix build/wineprefix-*; do [ -d "$$p" ] && WINEPREFIX=$$p scripts/wine-stop; done; true
 	rm -rf build
+
+native:
+	@scripts/setup
+	@scripts/native
+
+fuzz:
+	@scripts/setup
+	@scripts/fuzz
+
+coverage: build
+	@scripts/coverage

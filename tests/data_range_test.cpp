@@ -76,6 +76,18 @@ TEST(DataRange, ConnectedRangeFollowsItsParent) {
             [](IDispatch* p, IDispatch*) { Put(p, L"DataByte", Variant(uint8_t('z')), {4}); }, L"ABCzEFGHIJ", L"Cz", 3, 2},
         {"range insertion at its start", L"ABCDEFGHIJ", 3, 0, [](IDispatch*, IDispatch* r) { SetText(r, L"++"); },
             L"AB++CDEFGHIJ", L"++", 3, 2},
+        // Windows longer than a word: a change of one byte keeps the length, and is not lost.
+        {"parent DataByte in the first word of a long window", L"ABCDEFGHIJKLMNOPQRST", 3, 12,
+            [](IDispatch* p, IDispatch*) { Put(p, L"DataByte", Variant(uint8_t('z')), {6}); }, L"ABCDEzGHIJKLMNOPQRST",
+            L"CDEzGHIJKLMN", 3, 12},
+        {"parent DataByte in the second word of a long window", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, 20,
+            [](IDispatch* p, IDispatch*) { Put(p, L"DataByte", Variant(uint8_t('z')), {14}); }, L"ABCDEFGHIJKLMzOPQRSTUVWXYZ",
+            L"CDEFGHIJKLMzOPQRSTUV", 3, 20},
+        {"parent written again with its own text: a long window stays", L"ABCDEFGHIJKLMNOPQRST", 3, 12,
+            [](IDispatch* p, IDispatch*) { SetText(p, L"ABCDEFGHIJKLMNOPQRST"); }, L"ABCDEFGHIJKLMNOPQRST", L"CDEFGHIJKLMN", 3,
+            12},
+        {"range written with as many other bytes", L"ABCDEFGHIJKLMNOPQRST", 3, 12,
+            [](IDispatch*, IDispatch* r) { SetText(r, L"CDEFGHIJKLMn"); }, L"ABCDEFGHIJKLMnOPQRST", L"CDEFGHIJKLMn", 3, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

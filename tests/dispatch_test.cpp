@@ -151,6 +151,57 @@ TEST(Dispatch, ByReferenceArgumentsAreReadAndWrittenBack) {
     EXPECT_EQ(Str(y), L"left");
 }
 
+// Typed variables of every kind an early-bound client passes by reference take the value
+// written back exactly; the string and the object they held are released.
+TEST(Dispatch, TypedByReferenceVariablesTakeTheValueWrittenBack) {
+    auto p = NewProbe();
+    auto swap = [&](VARTYPE vt, void* a, void* b) {
+        VARIANT ra, rb;
+        ra.vt = rb.vt = VT_BYREF | vt;
+        ra.byref = a;
+        rb.byref = b;
+        return Try(p.get(), L"Swap", DISPATCH_METHOD, {ra, rb}).hr;
+    };
+    BYTE b1 = 7, b2 = 200;
+    ASSERT_EQ(swap(VT_UI1, &b1, &b2), S_OK);
+    EXPECT_EQ(b1, 200);
+    EXPECT_EQ(b2, 7);
+    float f1 = 1.5f, f2 = -2.25f;
+    ASSERT_EQ(swap(VT_R4, &f1, &f2), S_OK);
+    EXPECT_EQ(f1, -2.25f);
+    EXPECT_EQ(f2, 1.5f);
+    CY c1, c2;
+    c1.int64 = 123456789012345;
+    c2.int64 = -7;
+    ASSERT_EQ(swap(VT_CY, &c1, &c2), S_OK);
+    EXPECT_EQ(c1.int64, -7);
+    EXPECT_EQ(c2.int64, 123456789012345);
+    DATE d1 = 45000.75, d2 = -1.5;
+    ASSERT_EQ(swap(VT_DATE, &d1, &d2), S_OK);
+    EXPECT_EQ(d1, -1.5);
+    EXPECT_EQ(d2, 45000.75);
+    SCODE e1 = DISP_E_PARAMNOTFOUND, e2 = E_FAIL;
+    ASSERT_EQ(swap(VT_ERROR, &e1, &e2), S_OK);
+    EXPECT_EQ(e1, E_FAIL);
+    EXPECT_EQ(e2, DISP_E_PARAMNOTFOUND);
+    BSTR s1 = SysAllocString(L"left"), s2 = SysAllocStringLen(L"r\0ght", 5);
+    ASSERT_EQ(swap(VT_BSTR, &s1, &s2), S_OK);
+    EXPECT_EQ(std::wstring(s1, SysStringLen(s1)), std::wstring(L"r\0ght", 5));
+    EXPECT_EQ(std::wstring(s2, SysStringLen(s2)), L"left");
+    SysFreeString(s1);
+    SysFreeString(s2);
+    Ptr<IDispatch> o1 = Create(L"Collection"), o2 = Create(L"Collection");
+    IDispatch *x1 = o1.get(), *x2 = o2.get();
+    x1->AddRef();
+    x2->AddRef();
+    ASSERT_EQ(swap(VT_DISPATCH, &x1, &x2), S_OK);
+    EXPECT_EQ(x1, o2.get());
+    EXPECT_EQ(x2, o1.get());
+    // Each variable holds one reference: released, the object is left with the test's own.
+    EXPECT_EQ(x1->Release(), 1u);
+    EXPECT_EQ(x2->Release(), 1u);
+}
+
 TEST(Dispatch, ArraysReadInPlaceAreNeitherCopiedNorChangeable) {
     auto p = NewProbe();
     SAFEARRAY* sa = SafeArrayCreateVector(VT_BSTR, 1, 3);
@@ -299,6 +350,19 @@ TEST(Dispatch, EventsReachEveryConnectedSinkSynchronously) {
     Ptr<IConnectionPoint> cp;
     ASSERT_EQ(cpc->FindConnectionPoint(kProbeEvents, cp.put()), S_OK);
     EXPECT_EQ(cpc->FindConnectionPoint(IID_IDispatch, Ptr<IConnectionPoint>().put()), CONNECT_E_NOCONNECTION);
+    // The connection point leads back to its container and names its interface; a sink that is
+    // no dispatch interface is refused.
+    Ptr<IConnectionPointContainer> back;
+    ASSERT_EQ(cp->GetConnectionPointContainer(back.put()), S_OK);
+    EXPECT_EQ(back.get(), cpc.get());
+    IID iid{};
+    ASSERT_EQ(cp->GetConnectionInterface(&iid), S_OK);
+    EXPECT_TRUE(IsEqualIID(iid, kProbeEvents));
+    EXPECT_TRUE(cp.query<IUnknown>());
+    EXPECT_FALSE(cp.query<IDispatch>());
+    DWORD refused = 1;
+    EXPECT_EQ(cp->Advise(cp.get(), &refused), CONNECT_E_CANNOTCONNECT);
+    EXPECT_EQ(refused, 0u);
     Sink a, b;
     DWORD ca = 0, cb = 0;
     ASSERT_EQ(cp->Advise(&a, &ca), S_OK);

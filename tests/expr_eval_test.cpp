@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include "cases/term_rows.h"
 #include "expr_support.h"
 
 using namespace k10;
@@ -12,29 +13,10 @@ using namespace k10::test;
 
 namespace {
 
-struct Failure {
-    const wchar_t* term;
-    int runtime;
-};
-
 TEST(Evaluate, ArithmeticFailuresAreRuntimeErrorsOfTheExpression) {
-    const Failure cases[] = {
-        {L"1/0", 11},
-        {L"2/(1-1)", 11},
-        {L"0/0", 6},
-        {L"10^400", 6},
-        {L"EXP(1000)", 6},
-        {L"9^99^9", 6},
-        {L"SQR(-1)", 5},
-        {L"LOG0", 5},
-        {L"LOG(0-1)", 5},
-        {L"(0-8)^(1/3)", 5},
-        {L"0^(0-1)", 11},
-        {L"2+SIN(1/0)", 11},
-    };
     Ptr<IDispatch> g = Create(L"Global");
     Ptr<IDispatch> set = Obj(Call(Obj(Call(g.get(), L"VarSets")).get(), L"Add"));
-    for (const auto& c : cases) {
+    for (const auto& c : FailingTerms()) {
         SCOPED_TRACE(Narrow(c.term));
         Ptr<IDispatch> e = NewExpr(c.term, set.get());
         Outcome o = TryCall(e.get(), L"Value");

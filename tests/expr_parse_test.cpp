@@ -2,6 +2,7 @@
 // and Transform.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "cases/term_rows.h"
 #include "expr_support.h"
 
 using namespace k10;
@@ -10,41 +11,20 @@ using namespace k10::test;
 
 namespace {
 
-// A set with x = 3, y = 2, a = 10, b = 4, c = 1, X = 5.
+// The set of the shared term cases.
 class Terms : public testing::Test {
 protected:
     void SetUp() override {
         global_ = Create(L"Global");
         set_ = Obj(Call(Obj(Call(global_.get(), L"VarSets")).get(), L"Add"));
-        for (auto [name, value] : {std::pair{L"x", 3.0}, {L"y", 2.0}, {L"a", 10.0}, {L"b", 4.0}, {L"c", 1.0}, {L"X", 5.0}})
-            Put(Obj(Call(set_.get(), L"Add", {Variant(name)})).get(), L"Value", Variant(value));
+        for (auto [name, value] : kTermSet) Put(Obj(Call(set_.get(), L"Add", {Variant(name)})).get(), L"Value", Variant(value));
     }
     void TearDown() override { Call(set_.get(), L"Delete"); }
     Ptr<IDispatch> global_, set_;
 };
 
-struct TermCase {
-    const wchar_t* term;
-    const wchar_t* text;
-    double value;
-};
-
 TEST_F(Terms, ParseReadBackAndValue) {
-    const TermCase cases[] = {
-        {L"", L"0", 0}, {L"   ", L"0", 0}, {L"((x))", L"x", 3}, {L" ( x ) ", L"x", 3}, {L" x+1", L"x+1", 4}, {L"x+1 ", L"x+1", 4},
-        {L"2x", L"2*x", 6}, {L"x2", L"x*2", 6}, {L"x2y", L"x*2*y", 12}, {L"2SIN(x)", L"2*SINx", 2 * std::sin(3.0)},
-        {L"2(x+1)", L"2*x+1", 8}, {L"2x25", L"2*x*25", 150}, {L"x25", L"x*25", 75}, {L"x(y+1)", L"x*y+1", 9},
-        {L"sinx", L"SINx", std::sin(3.0)}, {L"SIN(x)", L"SINx", std::sin(3.0)}, {L"SINSINx", L"SINx", std::sin(3.0)},
-        {L"SIN(SIN(x))", L"SINSINx", std::sin(std::sin(3.0))}, {L"SINx^2", L"SINx^2", std::pow(std::sin(3.0), 2)},
-        {L"SIN(x+1)", L"SINx+1", std::sin(4.0)}, {L"a-b-c", L"a-b-c", 5}, {L"a/b/y", L"a/b/y", 1.25}, {L"2^3^2", L"2^3^2", 64},
-        {L"-x^2", L"0-x^2", -9}, {L"-2^2", L"0-2^2", -4}, {L"+x", L"0+x", 3}, {L"*2", L"0*2", 0}, {L"2*(-3)", L"2*0-3", -6},
-        {L"|x-5|", L"|x-5|", 2}, {L"|1-3|", L"|1-3|", 2}, {L"|x|+1", L"|x|", 3}, {L"(|x|)+1", L"|x|+1", 4}, {L"||x||", L"|0|", 0},
-        {L"|(x-5)*2|", L"|x-5*2|", 4}, {L"xy", L"x*y", 6}, {L"X", L"X", 5}, {L"2X", L"2*X", 10}, {L"(x)2", L"2", 2},
-        {L"(x+1)2", L"2", 2}, {L"(x+1)*2", L"x+1*2", 8}, {L"SQR16", L"SQR16", 4}, {L"SQR(16)", L"SQR16", 4},
-        {L"LOG(EXP(1))", L"LOGEXP1", 1}, {L"ATN1*4", L"ATN1*4", 4 * std::atan(1.0)}, {L"cos0+tan0+exp0", L"COS0+TAN0+EXP0", 2},
-        {L"1E5", L"1*E*5", 0},  // E is a variable, added to the set with the value 0
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : TermCases()) {
         SCOPED_TRACE(Narrow(c.term));
         Ptr<IDispatch> e = NewExpr(c.term, set_.get());
         EXPECT_EQ(Text(e.get()), c.text);
@@ -52,38 +32,8 @@ TEST_F(Terms, ParseReadBackAndValue) {
     }
 }
 
-struct BadTerm {
-    const wchar_t* term;
-    HRESULT number;
-    const wchar_t* source;
-};
-
 TEST_F(Terms, BadTermsRaiseAndLeaveTheNumberZero) {
-    const wchar_t* kExpr = L"Korvel10.Expression";
-    const BadTerm cases[] = {
-        {L"((x)", qelErrBadParam, kExpr},
-        {L"(", qelErrBadParam, kExpr},
-        {L"#x", qelErrBadPropValue, kExpr},
-        {L"|x", qelErrBadPropValue, kExpr},
-        {L"x + 1", qelErrBadCall, kExpr},
-        {L"x#", qelErrBadCall, kExpr},
-        {L"x|", qelErrBadCall, kExpr},
-        {L"x+(", qelErrBadCall, kExpr},
-        {L"1+|(y|", qelErrBadCall, kExpr},
-        {L"2+(x y)", qelErrBadCall, kExpr},  // the sub-term's own failure
-        {L"#", qelErrBadParam, kExpr},
-        {L"|", qelErrBadValueDashes, kExpr},
-        {L")", qelErrExtractTerm, kExpr},
-        {L"(x)y", qelErrExtractTerm, kExpr},
-        {L"(2)(3)", qelErrExtractTerm, kExpr},
-        {L"1)", qelErrExtractTerm, kExpr},
-        {L"2+", RuntimeErrorNumber(9), L"Korvel10"},
-        {L"SIN", RuntimeErrorNumber(9), L"Korvel10"},
-        {L"2*-3", RuntimeErrorNumber(9), L"Korvel10"},
-        {L"SIN+x", RuntimeErrorNumber(9), L"Korvel10"},
-        {L"x*(2^)", RuntimeErrorNumber(9), L"Korvel10"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : BadTerms()) {
         SCOPED_TRACE(Narrow(c.term));
         Ptr<IDispatch> e = NewExpr(L"x+1", set_.get());
         EXPECT_TRUE(Fails(SetEString(e.get(), c.term), c.number, c.source));

@@ -5,7 +5,6 @@
 // source) in the same order: left before right, a node before its operands.
 #pragma once
 #include <windows.h>
-#include <oleauto.h>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include <vector>
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
+#include "expr/numtext.h"
 #include "expr/term.h"
 #include "frame/errors.h"
 
@@ -37,15 +37,10 @@ struct Tree {
 
 [[noreturn]] inline void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
 
-// The conversion's verdict on a number text: no number, a number, or one beyond the double range.
-enum class Conversion { Refused, Number, Overflow };
-
-inline Conversion Convert(std::wstring_view text, double& out) {
-    std::wstring z(text);
-    HRESULT hr = VarR8FromStr(z.data(), LOCALE_USER_DEFAULT, 0, &out);
-    if (hr == DISP_E_OVERFLOW || (SUCCEEDED(hr) && !std::isfinite(out))) return Conversion::Overflow;
-    return SUCCEEDED(hr) ? Conversion::Number : Conversion::Refused;
-}
+// The conversion's verdict on a number text: no number, a number, or one beyond the double range
+// (the library's reader of number texts).
+using Conversion = expr::Reading;
+inline Conversion Convert(std::wstring_view text, double& out) { return expr::ReadNumber(text, out); }
 
 struct Token {
     size_t len;

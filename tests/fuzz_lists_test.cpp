@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#include "cases/list_rows.h"
 #include "frame/library.h"
 #include "fuzz_support.h"
 #include "fuzz_watchdog.h"
@@ -16,89 +17,6 @@ using namespace k10;
 using namespace k10::test;
 
 namespace {
-
-using Items = std::vector<std::wstring>;
-
-struct Format {
-    std::wstring d, qb, qe;
-};
-
-// The format as defined, written out plainly: the reference the library is held to.
-bool At(const std::wstring& t, size_t p, const std::wstring& s) { return !s.empty() && t.compare(p, s.size(), s) == 0; }
-
-Items ReferenceRead(const std::wstring& t, const Format& f) {
-    Items items;
-    std::wstring current;
-    int depth = 0;
-    bool justSplit = false;
-    size_t p = 0;
-    while (p < t.size()) {
-        if (At(t, p, f.d)) {
-            if (depth <= 0) {
-                items.push_back(std::exchange(current, {}));
-                justSplit = true;
-                p += f.d.size();
-            } else {
-                current += t[p++];
-                justSplit = false;
-            }
-        } else if (At(t, p, f.qb) || At(t, p, f.qe)) {
-            const bool begin = At(t, p, f.qb);
-            if (f.qb != f.qe) depth += begin ? 1 : -1;
-            else depth = depth <= 0 ? 1 : 0;
-            justSplit = false;
-            p += begin ? f.qb.size() : f.qe.size();
-        } else {
-            current += t[p++];
-            justSplit = false;
-        }
-    }
-    if (!current.empty() || justSplit) items.push_back(current);
-    return items;
-}
-
-std::wstring ReferenceWrite(const Items& items, const Format& f) {
-    std::wstring out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += f.d;
-        const std::wstring& s = items[i];
-        const bool quoted = s.empty() || (f.d.empty() ? true : s.find(f.d) != std::wstring::npos);
-        out += quoted ? f.qb + s + f.qe : s;
-    }
-    return out;
-}
-
-// The round trip gives the items back except where no text can: an item holding a quote string
-// (there is no escape), the only item empty, an empty last item after quote strings, an item
-// holding the delimiter without quotes, and an empty delimiter. Elsewhere the writer gives a
-// text that reads back or refuses the items.
-bool RoundTripDefined(const Items& items, const Format& f) {
-    if (f.d.empty()) return false;
-    if (items.size() == 1 && items[0].empty()) return false;
-    const bool quotes = !f.qb.empty() || !f.qe.empty();
-    if (quotes && items.size() >= 2 && items.back().empty()) return false;
-    for (const std::wstring& s : items) {
-        if ((!f.qb.empty() && s.find(f.qb) != std::wstring::npos) || (!f.qe.empty() && s.find(f.qe) != std::wstring::npos))
-            return false;
-        if (!quotes && s.find(f.d) != std::wstring::npos) return false;
-    }
-    return true;
-}
-
-// Whether some choice of bare and quoted items reads back: the writer may refuse only where
-// none does (tried for short lists).
-bool SomeFormReadsBack(const Items& items, const Format& f) {
-    const size_t n = items.size();
-    for (uint32_t mask = 0; mask < (1u << n); ++mask) {
-        std::wstring t;
-        for (size_t i = 0; i < n; ++i) {
-            if (i) t += f.d;
-            t += mask >> i & 1 ? f.qb + items[i] + f.qe : items[i];
-        }
-        if (ReferenceRead(t, f) == items) return true;
-    }
-    return false;
-}
 
 Variant StringArray(const Items& items) {
     SAFEARRAY* sa = SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(items.size()));
@@ -141,16 +59,13 @@ public:
     explicit ListGenerator(Rng& rng) : rng_(rng) {}
 
     Format format() {
-        static const wchar_t* const kDelims[] = {L" ", L",", L";", L"\t", L"ab", L"--", L"aa", L"\r\n", L"|", L"'"};
-        static const wchar_t* const kQuotes[][2] = {{L"", L""}, {L"'", L"'"}, {L"\"", L"\""}, {L"(", L")"}, {L"<<", L">>"},
-            {L"[", L"]"}, {L"''", L"''"}, {L"'", L""}, {L"", L"'"}, {L"a", L"b"}, {L"|", L"|"}};
         Format f;
         if (rng_.chance(8)) f.d = std::wstring(1, L'\0');
-        else f.d = rng_.pick(kDelims);
-        auto& q = rng_.pick(kQuotes);
+        else f.d = rng_.pick(kFuzzDelimiters);
+        auto& q = rng_.pick(kFuzzQuotes);
         f.qb = q[0];
         f.qe = q[1];
-        if (f.d == f.qb || f.d == f.qe) f.d = L"\x00a7";  // the List keeps them apart; so do we
+        KeepApart(f);
         return f;
     }
 
@@ -329,31 +244,9 @@ TEST_F(ListFuzz, AnItemEndingInTheDelimitersStartReadsBack) {
     EXPECT_EQ(ItemsOf(read(Str(w.value), f).value), items) << Shown(Str(w.value));
 }
 
-// Cases the fuzzing found: the plain text would be misread, so the item is quoted, an empty one
-// written bare, or the items refused where no form reads back (written: nullptr). The last rows
-// read back as they are and keep their text.
+// The cases the fuzzing found (cases/list_rows.h), through the library function.
 TEST_F(ListFuzz, ItemsThatWouldBeMisreadAreQuotedOrRefused) {
-    struct Case {
-        Format f;
-        Items items;
-        const wchar_t* written;
-    } cases[] = {
-        {{L"aa", L"'", L"'"}, {L"xa", L"y"}, L"'xa'aay"},
-        {{L"--", L"(", L")"}, {L"a-", L"b", L"c-"}, L"(a-)--b--c-"},
-        {{L"aa", L"", L""}, {L"xa", L"y"}, nullptr},      // no quotes to enclose it in
-        {{L" ", L"'", L""}, {L"a", L"", L"b"}, L"a  b"},  // one quote string: the empty item bare
-        {{L" ", L"'", L""}, {L"a b", L"c"}, nullptr},     // the quoted stretch would never close
-        {{L" ", L"", L"'"}, {L"a b"}, nullptr},
-        {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},  // the closing quote starts with the delimiter
-        {{L" ", L"< ", L" >"}, {L"a b", L"c"}, nullptr},    // the closing quote holds the delimiter
-        {{L",", L"[", L",]"}, {L"a,b", L"c"}, nullptr},
-        {{L"aba", L"ba", L"ba"}, {L"xb", L"y"}, L"baxbbaabay"},  // the item's end and the delimiter open a quote
-        {{L" ", L"[", L"aba"}, {L"x ab"}, nullptr},              // the item's end and the closing quote close early
-        {{L"aa", L"'", L"'"}, {L"y", L"xa"}, L"yaaxa"},
-        {{L" ", L"'", L""}, {L"c", L"a b"}, L"c 'a b"},
-        {{L"ab", L"a", L"b"}, {L"x", L"y"}, L"xaby"},
-    };
-    for (const Case& c : cases) {
+    for (const MisreadCase& c : MisreadCases()) {
         SCOPED_TRACE(ShownFormat(c.f) + ", items " + ShownItems(c.items));
         Outcome w = write(c.items, c.f);
         if (!c.written) {

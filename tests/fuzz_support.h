@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include "cases/shown.h"
 #include "frame/errors.h"
 #include "support/dispatch.h"
 
@@ -38,24 +39,6 @@ private:
 inline uint64_t FuzzSeed(uint64_t fallback) {
     const char* s = std::getenv("K10_FUZZ_SEED");
     return s && *s ? std::strtoull(s, nullptr, 10) : fallback;
-}
-
-// A case's text for failure messages: printable ASCII as it is, everything else as \uXXXX,
-// cut after 200 characters.
-inline std::string Shown(const std::wstring& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size() && i < 200; ++i) {
-        wchar_t c = s[i];
-        if (c >= 0x20 && c < 0x7F && c != L'\\') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-            out += buf;
-        }
-    }
-    if (s.size() > 200) out += "... (" + std::to_string(s.size()) + " characters)";
-    return out;
 }
 
 // A failed call is clean when it is an exception with a number, the library's source and the

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include "cases/term_rows.h"
 #include "frame/library.h"
 #include "fuzz_support.h"
 #include "fuzz_watchdog.h"
@@ -19,7 +20,7 @@ namespace {
 // answer is, the linear-time work is measured elsewhere.
 constexpr size_t kLongestTerm = 300;
 // Numbers up to and beyond the double range (a number beyond it is runtime error 6).
-constexpr int kLongestNumber = 400;
+constexpr int kLongestNumber = kLongestFuzzNumber;
 
 const wchar_t* const kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN", L"sin", L"Cos", L"tAN", L"exp"};
 const wchar_t* const kUnknownFunctions[] = {L"ABS", L"SINH", L"FOO", L"SI", L"LN", L"E", L"PI"};
@@ -204,68 +205,8 @@ TEST_F(TermFuzz, GrammarMutatedAndRandomTermsEndInAValueOrACleanError) {
 
 // Cases that once failed, and the corners the generators reach only by chance.
 TEST_F(TermFuzz, FixedCases) {
-    const std::wstring fixed[] = {
-        L"",
-        L"   ",
-        L"(",
-        L")",
-        L"((",
-        L"))",
-        L"()",
-        L"(()",
-        L"|",
-        L"||",
-        L"|||",
-        L"|x",
-        L"x|",
-        L"||x||",
-        L"|(|",
-        L"|)|",
-        L"2*-3",
-        L"2+",
-        L"SIN",
-        L"SIN(",
-        L"SIN+x",
-        L"SINSINx",
-        L"sinx",
-        L"-",
-        L"--",
-        L"-+-+",
-        L"1E5",
-        L"E",
-        L"#",
-        L"x + 1",
-        L"1..2",
-        L",",
-        L".",
-        L"1,,5",
-        L"0/0",
-        L"1/0",
-        L"LOG(0)",
-        L"LOG(-1)",
-        L"SQR(-1)",
-        L"EXP(1000)",
-        L"10^400",
-        L"(-8)^(1/3)",
-        L"TAN(1.5707963267948966)",
-        L"ABS(x)",
-        L"SINH(x)",
-        L"FOO",
-        std::wstring(L"1\0"
-                     L"2",
-            3),
-        std::wstring(1, L'\0'),
-        std::wstring(200, L'-') + L"1",
-        std::wstring(100, L'(') + L"1" + std::wstring(100, L')'),
-        std::wstring(100, L'(') + L"1",
-        L"1" + std::wstring(100, L')'),
-        std::wstring(kLongestNumber, L'9'),
-        L"0." + std::wstring(300, L'0') + L"1",
-        std::wstring(120, L'|'),
-        L"SIN" + std::wstring(90, L'('),
-    };
     long index = 0;
-    for (const std::wstring& term : fixed) check(term, "fixed", 0, index++);
+    for (const std::wstring& term : FixedFuzzTerms()) check(term, "fixed", 0, index++);
 }
 
 // A number beyond the double range is runtime error 6, as every other overflow of a term is.

@@ -75,6 +75,11 @@ protected:
 }  // namespace
 
 TEST_F(Filters, CriteriaSelectTheMatchingRecordsInPostingOrder) {
+    // Params of Doubles, Dates and Booleans: records that differ in one element only.
+    Add({Variant(L"typed"), Variant(b.get()), M(), VarArray({Variant(2.5), Variant::date(45000.5), Variant(true)})});   // 8
+    Add({Variant(L"typed"), Variant(b.get()), M(), VarArray({Variant(2.5), Variant::date(45000.25), Variant(true)})});  // 9
+    Add({Variant(L"typed"), Variant(b.get()), M(), VarArray({Variant(2.5), Variant::date(45000.5), Variant(false)})});  // 10
+    Add({Variant(L"typed"), Variant(b.get()), M(), VarArray({Variant(2.25), Variant::date(45000.5), Variant(true)})});  // 11
     struct Case {
         const char* name;
         std::initializer_list<Variant> criteria;  // Message, Source, Destination, Params
@@ -100,6 +105,14 @@ TEST_F(Filters, CriteriaSelectTheMatchingRecordsInPostingOrder) {
         {"params: other bounds", {M(), M(), M(), VarArray({Variant(L"a")})}, {}},
         {"params: same bounds", {M(), M(), M(), VarArray({Variant(L"a")}, 1)}, {7}},
         {"params: string element against number", {M(), M(), M(), VarArray({Variant(L"1"), Variant(L"a")})}, {}},
+        {"params: Double, Date and Boolean exactly",
+            {M(), M(), M(), VarArray({Variant(2.5), Variant::date(45000.5), Variant(true)})}, {8}},
+        {"params: a Date six hours apart", {M(), M(), M(), VarArray({Variant(2.5), Variant::date(45000.25), Variant(true)})},
+            {9}},
+        {"params: Boolean False", {M(), M(), M(), VarArray({Variant(2.5), Variant::date(45000.5), Variant(false)})}, {10}},
+        {"params: another Double", {M(), M(), M(), VarArray({Variant(2.25), Variant::date(45000.5), Variant(true)})}, {11}},
+        {"params: a Date equals its Double as a value",
+            {M(), M(), M(), VarArray({Variant(2.5), Variant(45000.5), Variant(true)})}, {8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +120,7 @@ TEST_F(Filters, CriteriaSelectTheMatchingRecordsInPostingOrder) {
         ASSERT_TRUE(o.ok()) << std::string(o.description.begin(), o.description.end());
         EXPECT_EQ(Indexes(Obj(o.value).get()), c.expected);
     }
-    EXPECT_EQ(I4(Call(q.get(), L"Count")), 8);
+    EXPECT_EQ(I4(Call(q.get(), L"Count")), 12);
 }
 
 TEST_F(Filters, TimeCriterionMatchesExactly) {

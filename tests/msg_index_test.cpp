@@ -37,7 +37,8 @@ TEST(IndexMap, AgreesWithAReferenceMap) {
                     ASSERT_NE(got, nullptr) << k;
                     ASSERT_EQ(*got, v);
                 }
-                EXPECT_FALSE(m.contains(next * p.stride + 1));
+                EXPECT_FALSE(
+                    m.contains(static_cast<int32_t>(static_cast<uint32_t>(next) * static_cast<uint32_t>(p.stride) + 1u)));
             }
         }
         for (auto& [k, v] : ref) EXPECT_TRUE(m.erase(k));

@@ -110,10 +110,16 @@ TEST_F(LogTest, OpenFailures) {
         std::wstring file;
         HRESULT number;
     };
+    // A file another handle holds open without sharing it.
+    const std::wstring held = dir + L"\\held.log";
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     const Case cases[] = {
         {"no file name", L"", qelErrBadCallContext},
         {"missing directory", dir + L"\\missing\\app.log", qelErrBadCallContext},
         {"a directory", dir, RuntimeErrorNumber(75)},
+        {"a file held open without sharing", held, RuntimeErrorNumber(70)},
+        {"a name the file system refuses", dir + L"\\a<b>.log", RuntimeErrorNumber(52)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,9 +128,12 @@ TEST_F(LogTest, OpenFailures) {
             Outcome o = TryCall(g.get(), L"LogText", {Variant(text)});
             EXPECT_EQ(o.number, c.number);
             EXPECT_EQ(o.source, L"Korvel10.Library");
-            EXPECT_EQ(o.description, c.number == qelErrBadCallContext ? GetErrDescription(c.number) : RuntimeDescription(75));
+            EXPECT_EQ(o.description,
+                c.number == qelErrBadCallContext ? GetErrDescription(c.number) : RuntimeDescription(RuntimeErrorOf(c.number)));
         }
     }
+    CloseHandle(holder);
+    EXPECT_EQ(Contents(held), "");
     EXPECT_EQ(GetFileAttributesW((dir + L"\\missing").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

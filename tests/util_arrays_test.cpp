@@ -176,6 +176,45 @@ TEST_F(Arrays, MergeArraysFourCases) {
     EXPECT_EQ(TryCall(g.get(), L"MergeArrays", {bytes, bytes, L4(INT32_MAX - 2)}).number, RuntimeErrorNumber(6));
 }
 
+// Src2's objects and dates written into Src1's typed array: the merged array holds its own
+// reference to each object and lets it go with itself; each date is exact.
+TEST_F(Arrays, MergeArraysWritesObjectsAndDatesIntoTypedArrays) {
+    Ptr<IDispatch> o1 = Create(L"Collection"), o2 = Create(L"Collection");
+    auto references = [](IDispatch* o) {
+        o->AddRef();
+        return o->Release();
+    };
+    const ULONG before = references(o2.get());
+    {
+        Variant objs = MakeArray(VT_DISPATCH, 1, V({Variant(o1.get())}));
+        Variant merged = Call(g.get(), L"MergeArrays",
+            {objs, MakeArray(VT_VARIANT, 0, V({Variant(o2.get()), Variant(static_cast<IDispatch*>(nullptr))})), L4(1)});
+        ASSERT_EQ(ShapeOf(merged).vt, VT_ARRAY | VT_DISPATCH);
+        std::vector<IDispatch*> got;
+        for (LONG i = 1; i <= 3; ++i) {
+            IDispatch* d = nullptr;
+            ASSERT_EQ(SafeArrayGetElement(merged.raw().parray, &i, &d), S_OK);
+            got.push_back(d);
+            if (d) d->Release();
+        }
+        EXPECT_EQ(got, (std::vector<IDispatch*>{o1.get(), o2.get(), nullptr}));
+        EXPECT_EQ(references(o2.get()), before + 1);
+    }
+    EXPECT_EQ(references(o2.get()), before);
+
+    Variant dates = MakeArray(VT_DATE, 1, V({Variant::date(45000.75)}));
+    Variant merged =
+        Call(g.get(), L"MergeArrays", {dates, MakeArray(VT_VARIANT, 0, V({Variant(1.25), Variant::date(-2.5)})), L4(1)});
+    ASSERT_EQ(ShapeOf(merged).vt, VT_ARRAY | VT_DATE);
+    std::vector<DATE> values;
+    for (LONG i = 1; i <= 3; ++i) {
+        DATE d = 0;
+        ASSERT_EQ(SafeArrayGetElement(merged.raw().parray, &i, &d), S_OK);
+        values.push_back(d);
+    }
+    EXPECT_EQ(values, (std::vector<DATE>{45000.75, 1.25, -2.5}));
+}
+
 TEST_F(Arrays, TransformPArrayFlattensOneLevel) {
     Variant inner = MakeArray(VT_VARIANT, 0, V({L4(2), L4(3)}));
     Variant p = MakeArray(VT_VARIANT, 0, V({L4(1), inner, L4(4)}));

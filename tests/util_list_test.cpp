@@ -1,5 +1,6 @@
 // The list format through the library functions and the List class, as clients call them.
 #include <gtest/gtest.h>
+#include "cases/list_rows.h"
 #include "frame/errors.h"
 #include "support/client_dispatch.h"
 #include "support/dispatch.h"
@@ -15,61 +16,6 @@ std::string N(const std::wstring& w) {
     std::string s;
     for (wchar_t c : w) s += c < 128 && c >= 32 ? static_cast<char>(c) : '#';
     return s;
-}
-
-// One list text with its format and items. written: what the writer makes of the items when
-// it is not the text itself; roundTrip: whether reading the written text gives the items.
-struct Row {
-    const wchar_t* text;
-    const wchar_t* d;
-    const wchar_t* qb;
-    const wchar_t* qe;
-    std::vector<std::wstring> items;
-    const wchar_t* written;
-    bool roundTrip;
-};
-
-const std::wstring kNul(1, L'\0');
-
-const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows = {
-        {L"", L" ", L"", L"", {}, nullptr, true},
-        {L"a", L" ", L"", L"", {L"a"}, nullptr, true},
-        {L"a b", L" ", L"", L"", {L"a", L"b"}, nullptr, true},
-        {L"a  b", L" ", L"", L"", {L"a", L"", L"b"}, nullptr, true},
-        {L" ", L" ", L"", L"", {L"", L""}, nullptr, true},
-        {L" a", L" ", L"", L"", {L"", L"a"}, nullptr, true},
-        {L"a ", L" ", L"", L"", {L"a", L""}, nullptr, true},
-        {L"  x  ", L",", L"", L"", {L"  x  "}, nullptr, true},
-        {L"a, b,,c", L", ", L"", L"", {L"a", L"b,,c"}, nullptr, true},
-        {L"a::b:::c", L"::", L"", L"", {L"a", L"b", L":c"}, nullptr, true},
-        {L"'a b' c", L" ", L"'", L"'", {L"a b", L"c"}, nullptr, true},
-        {L"x'y z'", L" ", L"'", L"'", {L"xy z"}, L"'xy z'", true},
-        {L"'a b", L" ", L"'", L"'", {L"a b"}, L"'a b'", true},
-        {L"(a (b) c) d", L" ", L"(", L")", {L"a b c", L"d"}, L"(a b c) d", true},
-        {L")a b", L" ", L"(", L")", {L"a", L"b"}, L"a b", true},
-        {L")a (b c", L" ", L"(", L")", {L"a", L"b", L"c"}, L"a b c", true},
-        {L")(a b) c", L" ", L"(", L")", {L"a", L"b", L"c"}, L"a b c", true},
-        {L"<<a b>> c", L" ", L"<<", L">>", {L"a b", L"c"}, nullptr, true},
-        {L"a '' b", L" ", L"'", L"'", {L"a", L"", L"b"}, nullptr, true},
-        {L"a ''", L" ", L"'", L"'", {L"a"}, L"a", true},
-        {L"''", L" ", L"'", L"'", {}, L"", true},
-        {L"A;b;B", L"b", L"", L"", {L"A;", L";B"}, nullptr, true},
-        {L"\"C:\\Program Files\\x.exe\" /q", L" ", L"\"", L"\"", {L"C:\\Program Files\\x.exe", L"/q"}, nullptr, true},
-        // Quote strings that occur inside items do not survive the trip.
-        {L"it's", L" ", L"'", L"'", {L"its"}, L"its", true},
-        // The delimiter inside quotes is taken one character at a time.
-        {L"'a::b'::c", L"::", L"'", L"'", {L"a::b", L"c"}, nullptr, true},
-        // The directory and file names of a multiple selection.
-        {L"C:\\dir\0a.txt\0b.txt", L"\0", L"", L"", {L"C:\\dir", L"a.txt", L"b.txt"}, nullptr, true},
-    };
-    return rows;
-}
-
-// A text with explicit length (rows may hold the character 0).
-std::wstring T(const wchar_t* s, bool nulDelimited) {
-    if (!nulDelimited) return s;
-    return std::wstring(L"C:\\dir") + kNul + L"a.txt" + kNul + L"b.txt";
 }
 
 struct ListFormat : testing::Test {
@@ -111,18 +57,7 @@ TEST_F(ListFormat, ReaderWriterAndRoundTripFollowTheTable) {
 }
 
 TEST_F(ListFormat, WriterCasesThatDoNotRoundTrip) {
-    struct W {
-        std::vector<std::wstring> items;
-        const wchar_t *qb, *qe, *written;
-        std::vector<std::wstring> readBack;
-    } cases[] = {
-        {{L""}, L"", L"", L"", {}},
-        {{L""}, L"'", L"'", L"''", {}},
-        {{L"a", L""}, L"'", L"'", L"a ''", {L"a"}},
-        {{L"a b", L"c"}, L"", L"", L"a b c", {L"a", L"b", L"c"}},
-        {{L"a'b", L"c"}, L"'", L"'", L"a'b c", {L"ab c"}},
-    };
-    for (auto& w : cases) {
+    for (auto& w : UnreadableWrites()) {
         std::vector<Variant> v;
         for (auto& i : w.items) v.emplace_back(std::wstring_view(i));
         Variant written =

@@ -2,6 +2,7 @@
 // addressee. An open-addressing table (tags are non-negative numbers): a lookup costs the same
 // with ten or a hundred thousand buffers alive.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

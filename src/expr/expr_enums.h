@@ -2,32 +2,9 @@
 #pragma once
 #include "com/autotype.h"
 #include "com/classinfo.h"
+#include "expr/term_ops.h"
 
 namespace k10::expr {
-
-enum Op : int32_t {
-    opAmount,
-    opAdd,
-    opSub,
-    opMulti,
-    opDivi,
-    opRaise,
-    opSqr,
-    opExp,
-    opLog,
-    opSin,
-    opCos,
-    opTan,
-    opAtn,
-    opGetVar,
-    opNumber,
-    opParC,
-    opParO,
-};
-
-enum Prio : int32_t { prAmount, prDash, prDot, prRaise, prFnc, prVariable };
-
-enum TransMode : int32_t { tmOpToPrio, tmOpToChar, tmCharToOp, tmCharToPrio, tmCharToCChar };
 
 const com::EnumInfo& QelMathOperationEnum();
 const com::EnumInfo& QelMathPriorityEnum();

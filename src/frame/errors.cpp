@@ -11,11 +11,6 @@ constexpr const wchar_t* kLibName = L"Korvel10";
 constexpr UINT kRuntimeBase = 3000;
 }  // namespace
 
-int RuntimeErrorOf(HRESULT hr) {
-    uint32_t u = static_cast<uint32_t>(hr);
-    return (u & 0xFFFF0000u) == 0x800A0000u ? static_cast<int>(u & 0xFFFFu) : 0;
-}
-
 std::wstring GetErrDescription(int32_t number) {
     int64_t id = static_cast<int64_t>(number) - static_cast<int64_t>(static_cast<int32_t>(0x80040400u)) + 1001;
     if (id > 0 && id < 0x10000) {  // a string resource id; anything else has no text

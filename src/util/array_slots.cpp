@@ -144,24 +144,6 @@ std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem) {
     return items;
 }
 
-std::vector<Variant> TakeElements(Variant& arr) {
-    const VARIANT& raw = arr.raw();
-    SAFEARRAY* sa = com::ArrayOf(raw);
-    VARTYPE elem = com::ElementType(raw);
-    if (elem != VT_VARIANT || (raw.vt & VT_BYREF) || raw.vt != (VT_ARRAY | VT_VARIANT)) return Elements(sa, elem);
-    std::vector<Variant> items;
-    long long total = ElementCount(sa);
-    if (total == 0) return items;
-    items.reserve(static_cast<size_t>(total));
-    ArrayData data(sa);
-    VARIANT* slots = reinterpret_cast<VARIANT*>(data.base());
-    for (long long i = 0; i < total; ++i) {
-        if (slots[i].vt & VT_BYREF) items.emplace_back(slots[i]);
-        else items.push_back(Variant::adopt(slots[i]));
-    }
-    return items;
-}
-
 Variant VariantVector(LONG lb, std::vector<Variant>&& items) {
     if (items.empty()) {
         com::SafeArray sa(K10_FALLIBLE(nullptr, SafeArrayCreateVector(VT_VARIANT, 0, 0)));

@@ -26,9 +26,6 @@ void CheckElementType(VARTYPE elem);
 
 // Copies of the elements in storage order.
 std::vector<Variant> Elements(SAFEARRAY* sa, VARTYPE elem);
-// The elements of an array Variant that the caller owns, moved out where possible (arr is left
-// holding an array of Empty values).
-std::vector<Variant> TakeElements(Variant& arr);
 // A one-dimensional array of Variants from lb holding items (moved); no items: bounds 0 to -1.
 Variant VariantVector(LONG lb, std::vector<Variant>&& items);
 

@@ -1,0 +1,37 @@
+// List write and read back: items (the rest of the input split at the byte 0xFF) written in a
+// format. A list whose plain text reads back is written exactly so; any other reads back where
+// the format can give it back at all, or is refused, and only when no choice of quoted items
+// would read back.
+#include "fuzz_input.h"
+#include "util/listformat.h"
+
+using namespace k10;
+using namespace k10::test;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const Format f = FormatOf(data, size);
+    Items items;
+    if (size > 0) {
+        items.emplace_back();
+        for (size_t i = 0; i < size; ++i) {
+            if (data[i] == 0xFF) items.emplace_back();
+            else items.back() += static_cast<wchar_t>(data[i]);
+        }
+    }
+    const std::wstring all = Chars(data, size);
+    std::optional<std::wstring> written = util::WriteList(
+        items.size(), [&](size_t i) { return std::wstring_view(items[i]); }, util::ListFormat{f.d, f.qb, f.qe});
+    const std::wstring plain = ReferenceWrite(items, f);
+    const bool plainReadsBack = ReferenceRead(plain, f) == items;
+    const bool defined = RoundTripDefined(items, f);
+    if (!written) {
+        if (plainReadsBack) Fault("refused, though the plain text reads back", all);
+        if (defined && items.size() <= 8 && SomeFormReadsBack(items, f))
+            Fault("refused, though a choice of quoted items reads back", all);
+    } else if (plainReadsBack) {
+        if (*written != plain) Fault("a text that reads back was changed", all);
+    } else if (defined && ReferenceRead(*written, f) != items) {
+        Fault("the written text reads back as other items", all);
+    }
+    return 0;
+}
