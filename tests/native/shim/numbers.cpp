@@ -1,14 +1,18 @@
 // The number reader and writer of term text for the native build, in the form of the English
-// locale: "." the decimal separator, "," a group separator that the reader skips.
+// locale: "." the decimal separator, "," a group separator that the reader skips. A plain number
+// is read as the library reads it (expr/numread.h: the platform conversion's own double); any
+// other by strtod in place of the platform's conversion.
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include "expr/numread.h"
 #include "expr/numtext.h"
 
 namespace k10::expr {
 
 Reading ReadNumber(std::wstring_view text, double& out) {
+    if (ReadPlainNumber(text, L'.', out)) return Reading::Number;
     std::string plain;
     bool digit = false, point = false;
     for (wchar_t c : text) {

@@ -11,6 +11,7 @@ class VarSet {
 public:
     void Set(std::wstring_view letter, double value) { values_[std::wstring(letter)] = value; }
     double ValueOf(std::wstring_view letter) { return values_[std::wstring(letter)]; }
+    double ValueOf(wchar_t letter) { return values_[std::wstring(1, letter)]; }
     size_t Count() const { return values_.size(); }
 
 private:
