@@ -28,6 +28,7 @@
 #include "jscript_host.h"
 #include "native_plot.h"
 #include "sidebyside.h"
+#include "library/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -213,6 +214,7 @@ int Run() {
 }  // namespace
 
 int main() {
+    k10::library::Start();
     OleInitialize(nullptr);
     int rc = 0;
     try {

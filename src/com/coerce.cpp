@@ -22,7 +22,8 @@ HRESULT TryCoerce(const VARIANT& v, VARTYPE vt, Variant& out) {
         Variant direct(*src);
         return K10_FALLIBLE(E_OUTOFMEMORY, VariantChangeTypeEx(out.put(), direct.ptr(), LOCALE_USER_DEFAULT, FlagsFor(vt), vt));
     }
-    return K10_FALLIBLE(E_OUTOFMEMORY, VariantChangeTypeEx(out.put(), const_cast<VARIANT*>(src), LOCALE_USER_DEFAULT, FlagsFor(vt), vt));
+    return K10_FALLIBLE(E_OUTOFMEMORY,
+        VariantChangeTypeEx(out.put(), const_cast<VARIANT*>(src), LOCALE_USER_DEFAULT, FlagsFor(vt), vt));
 }
 
 Variant Coerce(const VARIANT& v, VARTYPE vt) {
