@@ -119,11 +119,11 @@ double EvaluationOnly() {
 // The points without evaluation: the picture box's point at the sweep's coordinates.
 double PointsOnly() {
     k10::forms::PictureBox box;
-    box.scale(static_cast<float>(kXLow), static_cast<float>(kYHigh), static_cast<float>(kXHigh), static_cast<float>(kYLow));
+    box.Scale(static_cast<float>(kXLow), static_cast<float>(kYHigh), static_cast<float>(kXHigh), static_cast<float>(kYLow));
     return BestOfThree([&] {
         for (long i = 0; i < kSamples; ++i) {
             double xv = i * kStep;
-            box.point(static_cast<float>(xv), static_cast<float>(std::sin(xv)), RGB(0, 0, 0));
+            box.Point(static_cast<float>(xv), static_cast<float>(std::sin(xv)), RGB(0, 0, 0));
         }
     });
 }
