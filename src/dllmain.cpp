@@ -2,12 +2,15 @@
 #include <windows.h>
 #include "com/entry.h"
 #include "frame/state.h"
+#include "library/start.h"
 
 extern "C" {
 
-// Under the loader lock: plain memory only. COM objects, windows and the type library are
-// released on the apartment's own path (see FreeThreadState).
+// Under the loader lock: plain memory only. On attach the library's table is handed down to com
+// and frame (a few pointers, before any thread calls in); COM objects, windows and the type
+// library are released on the apartment's own path (see FreeThreadState).
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_ATTACH) k10::library::Start();
     if (reason == DLL_THREAD_DETACH || (reason == DLL_PROCESS_DETACH && reserved == nullptr)) k10::frame::FreeThreadState();
     return TRUE;
 }

@@ -13,7 +13,7 @@
 #include "frame/collection.h"
 #include "frame/errors.h"
 #include "support/dispatch.h"
-#include "util/lists.h"
+#include "util/list_conversions.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -442,10 +442,10 @@ TEST(FileDialog, TheControlIsCancelErrorAwareOnItsOwn) {
     forms::CommonDialog c;
     EXPECT_FALSE(c.cancelError());
     c.setShowFunction([](bool, OPENFILENAMEW&) { return forms::ShowResult{false, FNERR_BUFFERTOOSMALL}; });
-    EXPECT_NO_THROW(c.showOpen());
+    EXPECT_NO_THROW(c.ShowOpen());
     c.setCancelError(true);
     try {
-        c.showSave();
+        c.ShowSave();
         ADD_FAILURE() << "no cancel error";
     } catch (const forms::DialogCancel& e) {
         EXPECT_EQ(e.failure, DWORD(FNERR_BUFFERTOOSMALL));
@@ -467,12 +467,12 @@ TEST(FileDialog, AnInitialFolderLongerThanAnyPathFailsWithoutADialog) {
         c.setCancelError(true);
         c.setInitDir(std::wstring(length, L'a'));
         if (length <= 32767) {
-            EXPECT_NO_THROW(c.showOpen());
+            EXPECT_NO_THROW(c.ShowOpen());
             EXPECT_EQ(shown, 1);
             continue;
         }
         try {
-            c.showOpen();
+            c.ShowOpen();
             ADD_FAILURE() << "no cancel error for " << length;
         } catch (const forms::DialogCancel& e) {
             EXPECT_EQ(e.failure, DWORD(FNERR_INVALIDFILENAME));
@@ -487,7 +487,7 @@ TEST(FileDialog, EachObjectLoadsAControlElementAboveTheUpperBound) {
         Ptr<IDispatch> a = Create(L"FileDialog");
         Ptr<IDispatch> b = Create(L"FileDialog");
         ASSERT_TRUE(forms::ContainerFormLoaded());
-        auto& array = forms::GetContainerForm().CommonDialog;
+        auto& array = forms::GetContainerForm().commonDialogs();
         EXPECT_TRUE(array.loaded(1));
         EXPECT_TRUE(array.loaded(2));
         // Element 0 keeps the design-time settings; each object's own element has its settings.

@@ -23,28 +23,28 @@ TEST(Forms, PictureBoxStartsWithTheDesignTimeSizeInTwips) {
 
 TEST(Forms, UserScaleWithYGrowingUpwards) {
     PictureBox box;
-    box.scale(-2, 4, 2, -4);  // left, top, right, bottom
+    box.Scale(-2, 4, 2, -4);  // left, top, right, bottom
     EXPECT_FLOAT_EQ(box.scaleLeft(), -2);
     EXPECT_FLOAT_EQ(box.scaleTop(), 4);
     EXPECT_FLOAT_EQ(box.scaleWidth(), 4);
     EXPECT_FLOAT_EQ(box.scaleHeight(), -8);
     EXPECT_FLOAT_EQ(box.pixelsToUserX(static_cast<float>(box.pixelWidth())), 4);
     EXPECT_LT(box.pixelsToUserY(4), 0) << "a downward pixel distance is negative in user units";
-    box.point(0, 0, RGB(255, 0, 0));
+    box.Point(0, 0, RGB(255, 0, 0));
     EXPECT_EQ(box.pixel((box.pixelWidth() + 1) / 2, (box.pixelHeight() + 1) / 2), RGB(255, 0, 0)) << "the centre, rounded";
-    box.point(-2, 4, RGB(0, 0, 255));
+    box.Point(-2, 4, RGB(0, 0, 255));
     EXPECT_EQ(box.pixel(0, 0), RGB(0, 0, 255)) << "the top-left corner";
 }
 
 TEST(Forms, LinesIncludeBothEndsAndClearRestoresTheBackground) {
     PictureBox box;
-    box.scale(0, 0, static_cast<float>(box.pixelWidth()), static_cast<float>(box.pixelHeight()));
+    box.Scale(0, 0, static_cast<float>(box.pixelWidth()), static_cast<float>(box.pixelHeight()));
     box.setForeColor(RGB(0, 128, 0));
-    box.line(10, 20, 30, 20);
+    box.Line(10, 20, 30, 20);
     for (int x : {10, 20, 30}) EXPECT_EQ(box.pixel(x, 20), RGB(0, 128, 0)) << x;
     EXPECT_EQ(box.pixel(31, 20), RGB(255, 255, 255));
     EXPECT_EQ(box.pixel(20, 21), RGB(255, 255, 255));
-    box.clear();
+    box.Clear();
     EXPECT_EQ(box.pixel(20, 20), RGB(255, 255, 255));
     EXPECT_FLOAT_EQ(box.currentX(), 0);
 }
@@ -54,7 +54,7 @@ TEST(Forms, LinesIncludeBothEndsAndClearRestoresTheBackground) {
 // at pixel edges, clipping outside the image, points drawn over lines and text.
 TEST(Forms, PointsSetThePixelsOfThePlatformsPixelCall) {
     PictureBox points, reference;
-    for (PictureBox* b : {&points, &reference}) b->scale(-3, 2, 3, -2);
+    for (PictureBox* b : {&points, &reference}) b->Scale(-3, 2, 3, -2);
     const float w = points.scaleWidth() / static_cast<float>(points.pixelWidth());
     const float h = points.scaleHeight() / static_cast<float>(points.pixelHeight());
     std::vector<std::pair<float, float>> at;
@@ -64,16 +64,16 @@ TEST(Forms, PointsSetThePixelsOfThePlatformsPixelCall) {
     for (float y : {2.5f, -2.0f, -2.2f}) at.push_back({1.0f, y});
     at.push_back({1e30f, -1e30f});
     for (PictureBox* b : {&points, &reference}) {
-        b->line(-3, 0, 3, 0, RGB(0, 0, 0));
-        b->moveTo(-3, 2);
-        b->print(L"SIN(x)");
+        b->Line(-3, 0, 3, 0, RGB(0, 0, 0));
+        b->MoveTo(-3, 2);
+        b->Print(L"SIN(x)");
     }
     for (int k = 0; k < 17; ++k) {
         const COLORREF c = k < 16 ? PaletteColour(k) : PALETTEINDEX(3);
         for (size_t i = 0; i < at.size(); ++i) {
             const auto [x, y] = at[(i + static_cast<size_t>(k)) % at.size()];
-            points.point(x + static_cast<float>(k) * w * 7, y, c);
-            reference.line(x + static_cast<float>(k) * w * 7, y, x + static_cast<float>(k) * w * 7, y, c);
+            points.Point(x + static_cast<float>(k) * w * 7, y, c);
+            reference.Line(x + static_cast<float>(k) * w * 7, y, x + static_cast<float>(k) * w * 7, y, c);
         }
     }
     for (int py = 0; py < points.pixelHeight(); ++py)
@@ -83,11 +83,11 @@ TEST(Forms, PointsSetThePixelsOfThePlatformsPixelCall) {
 
 TEST(Forms, TextIsWrittenAtTheTextPositionInTheForegroundColour) {
     PictureBox box;
-    box.scale(0, 0, static_cast<float>(box.pixelWidth()), static_cast<float>(box.pixelHeight()));
+    box.Scale(0, 0, static_cast<float>(box.pixelWidth()), static_cast<float>(box.pixelHeight()));
     box.setForeColor(RGB(128, 0, 0));
-    box.moveTo(5, 5);
+    box.MoveTo(5, 5);
     float h = box.textHeight(L"Wq");
-    box.print(L"WWWW");
+    box.Print(L"WWWW");
     EXPECT_GT(box.textWidth(L"WWWW"), 10);
     int coloured = 0;
     for (int y = 5; y < 5 + static_cast<int>(h); ++y)
@@ -98,7 +98,7 @@ TEST(Forms, TextIsWrittenAtTheTextPositionInTheForegroundColour) {
 
 TEST(Forms, PictureIsACopyOfTheImageAtTheTimeOfTheCall) {
     PictureBox box;
-    box.point(0, 0, RGB(0, 0, 0));
+    box.Point(0, 0, RGB(0, 0, 0));
     auto pic = box.picture();
     ASSERT_TRUE(pic);
     IDispatch* d = pic.get();
@@ -107,7 +107,7 @@ TEST(Forms, PictureIsACopyOfTheImageAtTheTimeOfTheCall) {
     com::Ptr<IPicture> p = pic.query<IPicture>();
     ASSERT_TRUE(p);
     p->get_Handle(&handle);
-    box.clear();  // later drawing does not reach the copy
+    box.Clear();  // later drawing does not reach the copy
     HBITMAP bmp = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bmp);
@@ -119,12 +119,12 @@ TEST(Forms, PictureIsACopyOfTheImageAtTheTimeOfTheCall) {
 TEST(Forms, ControlArrayElementsStartWithTheDesignTimeProperties) {
     ControlArray<PictureBox> boxes;
     boxes[0].setSize(1440, 720);
-    PictureBox& one = boxes.load(1);
+    PictureBox& one = boxes.Load(1);
     EXPECT_EQ(one.width(), 1440);
     EXPECT_EQ(boxes.ubound(), 1);
-    EXPECT_THROW(boxes.load(1), Error);
-    EXPECT_THROW(boxes.unload(0), Error);
-    boxes.unload(1);
+    EXPECT_THROW(boxes.Load(1), Error);
+    EXPECT_THROW(boxes.Unload(0), Error);
+    boxes.Unload(1);
     EXPECT_THROW(boxes[1], Error);
 }
 

@@ -2,8 +2,10 @@
 #include <windows.h>
 #include <cstdio>
 #include "com/typelib_build.h"
+#include "library/start.h"
 
 int wmain(int argc, wchar_t** argv) {
+    k10::library::Start();
     if (argc != 2) {
         std::fprintf(stderr, "usage: mktlb OUT.tlb\n");
         return 2;

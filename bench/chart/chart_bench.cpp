@@ -28,6 +28,7 @@
 #include "jscript_host.h"
 #include "native_plot.h"
 #include "sidebyside.h"
+#include "library/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -118,11 +119,11 @@ double EvaluationOnly() {
 // The points without evaluation: the picture box's point at the sweep's coordinates.
 double PointsOnly() {
     k10::forms::PictureBox box;
-    box.scale(static_cast<float>(kXLow), static_cast<float>(kYHigh), static_cast<float>(kXHigh), static_cast<float>(kYLow));
+    box.Scale(static_cast<float>(kXLow), static_cast<float>(kYHigh), static_cast<float>(kXHigh), static_cast<float>(kYLow));
     return BestOfThree([&] {
         for (long i = 0; i < kSamples; ++i) {
             double xv = i * kStep;
-            box.point(static_cast<float>(xv), static_cast<float>(std::sin(xv)), RGB(0, 0, 0));
+            box.Point(static_cast<float>(xv), static_cast<float>(std::sin(xv)), RGB(0, 0, 0));
         }
     });
 }
@@ -213,6 +214,7 @@ int Run() {
 }  // namespace
 
 int main() {
+    k10::library::Start();
     OleInitialize(nullptr);
     int rc = 0;
     try {

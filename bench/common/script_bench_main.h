@@ -6,6 +6,7 @@
 #include <exception>
 #include "com/error.h"
 #include "frame/library.h"
+#include "library/start.h"
 
 namespace bench {
 
@@ -35,6 +36,7 @@ struct ScriptBenchJob {
 
 // Runs body on its own thread with a stack of stackMb megabytes; returns the exit status.
 inline int RunScriptBench(const char* name, void (*body)(), SIZE_T stackMb = 256) {
+    k10::library::Start();
     detail::ScriptBenchJob job{name, body};
     HANDLE h =
         CreateThread(nullptr, stackMb << 20, &detail::ScriptBenchJob::Thread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);

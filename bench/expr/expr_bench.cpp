@@ -23,6 +23,7 @@
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "jscript_host.h"
+#include "library/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -403,6 +404,7 @@ void Bench::ParseGrowth() {
 }  // namespace
 
 int main() {
+    k10::library::Start();
     OleInitialize(nullptr);
     int rc = 0;
     try {

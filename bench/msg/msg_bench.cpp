@@ -16,6 +16,7 @@
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "msg/messages.h"
+#include "library/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -169,6 +170,7 @@ double MapLookup(int32_t size, int batch) {
 }  // namespace
 
 int main() {
+    k10::library::Start();
     OleInitialize(nullptr);
     {
         const int batch = 10000;

@@ -19,6 +19,7 @@
 #include "com/variant.h"
 #include "frame/guids.h"
 #include "frame/library.h"
+#include "library/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -194,6 +195,7 @@ long Count(const Variant& arr) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    k10::library::Start();
     bool scripts = true;
     int files = 20000;
     for (int i = 1; i < argc; ++i) {

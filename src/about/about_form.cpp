@@ -44,7 +44,7 @@ void AboutForm::Fill(const std::wstring& caption, HICON icon, const std::wstring
     const int32_t borderH = fra_.height() - fra_.innerHeight();
     const int32_t clientW = static_cast<int32_t>(std::min<int64_t>(panelWidth + borderW, INT32_MAX / 2));
     form_.setClientSize(clientW, form_.clientHeight());
-    fra_.move(0, 0, form_.clientWidth(), fra_.height());
+    fra_.Move(0, 0, form_.clientWidth(), fra_.height());
     const int32_t w = fra_.innerWidth();
     for (size_t k = 0; k < rows_.size(); ++k) {
         forms::Label& row = *rows_[k];
@@ -54,8 +54,8 @@ void AboutForm::Fill(const std::wstring& caption, HICON icon, const std::wstring
     const forms::Label& last = *rows_.back();
     form_.setClientSize(form_.clientWidth(), last.top() + last.height() + kGap + borderH + kButtonHeight);
     const int32_t s = form_.clientHeight();
-    fra_.move(0, 0, form_.clientWidth(), s - kButtonHeight);
-    cmdOk_.move(0, s - kButtonHeight, form_.clientWidth(), kButtonHeight);
+    fra_.Move(0, 0, form_.clientWidth(), s - kButtonHeight);
+    cmdOk_.Move(0, s - kButtonHeight, form_.clientWidth(), kButtonHeight);
     target_ = CenteredLeft(w, rows_[0]->width());
     current_ = 0;
     form_.setIcon(icon);

@@ -99,13 +99,13 @@ void Chart::Draw() {
     abort_ = false;
     errors_.fill(0);
     forms::PictureBox& box = surface_.box();
-    box.clear();
+    box.Clear();
 
     const double xLow = list->GreatestXLow(), yHigh = list->GreatestYHigh();
     const double xHigh = list->GreatestXHigh(), yLow = list->GreatestYLow();
     if (static_cast<float>(xLow) == static_cast<float>(xHigh) || static_cast<float>(yLow) == static_cast<float>(yHigh))
         Raise(qelErrBadCallContext);
-    box.scale(static_cast<float>(xLow), static_cast<float>(yHigh), static_cast<float>(xHigh), static_cast<float>(yLow));
+    box.Scale(static_cast<float>(xLow), static_cast<float>(yHigh), static_cast<float>(xHigh), static_cast<float>(yLow));
     DrawAxes();
     const float left = box.scaleLeft(), top = box.scaleTop();
 
@@ -130,8 +130,8 @@ void Chart::Draw() {
         y->CheckNotDeleted();
         y->SetExpression(entry.expression());
         Sweep(entry, *x, *y, colour);
-        box.moveTo(left, top + box.twipsToUserY(kLegendLineTwips * static_cast<float>(k)));
-        box.print(entry.expression()->EString());
+        box.MoveTo(left, top + box.twipsToUserY(kLegendLineTwips * static_cast<float>(k)));
+        box.Print(entry.expression()->EString());
     }
 }
 
@@ -140,17 +140,17 @@ void Chart::DrawAxes() {
     const float left = box.scaleLeft(), right = left + box.scaleWidth();
     const float top = box.scaleTop(), bottom = top + box.scaleHeight();
     box.setForeColor(RGB(0, 0, 0));
-    box.line(left, 0, right, 0);
-    box.line(0, top, 0, bottom);
+    box.Line(left, 0, right, 0);
+    box.Line(0, top, 0, bottom);
     const float step = static_cast<float>(coordMetric_);
     const float h = Beside(0, left, box.scaleWidth(), box.pixelWidth(), kTickPixels);
     const float hMinus = Beside(0, left, box.scaleWidth(), box.pixelWidth(), -kTickPixels);
-    auto vertical = [&](float i) { box.line(h, i, hMinus, i); };
+    auto vertical = [&](float i) { box.Line(h, i, hMinus, i); };
     const Seen seenY = SeenOf(top, box.scaleHeight(), box.pixelHeight());
     if (Ticks(top, step, seenY, vertical)) Ticks(bottom, -step, seenY, vertical);
     const float v = Beside(0, top, box.scaleHeight(), box.pixelHeight(), kTickPixels);
     const float vMinus = Beside(0, top, box.scaleHeight(), box.pixelHeight(), -kTickPixels);
-    auto horizontal = [&](float i) { box.line(i, vMinus, i, v); };
+    auto horizontal = [&](float i) { box.Line(i, vMinus, i, v); };
     const Seen seenX = SeenOf(left, box.scaleWidth(), box.pixelWidth());
     if (Ticks(left, -step, seenX, horizontal)) Ticks(right, step, seenX, horizontal);
 }
@@ -185,7 +185,7 @@ void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF
             plotted = false;
         }
         if (plotted) {
-            surface_.box().point(static_cast<float>(at), static_cast<float>(value), colour);
+            surface_.box().Point(static_cast<float>(at), static_cast<float>(value), colour);
             if (HasSinks()) {
                 com::Variant args[] = {com::Variant(at), com::Variant(value)};
                 Fire(kNewPoint, std::span<VARIANT>(args[0].ptr(), std::size(args)));

@@ -10,13 +10,13 @@ using namespace k10::frame;
 Surface::Surface() {
     forms::CountContainerUse(false);
     try {
-        auto& array = forms::GetContainerForm().picChart;
+        auto& array = forms::GetContainerForm().pictureBoxes();
         int16_t i = 1;
         while (array.loaded(i)) {
             if (i == INT16_MAX) RaiseRuntime(6);
             ++i;
         }
-        box_ = &array.load(i);
+        box_ = &array.Load(i);
         index_ = i;
     } catch (...) {
         forms::CountContainerUse(true);
@@ -26,7 +26,7 @@ Surface::Surface() {
 
 Surface::~Surface() {
     try {
-        forms::GetContainerForm().picChart.unload(index_);
+        forms::GetContainerForm().pictureBoxes().Unload(index_);
     } catch (...) {}
     try {
         forms::CountContainerUse(true);

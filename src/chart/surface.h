@@ -1,4 +1,4 @@
-// A chart's drawing surface: its own element of the container form's picChart array, held
+// A chart's drawing surface: its own element of the container form's pictureBoxes array, held
 // with a use of the container form for as long as the surface lives.
 #pragma once
 #include <cstdint>

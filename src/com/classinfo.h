@@ -51,7 +51,8 @@ struct LibraryInfo {
     std::span<const EnumInfo* const> enums;
 };
 
-// Provided by the product: everything the server registers and describes.
+// Everything the server registers and describes: the table the library layer hands over
+// (com/links.h).
 const LibraryInfo& TheLibrary();
 
 }  // namespace k10::com

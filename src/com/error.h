@@ -40,6 +40,7 @@ void ClearThreadError();
 
 namespace k10::com {
 // Raises runtime error n (5, 6, 9, 13, ...) as the product reports it: number 0x800A0000 + n with
-// the standard description in the UI language. Provided by the product's frame.
+// the standard description in the UI language, through the frame's RaiseRuntime handed over at
+// start-up (com/links.h).
 [[noreturn]] void ThrowRuntimeError(int n);
 }  // namespace k10::com

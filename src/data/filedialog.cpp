@@ -4,7 +4,7 @@
 #include "forms/container.h"
 #include "frame/collection.h"
 #include "frame/errors.h"
-#include "util/lists.h"
+#include "util/list_conversions.h"
 
 namespace k10::data {
 
@@ -21,11 +21,11 @@ bool Fits16(int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 FileDialog::FileDialog() : LibObject(Class()) {
     forms::CountContainerUse(false);
     try {
-        auto& array = forms::GetContainerForm().CommonDialog;
+        auto& array = forms::GetContainerForm().commonDialogs();
         const int16_t top = array.ubound();
         if (top == INT16_MAX) RaiseRuntime(6);
         index_ = static_cast<int16_t>(top + 1);
-        control_ = &array.load(index_);
+        control_ = &array.Load(index_);
     } catch (...) {
         forms::CountContainerUse(true);
         throw;
@@ -39,7 +39,7 @@ FileDialog::FileDialog() : LibObject(Class()) {
 
 FileDialog::~FileDialog() {
     try {
-        forms::GetContainerForm().CommonDialog.unload(index_);
+        forms::GetContainerForm().commonDialogs().Unload(index_);
     } catch (...) {}
     control_ = nullptr;
     try {
@@ -112,8 +112,8 @@ void FileDialog::SetFlag(int32_t bit, bool on) {
 
 void FileDialog::Run(bool save) {
     try {
-        if (save) control_->showSave();
-        else control_->showOpen();
+        if (save) control_->ShowSave();
+        else control_->ShowOpen();
         cancel_ = false;
     } catch (...) {
         cancel_ = true;

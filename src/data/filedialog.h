@@ -1,5 +1,5 @@
 // FileDialog: the platform's file open and save dialogs over an element of the container form's
-// CommonDialog array, with its own defaults, sixteen flag bits as boolean properties, a Cancel
+// commonDialogs array, with its own defaults, sixteen flag bits as boolean properties, a Cancel
 // result with an optional error, and the selected files as a collection.
 #pragma once
 #include <windows.h>

@@ -17,7 +17,7 @@ CommandButton::~CommandButton() {
     if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-void CommandButton::move(int32_t left, int32_t top, int32_t width, int32_t height) {
+void CommandButton::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
     MoveWindow(hwnd_, TwipsToPixels(left), TwipsToPixels(top, true), TwipsToPixels(width), TwipsToPixels(height, true), TRUE);
 }
 

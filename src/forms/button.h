@@ -15,7 +15,7 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     int id() const { return id_; }
-    void move(int32_t left, int32_t top, int32_t width, int32_t height);
+    void Move(int32_t left, int32_t top, int32_t width, int32_t height);
 
 private:
     HWND hwnd_ = nullptr;

@@ -1,4 +1,4 @@
-// The common dialog control: an element of the container form's CommonDialog array that holds
+// The common dialog control: an element of the container form's commonDialogs array that holds
 // the settings of the platform's file open and save dialogs and shows them modally.
 #pragma once
 #include <windows.h>
@@ -11,7 +11,7 @@
 
 namespace k10::forms {
 
-// Raised by showOpen/showSave when the dialog ended without a file: the user cancelled
+// Raised by ShowOpen/ShowSave when the dialog ended without a file: the user cancelled
 // (failure 0) or the dialog failed (failure holds its CommDlgExtendedError code).
 struct DialogCancel : com::Error {
     explicit DialogCancel(DWORD failureCode);
@@ -76,8 +76,8 @@ public:
     // FileTitle, FilterIndex and the read-only and extension-different bits of the flags take
     // what the user chose. Otherwise nothing changes and, with the cancel error switch on,
     // DialogCancel is raised.
-    void showOpen() { Show(false); }
-    void showSave() { Show(true); }
+    void ShowOpen() { Show(false); }
+    void ShowSave() { Show(true); }
 
     void setShowFunction(ShowFunction fn) { show_ = std::move(fn); }
 

@@ -16,11 +16,14 @@ public:
     ContainerForm& operator=(const ContainerForm&) = delete;
 
     HWND hwnd() const { return hwnd_; }
-    ControlArray<PictureBox> picChart;
-    ControlArray<forms::CommonDialog> CommonDialog;
+    // The charts' drawing surfaces and the file dialogs' controls.
+    ControlArray<PictureBox>& pictureBoxes() { return pictureBoxes_; }
+    ControlArray<CommonDialog>& commonDialogs() { return commonDialogs_; }
 
 private:
     HWND hwnd_ = nullptr;
+    ControlArray<PictureBox> pictureBoxes_;
+    ControlArray<CommonDialog> commonDialogs_;
 };
 
 // The thread's container form, loaded on first need.

@@ -13,14 +13,14 @@ public:
     ControlArray() { items_.emplace(0, std::make_unique<Control>()); }
 
     // Loads element index; runtime error 360 if it is loaded already.
-    Control& load(int16_t index) {
+    Control& Load(int16_t index) {
         if (items_.count(index)) frame::RaiseRuntime(360);
         auto& p = items_[index];
         p = std::make_unique<Control>(*items_.at(0));
         return *p;
     }
     // Unloads a run-time element; element 0 and absent elements: runtime error 340/362.
-    void unload(int16_t index) {
+    void Unload(int16_t index) {
         if (index == 0) frame::RaiseRuntime(362);
         if (!items_.erase(index)) frame::RaiseRuntime(340);
     }

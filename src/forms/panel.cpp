@@ -31,7 +31,7 @@ int32_t Panel::height() const {
 int32_t Panel::innerWidth() const { return PixelsToTwips(InnerRect(hwnd()).right); }
 int32_t Panel::innerHeight() const { return PixelsToTwips(InnerRect(hwnd()).bottom, true); }
 
-void Panel::move(int32_t left, int32_t top, int32_t width, int32_t height) {
+void Panel::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
     MoveWindow(hwnd(), TwipsToPixels(left), TwipsToPixels(top, true), TwipsToPixels(width), TwipsToPixels(height, true), TRUE);
 }
 

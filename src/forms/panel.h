@@ -15,7 +15,7 @@ public:
     int32_t height() const;
     int32_t innerWidth() const;
     int32_t innerHeight() const;
-    void move(int32_t left, int32_t top, int32_t width, int32_t height);
+    void Move(int32_t left, int32_t top, int32_t width, int32_t height);
 };
 
 }  // namespace k10::forms

@@ -41,7 +41,7 @@ PictureBox::PictureBox() : widthTw_(4680), heightTw_(3195), dpiX_(ScreenDpi(fals
     lf.lfCharSet = DEFAULT_CHARSET;
     wcscpy(lf.lfFaceName, L"Arial");
     font_ = GdiObject<HFONT>(CreateFontIndirectW(&lf));
-    allocate();
+    Allocate();
 }
 
 PictureBox::PictureBox(const PictureBox& design)
@@ -54,7 +54,7 @@ PictureBox::PictureBox(const PictureBox& design)
     LOGFONTW lf{};
     GetObjectW(design.font_.get(), sizeof(lf), &lf);
     font_ = GdiObject<HFONT>(CreateFontIndirectW(&lf));
-    allocate();
+    Allocate();
 }
 
 PictureBox::~PictureBox() {
@@ -62,7 +62,7 @@ PictureBox::~PictureBox() {
     if (oldFont_) SelectObject(dc_.get(), oldFont_);
 }
 
-void PictureBox::allocate() {
+void PictureBox::Allocate() {
     int pw = std::max(1, static_cast<int>(std::lround(widthTw_ * static_cast<float>(dpiX_) / 1440.0f)));
     int ph = std::max(1, static_cast<int>(std::lround(heightTw_ * static_cast<float>(dpiY_) / 1440.0f)));
     uint32_t* pixels = nullptr;
@@ -79,14 +79,14 @@ void PictureBox::allocate() {
         sw_ = widthTw_;
         sh_ = heightTw_;
     }
-    clear();
+    Clear();
 }
 
 void PictureBox::setSize(float widthTw, float heightTw) {
     if (!(widthTw > 0) || !(heightTw > 0) || widthTw > 1e7f || heightTw > 1e7f) com::ThrowRuntimeError(380);
     const float oldW = std::exchange(widthTw_, widthTw), oldH = std::exchange(heightTw_, heightTw);
     try {
-        allocate();  // changes nothing when the new bitmap cannot be made
+        Allocate();  // changes nothing when the new bitmap cannot be made
     } catch (...) {
         widthTw_ = oldW;
         heightTw_ = oldH;
@@ -94,7 +94,7 @@ void PictureBox::setSize(float widthTw, float heightTw) {
     }
 }
 
-void PictureBox::scale(float x1, float y1, float x2, float y2) {
+void PictureBox::Scale(float x1, float y1, float x2, float y2) {
     if (x1 == x2 || y1 == y2) com::ThrowRuntimeError(5);
     left_ = x1;
     top_ = y1;
@@ -117,7 +117,7 @@ int PictureBox::toPixelY(float y) const {
     return static_cast<int>(std::floor(p + 0.5));
 }
 
-void PictureBox::clear() {
+void PictureBox::Clear() {
     RECT r{0, 0, pw_, ph_};
     GdiObject<HBRUSH> brush(CreateSolidBrush(back_));
     FillRect(dc_.get(), &r, brush.get());
@@ -126,9 +126,9 @@ void PictureBox::clear() {
     cy_ = top_;
 }
 
-void PictureBox::line(float x1, float y1, float x2, float y2) { line(x1, y1, x2, y2, fore_); }
+void PictureBox::Line(float x1, float y1, float x2, float y2) { Line(x1, y1, x2, y2, fore_); }
 
-void PictureBox::line(float x1, float y1, float x2, float y2, COLORREF c) {
+void PictureBox::Line(float x1, float y1, float x2, float y2, COLORREF c) {
     GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, c));
     Selected sel(dc_.get(), pen.get());
     int px2 = toPixelX(x2), py2 = toPixelY(y2);
@@ -142,7 +142,7 @@ void PictureBox::line(float x1, float y1, float x2, float y2, COLORREF c) {
 
 // A plain RGB colour goes straight into the DIB's pixel (0x00RRGGBB, as the platform's point
 // writes it in this format); a point outside the bitmap is clipped.
-void PictureBox::point(float x, float y, COLORREF c) {
+void PictureBox::Point(float x, float y, COLORREF c) {
     const int px = toPixelX(x), py = toPixelY(y);
     if (pixels_ && (c >> 24) == 0) {
         if (px >= 0 && py >= 0 && px < pw_ && py < ph_) {
@@ -160,7 +160,7 @@ void PictureBox::point(float x, float y, COLORREF c) {
     cy_ = y;
 }
 
-void PictureBox::print(std::wstring_view text) {
+void PictureBox::Print(std::wstring_view text) {
     SetBkMode(dc_.get(), TRANSPARENT);
     SetTextColor(dc_.get(), fore_);
     TextOutW(dc_.get(), toPixelX(cx_), toPixelY(cy_), text.data(), static_cast<int>(text.size()));

@@ -26,7 +26,7 @@ public:
     int pixelHeight() const { return ph_; }
 
     // User scale by two corners: (x1, y1) is the top-left, (x2, y2) the bottom-right corner.
-    void scale(float x1, float y1, float x2, float y2);
+    void Scale(float x1, float y1, float x2, float y2);
     float scaleLeft() const { return left_; }
     float scaleTop() const { return top_; }
     float scaleWidth() const { return sw_; }
@@ -43,19 +43,19 @@ public:
     COLORREF backColor() const { return back_; }
 
     // Clears to the background colour; the text position returns to the top-left corner.
-    void clear();
-    void line(float x1, float y1, float x2, float y2);
-    void line(float x1, float y1, float x2, float y2, COLORREF c);
-    void point(float x, float y, COLORREF c);
+    void Clear();
+    void Line(float x1, float y1, float x2, float y2);
+    void Line(float x1, float y1, float x2, float y2, COLORREF c);
+    void Point(float x, float y, COLORREF c);
     float currentX() const { return cx_; }
     float currentY() const { return cy_; }
-    void moveTo(float x, float y) {
+    void MoveTo(float x, float y) {
         cx_ = x;
         cy_ = y;
     }
     // Writes text at the text position in the foreground colour; the position moves to the
     // start of the next line.
-    void print(std::wstring_view text);
+    void Print(std::wstring_view text);
     float textWidth(std::wstring_view text) const;
     float textHeight(std::wstring_view text) const;
 
@@ -65,7 +65,7 @@ public:
     com::Ptr<IPictureDisp> picture() const;
 
 private:
-    void allocate();
+    void Allocate();
     int toPixelX(float x) const;
     int toPixelY(float y) const;
 

@@ -58,7 +58,3 @@ void RaiseRuntime(int n) {
 }
 
 }  // namespace k10::frame
-
-namespace k10::com {
-void ThrowRuntimeError(int n) { frame::RaiseRuntime(n); }
-}  // namespace k10::com

@@ -1,11 +1,25 @@
 #include "frame/library.h"
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include "frame/apartment.h"
 #include "frame/errors.h"
 #include "frame/state.h"
 
 namespace k10::frame {
+
+namespace {
+// Process-wide and mutable, like com's links (com/links.h): written once at start-up before any
+// thread runs library code, only read afterwards.
+const com::ClassInfo& (*gLibraryClass)() = nullptr;
+}  // namespace
+
+void SetLibraryClass(const com::ClassInfo& (*libraryClass)()) { gLibraryClass = libraryClass; }
+
+const com::ClassInfo& LibraryClass() {
+    if (!gLibraryClass) throw std::logic_error("LibraryClass: the program did not call library::Start()");
+    return gLibraryClass();
+}
 
 const com::ClassInfo& Library::Class() { return LibraryClass(); }
 

@@ -9,9 +9,11 @@
 
 namespace k10::frame {
 
-// The Library class with its member table, the library functions: provided by the composition
-// root (src/library/), which knows every subsystem.
+// The Library class with its member table, the library functions: made by the composition root
+// (src/library/library_class.cpp), which knows every subsystem, and handed over at start-up
+// (library::Start()) with SetLibraryClass.
 const com::ClassInfo& LibraryClass();
+void SetLibraryClass(const com::ClassInfo& (*libraryClass)());
 
 class Library : public LibObject {
 public:

@@ -1,10 +1,10 @@
 // Everything the server registers and the type library describes.
+#include "library/classes.h"
 #include "about/icon.h"
 #include "chart/chart.h"
 #include "chart/charts.h"
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
-#include "com/classinfo.h"
 #include "data/dochand.h"
 #include "data/data_enums.h"
 #include "data/filedialog.h"
@@ -31,13 +31,14 @@
 #include "util/strings.h"
 #include "k10_version.h"
 
-namespace k10::com {
+namespace k10::library {
 
-using namespace k10::frame;
+using namespace com;
+using namespace frame;
 
-const LibraryInfo& TheLibrary() {
+const LibraryInfo& Classes() {
     static const ClassInfo* const classes[] = {
-        &library::Global::Class(),
+        &Global::Class(),
         &Library::Class(),
         &Collection::Class(),
         &expr::Expression::Class(),
@@ -85,4 +86,4 @@ const LibraryInfo& TheLibrary() {
     return lib;
 }
 
-}  // namespace k10::com
+}  // namespace k10::library

@@ -11,7 +11,7 @@
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "frame/library.h"
-#include "util/lists.h"
+#include "util/list_conversions.h"
 
 namespace k10::util {
 

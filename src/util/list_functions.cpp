@@ -5,7 +5,7 @@
 #include "frame/library.h"
 #include "util/util_functions.h"
 #include "util/list.h"
-#include "util/lists.h"
+#include "util/list_conversions.h"
 
 namespace k10::util {
 

@@ -20,6 +20,7 @@
 #include "robust/watcher.h"
 #include "support/tempdir.h"
 #include "support/suite_end.h"
+#include "library/start.h"
 
 namespace k10::robust {
 namespace {
@@ -203,6 +204,7 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
 }  // namespace k10::robust
 
 int wmain(int argc, wchar_t** argv) {
+    k10::library::Start();
     if (argc >= 5 && std::wstring(argv[1]) == L"--child")
         return k10::robust::RunGrowthChild(argv[2], static_cast<size_t>(_wtoi(argv[3])), argv[4]);
     testing::InitGoogleTest(&argc, argv);

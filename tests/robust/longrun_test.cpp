@@ -19,6 +19,7 @@
 #include "robust/watcher.h"
 #include "support/tempdir.h"
 #include "support/suite_end.h"
+#include "library/start.h"
 
 namespace k10::robust {
 namespace {
@@ -122,6 +123,7 @@ TEST(LongRun, EveryClassCreatedUsedAndReleasedLeavesNothingBehind) {
 }  // namespace k10::robust
 
 int wmain(int argc, wchar_t** argv) {
+    k10::library::Start();
     testing::InitGoogleTest(&argc, argv);
     if (argc >= 2) k10::robust::gDll = argv[1];
     OleInitialize(nullptr);

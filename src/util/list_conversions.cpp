@@ -1,4 +1,4 @@
-#include "util/lists.h"
+#include "util/list_conversions.h"
 #include <cstring>
 #include "com/bstr.h"
 #include "com/latebound.h"

@@ -1,6 +1,6 @@
-// The writer's check that every item it writes reads back as itself.
-#include <algorithm>
+// The list format's writer check: that every item it writes reads back as itself.
 #include "util/listformat.h"
+#include <algorithm>
 
 namespace k10::util::detail {
 

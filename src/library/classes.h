@@ -1,0 +1,9 @@
+// The table of every class and enumeration, which com takes from here (com::TheLibrary()).
+#pragma once
+#include "com/classinfo.h"
+
+namespace k10::library {
+
+const com::LibraryInfo& Classes();
+
+}  // namespace k10::library
