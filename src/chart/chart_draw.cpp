@@ -117,12 +117,8 @@ void Chart::Draw() {
     for (size_t k = 0; k < entries.size(); ++k) {
         FncInfo& entry = *entries[k];
         entry.CheckNotDeleted();
-        {
-            com::Variant args[] = {com::Variant(std::wstring_view(entry.expression()->EString())), com::Variant(entry.XHigh()),
-                com::Variant(entry.XLow()), com::Variant(entry.YHigh()), com::Variant(entry.YLow()),
-                com::Variant(entry.Interval())};
-            Fire(kNewFnc, std::span<VARIANT>(args[0].ptr(), std::size(args)));
-        }
+        NewFncEvent::Raise(*this, entry.expression()->EString(), entry.XHigh(), entry.XLow(), entry.YHigh(), entry.YLow(),
+            entry.Interval());
         CheckNotDeleted();
         entry.CheckNotDeleted();
         const COLORREF colour = forms::PaletteColour(static_cast<int>(k));
@@ -186,10 +182,7 @@ void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF
         }
         if (plotted) {
             surface_.box().point(static_cast<float>(at), static_cast<float>(value), colour);
-            if (HasSinks()) {
-                com::Variant args[] = {com::Variant(at), com::Variant(value)};
-                Fire(kNewPoint, std::span<VARIANT>(args[0].ptr(), std::size(args)));
-            }
+            NewPointEvent::Raise(*this, at, value);
             CheckNotDeleted();
             entry.CheckNotDeleted();
         }

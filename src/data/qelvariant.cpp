@@ -9,12 +9,6 @@ namespace k10::data {
 
 using namespace k10::frame;
 
-namespace {
-
-constexpr DISPID kBeforeROChange = 1, kChange = 2, kROChanged = 3;
-
-}  // namespace
-
 QelVariant::QelVariant()
     : LibObject(Class()), key_(std::wcstoll(tag().c_str(), nullptr, 10)), registry_(BufferRegistry::Current()) {
     registry_.Add(key_, this);
@@ -124,19 +118,11 @@ void QelVariant::SetStringType(util::StringType type) {
 
 void QelVariant::SetReadOnly(bool value) {
     if (value == readOnly_) return;
-    VARIANT_BOOL cancel = VARIANT_FALSE;
-    VARIANT args[2];
-    args[0].vt = VT_BOOL;
-    args[0].boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-    args[1].vt = VT_BYREF | VT_BOOL;
-    args[1].pboolVal = &cancel;
-    Fire(kBeforeROChange, args);
+    bool cancel = false;
+    BeforeROChangeEvent::Raise(*this, value, cancel);
     if (cancel) Raise(qelErrCallRefused);
     readOnly_ = value;
-    VARIANT changed;
-    changed.vt = VT_BOOL;
-    changed.boolVal = args[0].boolVal;
-    Fire(kROChanged, std::span<VARIANT>(&changed, 1));
+    ROChangedEvent::Raise(*this, value);
 }
 
 namespace {
@@ -170,7 +156,7 @@ void QelVariant::NotifyChange(int64_t exceptKey, bool toParent) {
                 Post(Msg::Change, k);
     }
     if (isRange_ && toParent) Post(Msg::Change, parentKey_);
-    Fire(kChange, {});
+    ChangeEvent::Raise(*this);
 }
 
 void QelVariant::Post(Msg msg, int64_t destination) {
