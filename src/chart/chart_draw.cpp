@@ -11,6 +11,7 @@
 #include "expr/varset.h"
 #include "forms/palette.h"
 #include "forms/pump.h"
+#include "frame/flag_scope.h"
 
 namespace k10::chart {
 
@@ -76,24 +77,12 @@ float Beside(float u, float origin, float extent, int pixels, int n) {
     return static_cast<float>(origin + p * extent / pixels);
 }
 
-// Clears the flag when the drawing ends, however it ends.
-class Running {
-public:
-    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Running() { flag_ = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 void Chart::Draw() {
     if (!varSet_ || drawing_) Raise(qelErrBadCallContext);
     com::Ptr<Chart> keep(this);
-    Running running(drawing_);
+    FlagScope running(drawing_);  // cleared when the drawing ends, however it ends
     com::Ptr<FncInfos> list = fncInfos_;
     com::Ptr<expr::VarSet> set = varSet_;
     abort_ = false;

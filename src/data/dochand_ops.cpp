@@ -5,6 +5,7 @@
 #include "data/qelvariant.h"
 #include "forms/screenpointer.h"
 #include "frame/errors.h"
+#include "frame/flag_scope.h"
 
 namespace k10::data {
 
@@ -20,18 +21,6 @@ constexpr const wchar_t* kUntitled = L"Unbenannt";
 float Percentage(int64_t done, int64_t total) {
     return static_cast<float>(static_cast<double>(done) * 100.0 / static_cast<double>(total));
 }
-
-// Sets a flag for a scope.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -129,7 +118,7 @@ void DocHand::UpdateFromDisk() {
         Bytes bytes;
         if (n > 0) {
             WithMemory([&] { bytes.resize(static_cast<size_t>(n)); });
-            BusyScope busy(busy_);
+            FlagScope busy(busy_);
             ReadWhole(file_.get(), n, bytes.data(),
                 [&](int64_t done) { EmitProgress<FilePartlyReadEvent>(n, done, Percentage(done, n)); });
         }
@@ -166,7 +155,7 @@ void DocHand::Save() {
         const uint8_t* const bytes = listened ? copy.data() : content->bytes().data();
         {
             writtenMeanwhile_ = false;
-            BusyScope busy(busy_);
+            FlagScope busy(busy_);
             staged.Write(bytes, n, [&](int64_t done) { EmitProgress<FilePartlyWrittenEvent>(n, done, Percentage(done, n)); });
         }
         // The platform cannot replace a file that is held open without shared deletion.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "data/registry.h"
 #include "frame/errors.h"
+#include "frame/flag_scope.h"
 
 namespace k10::data {
 
@@ -124,22 +125,6 @@ void QelVariant::SetReadOnly(bool value) {
     readOnly_ = value;
     ROChangedEvent::Raise(*this, value);
 }
-
-namespace {
-
-// Sets a flag for a scope and clears it on every way out.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 void QelVariant::NotifyChange(int64_t exceptKey, bool toParent) {
     if (guard_) return;
