@@ -99,8 +99,8 @@ void Chart::Draw() {
     const float left = box.scaleLeft(), top = box.scaleTop();
 
     set->CheckNotDeleted();
-    com::Ptr<expr::Variable> x = set->Item(com::Variant(std::wstring_view(L"x")).raw());
-    com::Ptr<expr::Variable> y = set->Item(com::Variant(std::wstring_view(L"y")).raw());
+    com::Ptr<expr::Variable> x = set->ItemByName(L"x");
+    com::Ptr<expr::Variable> y = set->ItemByName(L"y");
 
     const std::vector<com::Ptr<FncInfo>> entries = list->items();
     for (size_t k = 0; k < entries.size(); ++k) {
