@@ -5,6 +5,7 @@
 #include "data/registry.h"
 #include "frame/errors.h"
 #include "frame/flag_scope.h"
+#include "util/text_codec.h"
 
 namespace k10::data {
 
@@ -87,12 +88,17 @@ void QelVariant::SetBytes(Bytes&& bytes) {
     NotifyChange();
 }
 
-std::wstring QelVariant::DataString() const { return util::ByteArrayToString(DataBytes().raw(), type_); }
+std::wstring QelVariant::DataString() const { return util::DecodeText(data_.data(), data_.size(), type_); }
 
 void QelVariant::SetDataString(std::wstring_view value) {
     CheckWritable();
-    Assign(BytesOf(util::StringToByteArray(value, type_).raw()));
+    Assign(Encoded(value));
     NotifyChange();
+}
+
+Bytes QelVariant::Encoded(std::wstring_view text) const {
+    if (util::EncodedLength(text, type_) > static_cast<size_t>(LONG_MAX)) RaiseRuntime(6);
+    return util::EncodeText(text, type_);
 }
 
 int32_t QelVariant::StringLength() const {

@@ -71,6 +71,8 @@ private:
     static constexpr int64_t kNoKey = -1;
 
     void CheckWritable() const;
+    // text as bytes of the buffer's string type; runtime error 6 beyond an array's length.
+    Bytes Encoded(std::wstring_view text) const;
     // Replaces the content (no notification).
     void Assign(Bytes&& bytes) { data_ = std::move(bytes); }
     // Grows the content to at least n bytes, added bytes 0.
