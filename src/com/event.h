@@ -3,20 +3,19 @@
 //
 //   using ValueChangedEvent = com::Event<kValueChanged, int32_t, int32_t>;     // in the class
 //   ValueChangedEvent::Entry(L"ValueChanged", {L"NewValue", L"OldValue"}, L"help"),  // events table
+//   ChangeEvent::Entry(L"Change", L"help"),                                   // no parameters
 //   ValueChangedEvent::Raise(*this, value, old);                              // the raise
 //
 // Parameter types as for members (com/autotype.h); a parameter T& is in/out: the sinks see a
 // VT_BYREF argument and what they store comes back in the caller's variable. Raise takes exactly
-// the declared types (a string view also from what converts to one): any other argument, or a
-// different number of them, does not compile. Nothing is built while no sink is connected.
+// the declared types (a string view also from what converts to one): any other argument, a
+// different number of them, or an entry naming a different number of parameters does not
+// compile. Nothing is built while no sink is connected.
 #pragma once
 #include <windows.h>
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <initializer_list>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -70,22 +69,19 @@ public:
     static constexpr DISPID id = Id;
 
     // The entry of the class's events table: one name per parameter, in declaration order.
-    static EventDesc Entry(const wchar_t* name, std::initializer_list<const wchar_t*> params, const wchar_t* help) {
-        if (params.size() != sizeof...(A)) {
-            std::string n;
-            for (const wchar_t* p = name; *p; ++p) n += static_cast<char>(*p);
-            throw std::logic_error("event " + n + ": " + std::to_string(params.size()) + " parameter name(s), " +
-                                   std::to_string(sizeof...(A)) + " in the declaration");
-        }
+    template <size_t N>
+    static EventDesc Entry(const wchar_t* name, const wchar_t* const (&params)[N], const wchar_t* help) {
+        static_assert(N == sizeof...(A), "the event's table entry names a different number of parameters");
         const std::array<Type, sizeof...(A)> types{AutoOf<A>::type...};
         const std::array<bool, sizeof...(A)> inOut{event::kInOut<A>...};
         EventDesc d{name, Id, {}, help};
-        size_t k = 0;
-        for (const wchar_t* p : params) {
-            d.params.push_back({p, types[k], static_cast<uint8_t>(inOut[k] ? pInOut : pIn)});
-            ++k;
-        }
+        for (size_t k = 0; k < N; ++k) d.params.push_back({params[k], types[k], static_cast<uint8_t>(inOut[k] ? pInOut : pIn)});
         return d;
+    }
+    // The entry of an event without parameters.
+    static EventDesc Entry(const wchar_t* name, const wchar_t* help) {
+        static_assert(sizeof...(A) == 0, "the event's table entry names none of its parameters");
+        return EventDesc{name, Id, {}, help};
     }
 
     // Calls every connected sink with the arguments.

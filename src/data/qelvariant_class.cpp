@@ -72,7 +72,7 @@ const com::ClassInfo& QelVariant::Class() {
         {
             BeforeROChangeEvent::Entry(L"BeforeROChange", {L"NewValue", L"Cancel"},
                 L"ReadOnly is about to change to NewValue; set Cancel to True to refuse (the writer gets qelErrCallRefused)"),
-            ChangeEvent::Entry(L"Change", {}, L"The content was written, through this buffer or a connected range"),
+            ChangeEvent::Entry(L"Change", L"The content was written, through this buffer or a connected range"),
             ROChangedEvent::Entry(L"ROChanged", {L"NewValue"}, L"ReadOnly has changed to NewValue"),
         },
         L"A block of bytes with a text view, change events, a write lock and live ranges; creatable as Korvel10.QelVariant",
