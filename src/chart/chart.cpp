@@ -48,11 +48,10 @@ const com::ClassInfo& Chart::Class() {
             Set<&Chart::SetVarSet>(L"VarSet", 12, L"Sets the VarSet for Draw; qelErrBadPropValue for Nothing"),
         },
         {
-            {L"NewFnc", kNewFnc,
-                {{L"EString", tStr}, {L"XHigh", tR8}, {L"XLow", tR8}, {L"YHigh", tR8}, {L"YLow", tR8}, {L"Interval", tR8}},
-                L"Draw starts an entry with this term and ranges; the handler may still change XLow, XHigh and Interval"},
-            {L"NewPoint", kNewPoint, {{L"x", tR8}, {L"y", tR8}},
-                L"Draw plotted the sample (x, y) of the current entry; the handler may call AbortDraw"},
+            NewFncEvent::Entry(L"NewFnc", {L"EString", L"XHigh", L"XLow", L"YHigh", L"YLow", L"Interval"},
+                L"Draw starts an entry with this term and ranges; the handler may still change XLow, XHigh and Interval"),
+            NewPointEvent::Entry(L"NewPoint", {L"x", L"y"},
+                L"Draw plotted the sample (x, y) of the current entry; the handler may call AbortDraw"),
         },
         L"A chart: function entries drawn into a picture; made by Charts.Add", nullptr,
         L"The events of a chart while it draws: NewFnc per entry, NewPoint per sample"};

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include "chart/surface.h"
+#include "com/event.h"
 #include "com/ptr.h"
 #include "com/variant.h"
 #include "frame/libobject.h"
@@ -25,7 +26,12 @@ class Chart : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Chart";
     static const com::ClassInfo& Class();
-    static constexpr DISPID kNewFnc = 1, kNewPoint = 2;
+    // Event ids.
+    enum Id : DISPID { kNewFnc = 1, kNewPoint = 2 };
+    // NewFnc(EString, XHigh, XLow, YHigh, YLow, Interval)
+    using NewFncEvent = com::Event<kNewFnc, std::wstring_view, double, double, double, double, double>;
+    // NewPoint(x, y)
+    using NewPointEvent = com::Event<kNewPoint, double, double>;
     static constexpr int kErrorCounts = 76;
     Chart();
     ~Chart() override;

@@ -11,6 +11,7 @@
 #include "expr/varset.h"
 #include "forms/palette.h"
 #include "forms/pump.h"
+#include "frame/flag_scope.h"
 
 namespace k10::chart {
 
@@ -76,24 +77,12 @@ float Beside(float u, float origin, float extent, int pixels, int n) {
     return static_cast<float>(origin + p * extent / pixels);
 }
 
-// Clears the flag when the drawing ends, however it ends.
-class Running {
-public:
-    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Running() { flag_ = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 void Chart::Draw() {
     if (!varSet_ || drawing_) Raise(qelErrBadCallContext);
     com::Ptr<Chart> keep(this);
-    Running running(drawing_);
+    FlagScope running(drawing_);  // cleared when the drawing ends, however it ends
     com::Ptr<FncInfos> list = fncInfos_;
     com::Ptr<expr::VarSet> set = varSet_;
     abort_ = false;
@@ -110,19 +99,15 @@ void Chart::Draw() {
     const float left = box.scaleLeft(), top = box.scaleTop();
 
     set->CheckNotDeleted();
-    com::Ptr<expr::Variable> x = set->Item(com::Variant(std::wstring_view(L"x")).raw());
-    com::Ptr<expr::Variable> y = set->Item(com::Variant(std::wstring_view(L"y")).raw());
+    com::Ptr<expr::Variable> x = set->ItemByName(L"x");
+    com::Ptr<expr::Variable> y = set->ItemByName(L"y");
 
     const std::vector<com::Ptr<FncInfo>> entries = list->items();
     for (size_t k = 0; k < entries.size(); ++k) {
         FncInfo& entry = *entries[k];
         entry.CheckNotDeleted();
-        {
-            com::Variant args[] = {com::Variant(std::wstring_view(entry.expression()->EString())), com::Variant(entry.XHigh()),
-                com::Variant(entry.XLow()), com::Variant(entry.YHigh()), com::Variant(entry.YLow()),
-                com::Variant(entry.Interval())};
-            Fire(kNewFnc, std::span<VARIANT>(args[0].ptr(), std::size(args)));
-        }
+        NewFncEvent::Raise(*this, entry.expression()->EString(), entry.XHigh(), entry.XLow(), entry.YHigh(), entry.YLow(),
+            entry.Interval());
         CheckNotDeleted();
         entry.CheckNotDeleted();
         const COLORREF colour = forms::PaletteColour(static_cast<int>(k));
@@ -186,10 +171,7 @@ void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF
         }
         if (plotted) {
             surface_.box().Point(static_cast<float>(at), static_cast<float>(value), colour);
-            if (HasSinks()) {
-                com::Variant args[] = {com::Variant(at), com::Variant(value)};
-                Fire(kNewPoint, std::span<VARIANT>(args[0].ptr(), std::size(args)));
-            }
+            NewPointEvent::Raise(*this, at, value);
             CheckNotDeleted();
             entry.CheckNotDeleted();
         }

@@ -11,6 +11,8 @@
 namespace k10::com {
 
 class ConnectionPoint;
+template <DISPID Id, class... A>
+class Event;
 
 class Object : public IDispatch, public ISupportErrorInfo, public IProvideClassInfo2, public IConnectionPointContainer {
 public:
@@ -41,12 +43,16 @@ public:
     const ClassInfo& classInfo() const { return ci_; }
     IDispatch* disp() { return static_cast<IDispatch*>(this); }
 
-    // Raises an event to every connected sink, synchronously. args are in declaration order;
-    // in/out arguments are passed as VT_BYREF and carry the sinks' changes back.
-    void Fire(DISPID id, std::span<VARIANT> args);
     bool HasSinks() const;
 
 protected:
+    // Raises an event to every connected sink, synchronously. args are in declaration order;
+    // in/out arguments are passed as VT_BYREF and carry the sinks' changes back. A class raises
+    // its events through their typed declarations (com/event.h).
+    void Fire(DISPID id, std::span<VARIANT> args);
+    template <DISPID Id, class... A>
+    friend class Event;
+
     // Runs before every member's handler, after its arguments are bound; may raise.
     virtual void BeforeCall(const Member&) {}
     // A class's own answer to the calls of its hottest members, before the member table is

@@ -8,6 +8,7 @@
 #include <string_view>
 #include "com/autotype.h"
 #include "com/classinfo.h"
+#include "com/event.h"
 #include "com/ptr.h"
 #include "data/dochand_file.h"
 #include "frame/libobject.h"
@@ -39,6 +40,52 @@ class DocHand : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"DocHand";
     static const com::ClassInfo& Class();
+    // Member and event ids.
+    enum Id : DISPID {
+        idChanged = 1,
+        idCloseFile,
+        idContent,
+        idFileName,
+        idFileTitle,
+        idFilter,
+        idFilterIndex,
+        idNewFile,
+        idOpened,
+        idOpenErr,
+        idOpenFile,
+        idOpenFileByCdl,
+        idReadOnly,
+        idSave,
+        idSaveAs,
+        idSaveAsByCdl,
+        idStatus,
+        idUpdateFromDisk,
+        kContentChange = 1,
+        kFileClose,
+        kFileNameChange,
+        kFileOpen,
+        kFilePartlyRead,
+        kFilePartlyWritten,
+        kFileRead,
+        kFileSaved,
+        kFileSavedAs,
+        kFileTitleChanged,
+        kNewFile,
+        kStatusChange,
+    };
+    using ContentChangeEvent = com::Event<kContentChange>;
+    using FileCloseEvent = com::Event<kFileClose>;
+    using FileNameChangeEvent = com::Event<kFileNameChange, std::wstring_view>;
+    using FileOpenEvent = com::Event<kFileOpen, std::wstring_view>;
+    // (FileLength, BytesRead, PercentageRead) and (ContentLength, BytesWritten, PercentageWritten)
+    using FilePartlyReadEvent = com::Event<kFilePartlyRead, int32_t, int32_t, float>;
+    using FilePartlyWrittenEvent = com::Event<kFilePartlyWritten, int32_t, int32_t, float>;
+    using FileReadEvent = com::Event<kFileRead>;
+    using FileSavedEvent = com::Event<kFileSaved>;
+    using FileSavedAsEvent = com::Event<kFileSavedAs, std::wstring_view>;
+    using FileTitleChangedEvent = com::Event<kFileTitleChanged, std::wstring_view>;
+    using NewFileEvent = com::Event<kNewFile>;
+    using StatusChangeEvent = com::Event<kStatusChange, DocHandStat>;
     DocHand();
     ~DocHand() override;
 
@@ -130,9 +177,15 @@ private:
     void Listen(com::Ptr<QelVariant> content);
 
     // Raises an event unless silent.
-    template <class... A>
-    void Emit(DISPID id, A&&... args);
-    void EmitProgress(DISPID id, int64_t total, int64_t done, float percentage);
+    template <class E, class... V>
+    void Emit(V&&... args) {
+        if (!silent()) E::Raise(*this, std::forward<V>(args)...);
+    }
+    // A progress event: the total and the bytes done so far.
+    template <class E>
+    void EmitProgress(int64_t total, int64_t done, float percentage) {
+        Emit<E>(static_cast<int32_t>(total), static_cast<int32_t>(done), percentage);
+    }
 
     com::Ptr<FileDialog> dialog_;
     com::Ptr<QelVariant> content_;

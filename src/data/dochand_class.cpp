@@ -8,32 +8,8 @@ namespace k10::data {
 
 using namespace k10::frame;
 
-namespace {
-enum : DISPID {
-    idChanged = 1,
-    idCloseFile,
-    idContent,
-    idFileName,
-    idFileTitle,
-    idFilter,
-    idFilterIndex,
-    idNewFile,
-    idOpened,
-    idOpenErr,
-    idOpenFile,
-    idOpenFileByCdl,
-    idReadOnly,
-    idSave,
-    idSaveAs,
-    idSaveAsByCdl,
-    idStatus,
-    idUpdateFromDisk,
-};
-}  // namespace
-
 const com::ClassInfo& DocHand::Class() {
     using namespace com;
-    static const Type stat = tEnum(kEnumName<DocHandStat>);
     static const ClassInfo ci{kTypeName, guids::kClsidDocHand, guids::kIidDocHand, guids::kEventsDocHand, cCreatable,
         {
             Get<&DocHand::Changed>(L"Changed", idChanged, L"Whether the content changed since it was loaded or saved"),
@@ -71,20 +47,21 @@ const com::ClassInfo& DocHand::Class() {
                 L"Reads the content again from the document's open file"),
         },
         {
-            {L"ContentChange", 1, {}, L"The content or its Changed flag was set"},
-            {L"FileClose", 2, {}, L"The document's file was closed"},
-            {L"FileNameChange", 3, {{L"FileName", tStr}}, L"FileName was set"},
-            {L"FileOpen", 4, {{L"FileName", tStr}}, L"A file was opened and read as the document"},
-            {L"FilePartlyRead", 5, {{L"FileLength", tI4}, {L"BytesRead", tI4}, {L"PercentageRead", tR4}},
-                L"Progress while the file is read: at the start, after every 1024 bytes and at the end"},
-            {L"FilePartlyWritten", 6, {{L"ContentLength", tI4}, {L"BytesWritten", tI4}, {L"PercentageWritten", tR4}},
-                L"Progress while the content is written: at the start, after every 1024 bytes and at the end"},
-            {L"FileRead", 7, {}, L"The file was read into the content"},
-            {L"FileSaved", 8, {}, L"The content was written to the document's file"},
-            {L"FileSavedAs", 9, {{L"FileName", tStr}}, L"The content was written to a file that became the document's file"},
-            {L"FileTitleChanged", 10, {{L"FileTitle", tStr}}, L"FileTitle was set"},
-            {L"NewFile", 11, {}, L"An empty untitled document was started"},
-            {L"StatusChange", 12, {{L"Status", stat}}, L"The status flags changed"},
+            ContentChangeEvent::Entry(L"ContentChange", L"The content or its Changed flag was set"),
+            FileCloseEvent::Entry(L"FileClose", L"The document's file was closed"),
+            FileNameChangeEvent::Entry(L"FileNameChange", {L"FileName"}, L"FileName was set"),
+            FileOpenEvent::Entry(L"FileOpen", {L"FileName"}, L"A file was opened and read as the document"),
+            FilePartlyReadEvent::Entry(L"FilePartlyRead", {L"FileLength", L"BytesRead", L"PercentageRead"},
+                L"Progress while the file is read: at the start, after every 1024 bytes and at the end"),
+            FilePartlyWrittenEvent::Entry(L"FilePartlyWritten", {L"ContentLength", L"BytesWritten", L"PercentageWritten"},
+                L"Progress while the content is written: at the start, after every 1024 bytes and at the end"),
+            FileReadEvent::Entry(L"FileRead", L"The file was read into the content"),
+            FileSavedEvent::Entry(L"FileSaved", L"The content was written to the document's file"),
+            FileSavedAsEvent::Entry(L"FileSavedAs", {L"FileName"},
+                L"The content was written to a file that became the document's file"),
+            FileTitleChangedEvent::Entry(L"FileTitleChanged", {L"FileTitle"}, L"FileTitle was set"),
+            NewFileEvent::Entry(L"NewFile", L"An empty untitled document was started"),
+            StatusChangeEvent::Entry(L"StatusChange", {L"Status"}, L"The status flags changed"),
         },
         L"Handler for document operations: opens, holds, tracks and saves the file of a document whose content "
         L"is a buffer",

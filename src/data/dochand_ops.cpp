@@ -2,10 +2,10 @@
 #include <atomic>
 #include <climits>
 #include "data/dochand.h"
-#include "data/dochand_events.h"
 #include "data/qelvariant.h"
 #include "forms/screenpointer.h"
 #include "frame/errors.h"
+#include "frame/flag_scope.h"
 
 namespace k10::data {
 
@@ -22,18 +22,6 @@ float Percentage(int64_t done, int64_t total) {
     return static_cast<float>(static_cast<double>(done) * 100.0 / static_cast<double>(total));
 }
 
-// Sets a flag for a scope.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 int64_t DocHand::UntitledCount() { return untitledCount.load(); }
@@ -42,18 +30,13 @@ void DocHand::CheckNotBusy() const {
     if (busy_) Raise(qelErrBadCallContext);
 }
 
-void DocHand::EmitProgress(DISPID id, int64_t total, int64_t done, float percentage) {
-    if (silent() || !HasSinks()) return;
-    Emit(id, static_cast<int32_t>(total), static_cast<int32_t>(done), percentage);
-}
-
 void DocHand::CloseFile() {
     CheckNotBusy();
     if (!Opened()) Raise(qelErrBadCallContext);
     file_.Close();
     SetOpenedFlag(false);
     SetReadOnlyFlag(false);
-    Emit(evFileClose);
+    Emit<FileCloseEvent>();
 }
 
 void DocHand::NewFile() {
@@ -64,7 +47,7 @@ void DocHand::NewFile() {
     const int64_t number = ++untitledCount;
     SetFileTitle(kUntitled + std::to_wstring(number));
     SetChanged(false);
-    Emit(evNewFile);
+    Emit<NewFileEvent>();
 }
 
 void DocHand::OpenFile(std::wstring_view fileName, bool readOnly) {
@@ -89,7 +72,7 @@ void DocHand::OpenFile(std::wstring_view fileName, bool readOnly) {
         } catch (...) {}
         throw;
     }
-    Emit(evFileOpen, std::wstring_view(fileName_));
+    Emit<FileOpenEvent>(std::wstring_view(fileName_));
 }
 
 void DocHand::OpenFileReally() {
@@ -131,13 +114,13 @@ void DocHand::UpdateFromDisk() {
         if (n > INT32_MAX)
             throw com::Error(qelErrOpenFile, L"Korvel10." + std::wstring(kTypeName),
                 L"The file is too long for a document: " + std::to_wstring(n) + L" bytes, at most " + std::to_wstring(INT32_MAX));
-        EmitProgress(evFilePartlyRead, n, 0, 0.0f);
+        EmitProgress<FilePartlyReadEvent>(n, 0, 0.0f);
         Bytes bytes;
         if (n > 0) {
             WithMemory([&] { bytes.resize(static_cast<size_t>(n)); });
-            BusyScope busy(busy_);
+            FlagScope busy(busy_);
             ReadWhole(file_.get(), n, bytes.data(),
-                [&](int64_t done) { EmitProgress(evFilePartlyRead, n, done, Percentage(done, n)); });
+                [&](int64_t done) { EmitProgress<FilePartlyReadEvent>(n, done, Percentage(done, n)); });
         }
         content->SetBytes(std::move(bytes));
         content->SetReadOnly(ReadOnly());
@@ -149,8 +132,8 @@ void DocHand::UpdateFromDisk() {
     }
     ignore.End();
     SetChanged(false);
-    EmitProgress(evFilePartlyRead, n, n, 100.0f);
-    Emit(evFileRead);
+    EmitProgress<FilePartlyReadEvent>(n, n, 100.0f);
+    Emit<FileReadEvent>();
     pointer.Restore();
 }
 
@@ -164,7 +147,7 @@ void DocHand::Save() {
     {
         CountScope ignore(ignoreContent_);
         StagedFile staged(filePath_);
-        EmitProgress(evFilePartlyWritten, n, 0, 0.0f);
+        EmitProgress<FilePartlyWrittenEvent>(n, 0, 0.0f);
         // Listeners run inside the write and may change the content: they get a copy to write.
         Bytes copy;
         const bool listened = !silent() && HasSinks();
@@ -172,8 +155,8 @@ void DocHand::Save() {
         const uint8_t* const bytes = listened ? copy.data() : content->bytes().data();
         {
             writtenMeanwhile_ = false;
-            BusyScope busy(busy_);
-            staged.Write(bytes, n, [&](int64_t done) { EmitProgress(evFilePartlyWritten, n, done, Percentage(done, n)); });
+            FlagScope busy(busy_);
+            staged.Write(bytes, n, [&](int64_t done) { EmitProgress<FilePartlyWrittenEvent>(n, done, Percentage(done, n)); });
         }
         // The platform cannot replace a file that is held open without shared deletion.
         file_.Close();
@@ -196,8 +179,8 @@ void DocHand::Save() {
     }
     // What a listener wrote into the content during the write is not in the file.
     SetChanged(writtenMeanwhile_);
-    EmitProgress(evFilePartlyWritten, n, n, 100.0f);
-    Emit(evFileSaved);
+    EmitProgress<FilePartlyWrittenEvent>(n, n, 100.0f);
+    Emit<FileSavedEvent>();
     pointer.Restore();
 }
 
@@ -213,7 +196,7 @@ void DocHand::SaveAs(std::wstring_view fileName) {
     }
     OpenFileReally();
     Save();
-    Emit(evFileSavedAs, std::wstring_view(fileName_));
+    Emit<FileSavedAsEvent>(std::wstring_view(fileName_));
 }
 
 }  // namespace k10::data

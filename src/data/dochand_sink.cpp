@@ -7,10 +7,6 @@
 namespace k10::data {
 
 namespace {
-constexpr DISPID kBeforeROChange = 1, kChange = 2;
-}  // namespace
-
-namespace {
 com::Ptr<IConnectionPoint> PointOf(QelVariant& content) {
     com::Ptr<IConnectionPoint> point;
     content.FindConnectionPoint(frame::guids::kEventsQelVariant, point.put());
@@ -59,9 +55,9 @@ HRESULT ContentSink::GetTypeInfoCount(UINT* n) {
 HRESULT ContentSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
     if (!owner_ || !params) return S_OK;
     try {
-        if (id == kChange) {
+        if (id == QelVariant::kChange) {
             owner_->OnContentChange();
-        } else if (id == kBeforeROChange && params->cArgs == 2 && params->rgvarg[1].vt == VT_BOOL &&
+        } else if (id == QelVariant::kBeforeROChange && params->cArgs == 2 && params->rgvarg[1].vt == VT_BOOL &&
                    params->rgvarg[0].vt == (VT_BYREF | VT_BOOL)) {
             if (owner_->VetoesReadOnly(params->rgvarg[1].boolVal != VARIANT_FALSE)) *params->rgvarg[0].pboolVal = VARIANT_TRUE;
         }

@@ -1,7 +1,6 @@
 // DocHand's state: creation and end, the status word and its properties, the content and its
 // listener, the file name and title.
 #include "data/dochand.h"
-#include "data/dochand_events.h"
 #include "data/dochand_sink.h"
 #include "data/filedialog.h"
 #include "data/qelvariant.h"
@@ -32,7 +31,7 @@ void DocHand::Listen(com::Ptr<QelVariant> content) {
 void DocHand::SetStatus(int32_t status) {
     if (status == status_) return;
     status_ = status;
-    Emit(evStatusChange, status);
+    Emit<StatusChangeEvent>(static_cast<DocHandStat>(status));
 }
 
 void DocHand::SetFlag(int32_t flag, bool on) { SetStatus(on ? status_ | flag : status_ & ~flag); }
@@ -44,7 +43,7 @@ void DocHand::SetReadOnlyFlag(bool on) {
 
 void DocHand::SetChanged(bool value) {
     SetFlag(qelDocHandStatChanged, value);
-    if (!ignoringContent()) Emit(evContentChange);
+    if (!ignoringContent()) Emit<ContentChangeEvent>();
 }
 
 void DocHand::SetContent(QelVariant* content) {
@@ -66,7 +65,7 @@ bool DocHand::VetoesReadOnly(bool newValue) const { return !ignoringContent() &&
 
 void DocHand::SetFileTitle(std::wstring_view title) {
     fileTitle_.assign(title);
-    Emit(evFileTitleChanged, title);
+    Emit<FileTitleChangedEvent>(title);
 }
 
 std::wstring DocHand::TitleOf(std::wstring_view fileName) {
@@ -82,8 +81,8 @@ void DocHand::SetFileNameInternal(std::wstring_view name) {
         CountScope silence(silent_);
         SetFileTitle(TitleOf(fileName_));
     }
-    Emit(evFileNameChange, std::wstring_view(fileName_));
-    Emit(evFileTitleChanged, std::wstring_view(fileTitle_));
+    Emit<FileNameChangeEvent>(std::wstring_view(fileName_));
+    Emit<FileTitleChangedEvent>(std::wstring_view(fileTitle_));
 }
 
 }  // namespace k10::data

@@ -4,16 +4,12 @@
 #include <cstring>
 #include "data/registry.h"
 #include "frame/errors.h"
+#include "frame/flag_scope.h"
+#include "util/text_codec.h"
 
 namespace k10::data {
 
 using namespace k10::frame;
-
-namespace {
-
-constexpr DISPID kBeforeROChange = 1, kChange = 2, kROChanged = 3;
-
-}  // namespace
 
 QelVariant::QelVariant()
     : LibObject(Class()), key_(std::wcstoll(tag().c_str(), nullptr, 10)), registry_(BufferRegistry::Current()) {
@@ -92,12 +88,17 @@ void QelVariant::SetBytes(Bytes&& bytes) {
     NotifyChange();
 }
 
-std::wstring QelVariant::DataString() const { return util::ByteArrayToString(DataBytes().raw(), type_); }
+std::wstring QelVariant::DataString() const { return util::DecodeText(data_.data(), data_.size(), type_); }
 
 void QelVariant::SetDataString(std::wstring_view value) {
     CheckWritable();
-    Assign(BytesOf(util::StringToByteArray(value, type_).raw()));
+    Assign(Encoded(value));
     NotifyChange();
+}
+
+Bytes QelVariant::Encoded(std::wstring_view text) const {
+    if (util::EncodedLength(text, type_) > static_cast<size_t>(LONG_MAX)) RaiseRuntime(6);
+    return util::EncodeText(text, type_);
 }
 
 int32_t QelVariant::StringLength() const {
@@ -124,36 +125,12 @@ void QelVariant::SetStringType(util::StringType type) {
 
 void QelVariant::SetReadOnly(bool value) {
     if (value == readOnly_) return;
-    VARIANT_BOOL cancel = VARIANT_FALSE;
-    VARIANT args[2];
-    args[0].vt = VT_BOOL;
-    args[0].boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-    args[1].vt = VT_BYREF | VT_BOOL;
-    args[1].pboolVal = &cancel;
-    Fire(kBeforeROChange, args);
+    bool cancel = false;
+    BeforeROChangeEvent::Raise(*this, value, cancel);
     if (cancel) Raise(qelErrCallRefused);
     readOnly_ = value;
-    VARIANT changed;
-    changed.vt = VT_BOOL;
-    changed.boolVal = args[0].boolVal;
-    Fire(kROChanged, std::span<VARIANT>(&changed, 1));
+    ROChangedEvent::Raise(*this, value);
 }
-
-namespace {
-
-// Sets a flag for a scope and clears it on every way out.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 void QelVariant::NotifyChange(int64_t exceptKey, bool toParent) {
     if (guard_) return;
@@ -170,7 +147,7 @@ void QelVariant::NotifyChange(int64_t exceptKey, bool toParent) {
                 Post(Msg::Change, k);
     }
     if (isRange_ && toParent) Post(Msg::Change, parentKey_);
-    Fire(kChange, {});
+    ChangeEvent::Raise(*this);
 }
 
 void QelVariant::Post(Msg msg, int64_t destination) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "com/event.h"
 #include "com/ptr.h"
 #include "data/bytes.h"
 #include "frame/libobject.h"
@@ -18,6 +19,13 @@ class QelVariant : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"QelVariant";
     static const com::ClassInfo& Class();
+    // Event ids.
+    enum Id : DISPID { kBeforeROChange = 1, kChange = 2, kROChanged = 3 };
+    // BeforeROChange(NewValue, Cancel): a sink that sets Cancel refuses the change.
+    using BeforeROChangeEvent = com::Event<kBeforeROChange, bool, bool&>;
+    using ChangeEvent = com::Event<kChange>;
+    // ROChanged(NewValue)
+    using ROChangedEvent = com::Event<kROChanged, bool>;
     QelVariant();
     ~QelVariant() override;
 
@@ -63,6 +71,8 @@ private:
     static constexpr int64_t kNoKey = -1;
 
     void CheckWritable() const;
+    // text as bytes of the buffer's string type; runtime error 6 beyond an array's length.
+    Bytes Encoded(std::wstring_view text) const;
     // Replaces the content (no notification).
     void Assign(Bytes&& bytes) { data_ = std::move(bytes); }
     // Grows the content to at least n bytes, added bytes 0.

@@ -3,6 +3,7 @@
 #include "com/object.h"
 #include "data/qelvariant.h"
 #include "data/registry.h"
+#include "util/text_codec.h"
 #include "frame/errors.h"
 
 namespace k10::data {
@@ -134,13 +135,13 @@ void QelVariant::SetRangeBytes(int32_t start, int32_t length, const VARIANT& val
 
 std::wstring QelVariant::RangeString(int32_t start, int32_t length) const {
     auto [s0, n] = TextStretch(start, length);
-    return util::ByteArrayToString(ByteArray(data_.data() + s0, n).raw(), type_);
+    return util::DecodeText(data_.data() + s0, n, type_);
 }
 
 void QelVariant::SetRangeString(int32_t start, int32_t length, std::wstring_view value) {
     CheckWritable();
     auto [s0, n] = TextStretch(start, length);
-    const Bytes b = BytesOf(WithMemory([&] { return util::StringToByteArray(value, type_); }).raw());
+    const Bytes b = WithMemory([&] { return Encoded(value); });
     Splice(s0, n, b.data(), b.size());
     NotifyChange();
 }

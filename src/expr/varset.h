@@ -23,6 +23,9 @@ public:
     bool isExplicit() const { return explicit_; }
     void SetExplicit(bool e) { explicit_ = e; }
     com::Ptr<Variable> Item(const VARIANT& index);
+    // Item(name) for the library's own callers: the variable with that name, added when the set
+    // is not explicit (else qelErrItemNotExistant).
+    com::Ptr<Variable> ItemByName(std::wstring_view name);
     const std::wstring& Name() const;
     void SetName(std::wstring_view name);
     bool named() const { return named_; }
@@ -41,7 +44,6 @@ public:
     void RemoveByTag(const std::wstring& tag);
 
 private:
-    com::Ptr<Variable> ItemByName(std::wstring_view name);
     void DeleteAll();
 
     bool explicit_ = false;

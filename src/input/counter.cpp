@@ -11,8 +11,6 @@ namespace k10::input {
 using namespace k10::frame;
 
 namespace {
-enum : DISPID { idDecrement = 1, idIncrement = 2 };
-
 // The thread's ValueChanged events in progress (handlers may assign any counter).
 struct EventNesting {
     int depth = 0;
@@ -51,13 +49,13 @@ const com::ClassInfo& Counter::Class() {
                 L"range"),
             Method<&Counter::Increment>(L"Increment", idIncrement, {{L"IncrByWhat", pOptional, dInt(1)}},
                 L"Adds IncrByWhat (default 1) to the value and fires ValueChanged; runtime error 6 beyond the 32-bit range"),
-            Get<&Counter::Value>(L"Value", DISPID_VALUE,
+            Get<&Counter::Value>(L"Value", idValue,
                 L"The counter's value (default member), 0 at first; assigning fires ValueChanged"),
-            Let<&Counter::SetValue>(L"Value", DISPID_VALUE),
+            Let<&Counter::SetValue>(L"Value", idValue),
         },
         {
-            {L"ValueChanged", kValueChanged, {{L"NewValue", tI4}, {L"OldValue", tI4}},
-                L"The value changed from OldValue to NewValue; nesting from handlers stops with runtime error 28"},
+            ValueChangedEvent::Entry(L"ValueChanged", {L"NewValue", L"OldValue"},
+                L"The value changed from OldValue to NewValue; nesting from handlers stops with runtime error 28"),
         },
         L"A counter that reports every change of its value; creatable as Korvel10.Counter",
         [] { return com::New<Counter>().detach()->disp(); }, L"The event of a counter: ValueChanged after every change"};
@@ -68,8 +66,7 @@ void Counter::SetValue(int32_t value) {
     NestedEvent nesting;
     const int32_t old = value_;
     value_ = value;
-    com::Variant args[] = {com::Variant(value), com::Variant(old)};
-    Fire(kValueChanged, std::span<VARIANT>(args[0].ptr(), std::size(args)));
+    ValueChangedEvent::Raise(*this, value, old);
 }
 
 void Counter::Increment(int32_t by) { SetValue(Checked(int64_t{value_} + by)); }

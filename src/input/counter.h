@@ -1,5 +1,6 @@
 // Counter: a 32-bit counter that raises ValueChanged on every assignment.
 #pragma once
+#include "com/event.h"
 #include "frame/libobject.h"
 
 namespace k10::input {
@@ -8,7 +9,10 @@ class Counter : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Counter";
     static const com::ClassInfo& Class();
-    static constexpr DISPID kValueChanged = 1;
+    // Member and event ids.
+    enum Id : DISPID { idValue = DISPID_VALUE, idDecrement = 1, idIncrement = 2, kValueChanged = 1 };
+    // ValueChanged(NewValue, OldValue)
+    using ValueChangedEvent = com::Event<kValueChanged, int32_t, int32_t>;
     // ValueChanged handlers that assign again nest; a deeper nesting, or one that leaves the
     // thread's stack too little room, raises runtime error 28.
     static constexpr int kMaxNesting = 1000;

@@ -17,8 +17,6 @@ using com::Variant;
 
 namespace {
 
-constexpr DISPID kNewMessage = 1;
-
 double Now() {
     SYSTEMTIME st;
     GetLocalTime(&st);
@@ -85,7 +83,7 @@ const com::ClassInfo& Messages::Class() {
                 L"unknown posting index"),
         },
         {
-            {L"NewMessage", kNewMessage, {{L"PostingIndex", tI4}}, L"Add posted the message with this posting index"},
+            NewMessageEvent::Entry(L"NewMessage", {L"PostingIndex"}, L"Add posted the message with this posting index"),
         },
         L"A message queue: values posted with a posting index, found and filtered later; creatable as Korvel10.Messages",
         [] { return com::New<Messages>().detach()->disp(); }, L"The event of a message queue: NewMessage after every Add"};
@@ -118,8 +116,7 @@ void Messages::Add(const VARIANT& message, const VARIANT& source, const VARIANT&
     const int32_t index = r->index;
     Append(std::move(r));
     ++next_;
-    Variant arg(index);
-    Fire(kNewMessage, std::span<VARIANT>(arg.ptr(), 1));
+    NewMessageEvent::Raise(*this, index);
 }
 
 void Messages::Append(RecordPtr r) {

@@ -4,6 +4,7 @@
 #include <list>
 #include <optional>
 #include <vector>
+#include "com/event.h"
 #include "frame/libobject.h"
 #include "msg/index_map.h"
 #include "msg/record.h"
@@ -25,6 +26,10 @@ class Messages : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Messages";
     static const com::ClassInfo& Class();
+    // Event ids.
+    enum Id : DISPID { kNewMessage = 1 };
+    // NewMessage(PostingIndex)
+    using NewMessageEvent = com::Event<kNewMessage, int32_t>;
     Messages();
     ~Messages() override;
 

@@ -9,6 +9,7 @@
 #include "frame/guids.h"
 #include "com/values.h"
 #include "util/array_slots.h"
+#include "util/text_codec.h"
 
 namespace k10::util {
 
@@ -50,19 +51,10 @@ std::vector<unsigned char> BytesFromOne(const VARIANT& arr) {
 Variant StringToByteArray(std::wstring_view s, StringType type) {
     if (s.empty()) return com::UnallocatedArray(VT_UI1);
     if (type != qelSTAscii && type != qelSTAnsi && type != qelSTUnicode) RaiseError(qelErrBadCall);
-    const long long n = type == qelSTUnicode ? 2LL * static_cast<long long>(s.size()) : static_cast<long long>(s.size());
-    com::SafeArray sa = com::NewVector(VT_UI1, 1, n);
-    com::ArrayData data(sa.get());
-    if (type == qelSTUnicode) {
-        BYTE* p = data.base();
-        for (wchar_t c : s) {
-            *p++ = static_cast<BYTE>(c & 0xFF);
-            *p++ = static_cast<BYTE>(c >> 8);
-        }
-    } else {
-        std::vector<char> bytes = ToAnsiBytes(s);
-        if (type == qelSTAscii) CharToOemBuffA(bytes.data(), bytes.data(), static_cast<DWORD>(bytes.size()));
-        std::memcpy(data.base(), bytes.data(), bytes.size());
+    com::SafeArray sa = com::NewVector(VT_UI1, 1, static_cast<long long>(EncodedLength(s, type)));
+    {
+        com::ArrayData data(sa.get());
+        EncodeText(s, type, data.base());
     }
     return com::ToVariant(std::move(sa), VT_UI1);
 }
@@ -71,15 +63,8 @@ std::wstring ByteArrayToString(const VARIANT& bytes, StringType type) {
     if (!com::IsArrayValue(bytes)) RaiseRuntime(13);
     if (com::IsEmptyArray(bytes)) return {};
     if (type != qelSTAscii && type != qelSTAnsi && type != qelSTUnicode) RaiseError(qelErrBadCall);
-    std::vector<unsigned char> b = BytesFromOne(bytes);
-    if (type == qelSTUnicode) {
-        std::wstring out(b.size() / 2, L'\0');
-        for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<wchar_t>(b[2 * i] | (b[2 * i + 1] << 8));
-        return out;
-    }
-    std::vector<char> chars(b.begin(), b.end());
-    if (type == qelSTAscii) OemToCharBuffA(chars.data(), chars.data(), static_cast<DWORD>(chars.size()));
-    return FromAnsiBytes({chars.data(), chars.size()});
+    const std::vector<unsigned char> b = BytesFromOne(bytes);
+    return DecodeText(b.data(), b.size(), type);
 }
 
 std::wstring FinalizeString(std::wstring_view source, std::wstring_view finalString) {
