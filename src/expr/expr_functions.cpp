@@ -10,8 +10,6 @@ namespace k10::expr {
 
 using namespace k10::frame;
 
-namespace {
-
 // The term is parsed and evaluated as plain data: no object is made.
 double Compute(std::wstring_view term) {
     const Term t = ParseTerm(term);
@@ -21,6 +19,8 @@ double Compute(std::wstring_view term) {
         RaiseError(qelErrBadCharInTerm);
     }
 }
+
+namespace {
 
 VarSets* SharedVarSets(com::Call& c) { return &LibraryOf(c).shared<VarSets>(); }
 

@@ -52,6 +52,7 @@ struct ParseScratch {
     std::vector<Tok> toks;
     std::vector<Task> todo;
     std::vector<int32_t> chain;
+    ScanTables scan;
 };
 
 template <class T>
@@ -66,7 +67,7 @@ class TermBuilder {
 public:
     explicit TermBuilder(std::wstring_view term) : TermBuilder(term, State().slot<ParseScratch>()) {}
     TermBuilder(std::wstring_view term, ParseScratch& scratch)
-        : scan_(term), toks_(scratch.toks), todo_(scratch.todo), chain_(scratch.chain) {
+        : scan_(term, &scratch.scan), scratch_(scratch), toks_(scratch.toks), todo_(scratch.todo), chain_(scratch.chain) {
         toks_.clear();
         todo_.clear();
     }
@@ -74,6 +75,9 @@ public:
         Release(toks_);
         Release(todo_);
         Release(chain_);
+        for (auto* v : {&scratch_.scan.partner, &scratch_.scan.drop, &scratch_.scan.depth, &scratch_.scan.open,
+                 &scratch_.scan.nextDash, &scratch_.scan.nextDrop})
+            Release(*v);
     }
     Term Run();
 
@@ -88,6 +92,7 @@ private:
     int32_t Here() const { return static_cast<int32_t>(pre_.size()); }
 
     TermScanner scan_;
+    ParseScratch& scratch_;
     std::vector<Tok>& toks_;
     std::vector<Task>& todo_;
     std::vector<int32_t>& chain_;  // the Cartesian tree's right spine while it is built

@@ -12,6 +12,9 @@ namespace k10::frame {
 // The Library class with its member table, the library functions: provided by the composition
 // root (src/library/), which knows every subsystem.
 const com::ClassInfo& LibraryClass();
+// The library functions that Library and Global answer without their member table
+// (Object::InvokeQuick), also provided by the composition root: true when self has answered.
+bool LibraryQuickCall(LibObject& self, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result);
 
 class Library : public LibObject {
 public:
@@ -44,6 +47,11 @@ public:
     // Marks the library deleted (every member not flagged mNoDeletedCheck then raises
     // qelErrAwaitTerm, Source "Korvel10.Library") and shuts the shared sub-objects down.
     void ShutDown() override;
+
+protected:
+    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override {
+        return LibraryQuickCall(*this, id, flags, params, result);
+    }
 
 private:
     // Shut-down order of the shared objects: ascending rank, then the order they were made. A

@@ -11,6 +11,11 @@ public:
     static const com::ClassInfo& Class();
     Global();
 
+protected:
+    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override {
+        return frame::LibraryQuickCall(*this, id, flags, params, result);
+    }
+
 private:
     frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
