@@ -12,9 +12,9 @@ using namespace k10::frame;
 
 // The term is parsed and evaluated as plain data: no object is made.
 double Compute(std::wstring_view term) {
-    const Term t = ParseTerm(term);
+    const ParsedOnce t(term);
     try {
-        return t.Evaluate(nullptr);
+        return t.term().Evaluate(nullptr);
     } catch (const Error&) {
         RaiseError(qelErrBadCharInTerm);
     }

@@ -41,6 +41,7 @@ public:
 
 private:
     friend class TermBuilder;
+    friend class ParsedOnce;
 
     std::vector<TermNode> nodes_;
     int32_t stack_ = 0;  // the most values that evaluation holds at once
