@@ -70,8 +70,13 @@ class TermBuilder {
 public:
     // Builds into out's nodes, which keep their room.
     TermBuilder(std::wstring_view term, ParseScratch& scratch, Term& out)
-        : scan_(term, &scratch.scan), scratch_(scratch), toks_(scratch.toks), todo_(scratch.todo), chain_(scratch.chain),
-          out_(out), pre_(out.nodes_) {
+        : scan_(term, &scratch.scan),
+          scratch_(scratch),
+          toks_(scratch.toks),
+          todo_(scratch.todo),
+          chain_(scratch.chain),
+          out_(out),
+          pre_(out.nodes_) {
         toks_.clear();
         todo_.clear();
         pre_.clear();
