@@ -235,9 +235,9 @@ TEST(Compute, AnswersAlikeHoweverItIsPassed) {
     std::wstring sums = L"1";
     for (int i = 0; i < 500; ++i) sums = L"(" + LocaleText(0.25) + L"+" + sums + L")";
     const std::wstring terms[] = {L"2^3^2", LocaleText(1.5) + L"*" + LocaleText(2.25) + L"+" + LocaleText(0.125), nested,
-        L"(|1-3|)*(2+5)/(7-1)", sums, L"SQR(16)+LOG(EXP(2))", L"", L"   ", L"|1|+1", L"||1||", L"x+1", L"1/0", L"0/0",
-        L"SQR(-1)", L"2+", L"2*-3", L"#", L"(", L"(1", L"|1", L"|(1|", L"1 + 2", L"(x)y", std::wstring(400, L'9'),
-        std::wstring(320, L'9'), L"SIN(0" + LocaleText(0.5).substr(1) + L")*COS(1)+ATN(1)*4"};
+        L"(|1-3|)*(2+5)/(7-1)", sums, L"SQR(16)+LOG(EXP(2))", L"", L"   ", L"|1|+1", L"||1||", L"x+1", L"1/0", L"0/0", L"SQR(-1)",
+        L"2+", L"2*-3", L"#", L"(", L"(1", L"|1", L"|(1|", L"1 + 2", L"(x)y", std::wstring(400, L'9'), std::wstring(320, L'9'),
+        L"SIN(0" + LocaleText(0.5).substr(1) + L")*COS(1)+ATN(1)*4"};
     Ptr<IDispatch> g = Create(L"Global");
     Ptr<IDispatch> lib = Obj(Call(g.get(), L"Qel"));
     for (const std::wstring& term : terms) {
@@ -260,6 +260,5 @@ TEST(Compute, AnswersAlikeHoweverItIsPassed) {
     EXPECT_EQ(TryId(g.get(), IdOf(g.get(), L"Compute"), DISPATCH_PROPERTYPUT, {two.raw()}).hr, DISP_E_MEMBERNOTFOUND);
     // A library that has shut down refuses Compute in every shape.
     UnloadLibrary();
-    for (const Outcome& o : ComputeEachWay(lib.get(), L"1"))
-        EXPECT_TRUE(Fails(o, qelErrAwaitTerm, L"Korvel10.Library"));
+    for (const Outcome& o : ComputeEachWay(lib.get(), L"1")) EXPECT_TRUE(Fails(o, qelErrAwaitTerm, L"Korvel10.Library"));
 }
