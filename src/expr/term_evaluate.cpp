@@ -71,14 +71,10 @@ void Term::SetNumber(double d) {
     }
 }
 
-bool Term::Constant(double& out) const {
+bool Term::OtherConstant(double& out) const {
     const size_t n = nodes_.size();
     if (n == 0) {
         out = 0;
-        return true;
-    }
-    if (n == 1 && nodes_[0].op == opNumber) {
-        out = nodes_[0].number;
         return true;
     }
     if (n == 3 && nodes_[0].op == opNumber && nodes_[1].op == opNumber && nodes_[1].number == 0 && nodes_[2].op == opSub) {

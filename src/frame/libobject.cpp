@@ -3,9 +3,7 @@
 
 namespace k10::frame {
 
-void LibObject::CheckNotDeleted() const {
-    if (deleted_) Raise(qelErrAwaitTerm);
-}
+void LibObject::RaiseDeleted() const { Raise(qelErrAwaitTerm); }
 
 void LibObject::Raise(HRESULT number) const { RaiseError(number, classInfo()); }
 
