@@ -1,11 +1,12 @@
 // Term evaluation: arithmetic failures, their sources and descriptions, Compute, Value let and
 // the number text of the user's locale; Value let and get passed in either way; terms reading
-// the variables that their set holds now.
+// the variables that their set holds now; Compute passed in either way.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
 #include "cases/term_rows.h"
 #include "expr_support.h"
+#include "frame/library.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -183,4 +184,63 @@ TEST(Evaluate, TermsReadTheVariablesTheSetHoldsNow) {
     EXPECT_TRUE(Fails(TryCall(e.get(), L"Value"), qelErrItemNotExistant, L"Korvel10.Expression"));
     Call(set.get(), L"Delete");
     EXPECT_TRUE(Fails(TryCall(e.get(), L"Value"), qelErrAwaitTerm, L"Korvel10.Expression"));
+}
+
+namespace {
+
+// Compute of term in the shapes of call that reach it by different ways through Invoke: a text
+// by value as a call and as a read, by reference, and as the named argument EString.
+std::vector<Outcome> ComputeEachWay(IDispatch* on, const std::wstring& term) {
+    const DISPID id = IdOf(on, L"Compute");
+    Variant text(term);
+    BSTR b = text.raw().bstrVal;
+    VARIANT ref;
+    VariantInit(&ref);
+    ref.vt = VT_BSTR | VT_BYREF;
+    ref.pbstrVal = &b;
+    std::vector<Outcome> out{TryId(on, id, DISPATCH_METHOD, {text.raw()}),
+        TryId(on, id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {text.raw()}), TryId(on, id, DISPATCH_PROPERTYGET, {text.raw()}),
+        TryId(on, id, DISPATCH_METHOD, {ref})};
+    VARIANT arg = text.raw();
+    DISPID named = 0;
+    DISPPARAMS dp{&arg, &named, 1, 1};
+    out.push_back(TryParams(on, id, DISPATCH_METHOD, dp));
+    return out;
+}
+
+}  // namespace
+
+// The terms in a row, long and short, so that the room kept from one Compute to the next is
+// reused; a value that Compute gives must be the one an Expression of the same term gives.
+TEST(Compute, AnswersAlikeHoweverItIsPassed) {
+    const std::wstring nested = std::wstring(3000, L'(') + L"1" + std::wstring(3000, L')');
+    std::wstring sums = L"1";
+    for (int i = 0; i < 500; ++i) sums = L"(" + LocaleText(0.25) + L"+" + sums + L")";
+    const std::wstring terms[] = {L"2^3^2", LocaleText(1.5) + L"*" + LocaleText(2.25) + L"+" + LocaleText(0.125), nested,
+        L"(|1-3|)*(2+5)/(7-1)", sums, L"SQR(16)+LOG(EXP(2))", L"", L"   ", L"|1|+1", L"||1||", L"x+1", L"1/0", L"0/0", L"SQR(-1)",
+        L"2+", L"2*-3", L"#", L"(", L"(1", L"|1", L"|(1|", L"1 + 2", L"(x)y", std::wstring(400, L'9'), std::wstring(320, L'9'),
+        L"SIN(0" + LocaleText(0.5).substr(1) + L")*COS(1)+ATN(1)*4"};
+    Ptr<IDispatch> g = Create(L"Global");
+    Ptr<IDispatch> lib = Obj(Call(g.get(), L"Qel"));
+    for (const std::wstring& term : terms) {
+        SCOPED_TRACE(Narrow(term.substr(0, 40)));
+        const std::vector<Outcome> onGlobal = ComputeEachWay(g.get(), term), onLibrary = ComputeEachWay(lib.get(), term);
+        for (size_t k = 0; k < onGlobal.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(SameOutcome(onGlobal[k], onGlobal[0]));
+            EXPECT_TRUE(SameOutcome(onLibrary[k], onGlobal[0]));
+        }
+        if (!onGlobal[0].ok()) continue;
+        Ptr<IDispatch> e = Create(L"Expression");
+        ASSERT_TRUE(SetEString(e.get(), term).ok());
+        EXPECT_TRUE(SameOutcome(onGlobal[0], TryCall(e.get(), L"Value")));
+    }
+    // A text that is no string and a call of the wrong shape go the member table's way.
+    EXPECT_EQ(R8(Call(g.get(), L"Compute", {Variant(int32_t{5})})), 5);
+    EXPECT_EQ(TryId(g.get(), IdOf(g.get(), L"Compute"), DISPATCH_METHOD, {}).hr, DISP_E_BADPARAMCOUNT);
+    Variant two(L"2");
+    EXPECT_EQ(TryId(g.get(), IdOf(g.get(), L"Compute"), DISPATCH_PROPERTYPUT, {two.raw()}).hr, DISP_E_MEMBERNOTFOUND);
+    // A library that has shut down refuses Compute in every shape.
+    UnloadLibrary();
+    for (const Outcome& o : ComputeEachWay(lib.get(), L"1")) EXPECT_TRUE(Fails(o, qelErrAwaitTerm, L"Korvel10.Library"));
 }

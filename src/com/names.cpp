@@ -7,9 +7,17 @@ namespace k10::com {
 
 namespace {
 
+// Two ASCII characters are folded here, as towlower folds them (only A to Z change); any other
+// pair goes through towlower, which costs a call into the runtime per character.
 bool SameName(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towlower(*a) != std::towlower(*b)) return false;
+    for (; *a && *b; ++a, ++b) {
+        if (*a == *b) continue;
+        if (*a < 0x80 && *b < 0x80) {
+            if ((*a | 0x20) != (*b | 0x20) || (*a | 0x20) < L'a' || (*a | 0x20) > L'z') return false;
+        } else if (std::towlower(*a) != std::towlower(*b)) {
+            return false;
+        }
+    }
     return *a == *b;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
+#include <string_view>
 
 namespace k10::com {
 
@@ -13,10 +14,21 @@ inline const VARIANT* PutValueOf(WORD flags, const DISPPARAMS& p) {
     return &p.rgvarg[0];
 }
 
+// Whether the call flags read a property or call a method, and assign nothing.
+inline bool IsRead(WORD flags) {
+    return (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF));
+}
+
 // Whether the call reads a property (or calls it as a method) without arguments.
-inline bool IsPlainGet(WORD flags, const DISPPARAMS& p) {
-    return (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) &&
-           p.cArgs == 0;
+inline bool IsPlainGet(WORD flags, const DISPPARAMS& p) { return IsRead(flags) && p.cArgs == 0; }
+
+// The text of a method call (or a property read) with one positional argument that is a string
+// passed by value; false for every other call.
+inline bool OneTextArgument(WORD flags, const DISPPARAMS& p, std::wstring_view& text) {
+    if (!IsRead(flags) || p.cArgs != 1 || p.cNamedArgs != 0 || p.rgvarg[0].vt != VT_BSTR) return false;
+    const BSTR b = p.rgvarg[0].bstrVal;
+    text = std::wstring_view(b, SysStringLen(b));
+    return true;
 }
 
 // Writes a double result, where the caller takes one.

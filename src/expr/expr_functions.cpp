@@ -10,17 +10,17 @@ namespace k10::expr {
 
 using namespace k10::frame;
 
-namespace {
-
 // The term is parsed and evaluated as plain data: no object is made.
 double Compute(std::wstring_view term) {
-    const Term t = ParseTerm(term);
+    const ParsedOnce t(term);
     try {
-        return t.Evaluate(nullptr);
+        return t.term().Evaluate(nullptr);
     } catch (const Error&) {
         RaiseError(qelErrBadCharInTerm);
     }
 }
+
+namespace {
 
 VarSets* SharedVarSets(com::Call& c) { return &LibraryOf(c).shared<VarSets>(); }
 

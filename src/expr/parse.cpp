@@ -12,6 +12,7 @@
 // is also the order of the errors; reversed, that is the order of evaluation that Term keeps.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 #include "com/faults.h"
 #include "expr/expression.h"
@@ -53,6 +54,9 @@ struct ParseScratch {
     std::vector<Tok> toks;
     std::vector<Task> todo;
     std::vector<int32_t> chain;
+    ScanTables scan;
+    Term spare;  // the nodes of a term parsed to be evaluated once (ParsedOnce)
+    bool spareLeased = false;
 };
 
 template <class T>
@@ -65,18 +69,29 @@ void Release(std::vector<T>& v) {
 
 class TermBuilder {
 public:
-    explicit TermBuilder(std::wstring_view term) : TermBuilder(term, State().slot<ParseScratch>()) {}
-    TermBuilder(std::wstring_view term, ParseScratch& scratch)
-        : scan_(term), toks_(scratch.toks), todo_(scratch.todo), chain_(scratch.chain) {
+    // Builds into out's nodes, which keep their room.
+    TermBuilder(std::wstring_view term, ParseScratch& scratch, Term& out)
+        : scan_(term, &scratch.scan),
+          scratch_(scratch),
+          toks_(scratch.toks),
+          todo_(scratch.todo),
+          chain_(scratch.chain),
+          out_(out),
+          pre_(out.nodes_) {
         toks_.clear();
         todo_.clear();
+        pre_.clear();
     }
     ~TermBuilder() {
         Release(toks_);
         Release(todo_);
         Release(chain_);
+        for (auto* v : {&scratch_.scan.partner, &scratch_.scan.drop, &scratch_.scan.depth, &scratch_.scan.open,
+                 &scratch_.scan.nextDash, &scratch_.scan.nextDrop})
+            Release(*v);
     }
-    Term Run();
+    // trim: room reserved for a long text is given back.
+    void Run(bool trim);
 
 private:
     void FromText(const Task& t);
@@ -89,13 +104,15 @@ private:
     int32_t Here() const { return static_cast<int32_t>(pre_.size()); }
 
     TermScanner scan_;
+    ParseScratch& scratch_;
     std::vector<Tok>& toks_;
     std::vector<Task>& todo_;
     std::vector<int32_t>& chain_;  // the Cartesian tree's right spine while it is built
-    std::vector<TermNode> pre_;    // the nodes in the order they are reached
+    Term& out_;
+    std::vector<TermNode>& pre_;  // the nodes in the order they are reached, reversed at the end
 };
 
-Term TermBuilder::Run() {
+void TermBuilder::Run(bool trim) {
     const std::wstring_view term = scan_.text();
     if (term.size() >= 0x7FFFFFFF) RaiseRuntime(7);
     // Room for a token and a node per character (stars aside): growing large vectors costs more
@@ -116,21 +133,19 @@ Term TermBuilder::Run() {
         }
     }
     // Reversed, the nodes are in the order of evaluation; a right operand's index follows.
-    Term out;
     const int32_t n = Here();
     std::reverse(pre_.begin(), pre_.end());
-    int32_t values = 0;
+    int32_t values = 0, stack = 0;
     for (TermNode& node : pre_) {
         if (IsBinary(node.op)) {
             node.link = n - 1 - node.link;
             --values;
         } else if (node.op == opNumber || node.op == opGetVar) {
-            out.stack_ = std::max(out.stack_, ++values);
+            stack = std::max(stack, ++values);
         }
     }
-    if (pre_.capacity() > 2 * pre_.size() + 16) pre_.shrink_to_fit();  // the room reserved for a long text
-    out.nodes_ = std::move(pre_);
-    return out;
+    out_.stack_ = stack;
+    if (trim && pre_.capacity() > 2 * pre_.size() + 16) pre_.shrink_to_fit();  // the room reserved for a long text
 }
 
 // Strips spaces at both ends and brackets around the whole term, then tokenizes it.
@@ -239,6 +254,33 @@ void TermBuilder::Build(uint32_t first, uint32_t last, int32_t k) {
     }
 }
 
-Term ParseTerm(std::wstring_view term) { return TermBuilder(term).Run(); }
+Term ParseTerm(std::wstring_view term) {
+    Term out;
+    TermBuilder(term, State().slot<ParseScratch>(), out).Run(true);
+    return out;
+}
+
+ParsedOnce::ParsedOnce(std::wstring_view term) {
+    ParseScratch& scratch = State().slot<ParseScratch>();
+    if (!scratch.spareLeased) {
+        scratch.spareLeased = true;
+        leased_ = &scratch.spareLeased;
+        term_ = &scratch.spare;
+    }
+    try {
+        TermBuilder(term, scratch, *term_).Run(false);
+    } catch (...) {
+        Return();
+        throw;
+    }
+}
+
+ParsedOnce::~ParsedOnce() { Return(); }
+
+void ParsedOnce::Return() {
+    if (!leased_) return;
+    if (term_->nodes_.capacity() > ParseScratch::kKept) *term_ = Term();
+    *std::exchange(leased_, nullptr) = false;
+}
 
 }  // namespace k10::expr

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "expr/expr_enums.h"
 
 namespace k10::expr {
 
@@ -30,7 +31,13 @@ public:
     double Evaluate(VarSet* set) const;
     // The value of a term that is a constant of the shapes that Value let makes (none, a number,
     // 0 minus a number): true with the value that Evaluate gives in out.
-    bool Constant(double& out) const;
+    bool Constant(double& out) const {
+        if (nodes_.size() == 1 && nodes_[0].op == opNumber) {
+            out = nodes_[0].number;
+            return true;
+        }
+        return OtherConstant(out);
+    }
     // The term built back from the tree, without brackets.
     std::wstring Text() const;
 
@@ -40,7 +47,10 @@ public:
     static int32_t LeftOf(int32_t node) { return node - 1; }
 
 private:
+    bool OtherConstant(double& out) const;  // Constant() of the other shapes
+
     friend class TermBuilder;
+    friend class ParsedOnce;
 
     std::vector<TermNode> nodes_;
     int32_t stack_ = 0;  // the most values that evaluation holds at once

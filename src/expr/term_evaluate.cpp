@@ -23,9 +23,21 @@ double Divide(double l, double r) {
     return Finite(l / r);
 }
 
+// The platform's pow(l, 2) to the bit, without its call (the squares' test holds it to that).
+// On x87 the product is stored once, rounded to a double as pow's result is.
+double Squared(double l) {
+#if defined(__i386__)
+    volatile double s = l * l;
+    return s;
+#else
+    return l * l;
+#endif
+}
+
 double Power(double l, double r) {
     if (l < 0 && r != std::floor(r)) RaiseRuntime(5);
     if (l == 0 && r < 0) RaiseRuntime(11);
+    if (r == 2) return Finite(Squared(l));
     return Finite(std::pow(l, r));
 }
 
@@ -59,14 +71,10 @@ void Term::SetNumber(double d) {
     }
 }
 
-bool Term::Constant(double& out) const {
+bool Term::OtherConstant(double& out) const {
     const size_t n = nodes_.size();
     if (n == 0) {
         out = 0;
-        return true;
-    }
-    if (n == 1 && nodes_[0].op == opNumber) {
-        out = nodes_[0].number;
         return true;
     }
     if (n == 3 && nodes_[0].op == opNumber && nodes_[1].op == opNumber && nodes_[1].number == 0 && nodes_[2].op == opSub) {

@@ -35,7 +35,7 @@ Token Failed(HRESULT number) {
 
 }  // namespace
 
-TermScanner::TermScanner(std::wstring_view text) : text_(text) {
+TermScanner::TermScanner(std::wstring_view text, ScanTables* tables) : text_(text), t_(tables ? *tables : own_) {
     const size_t n = text.size();
     bool brackets = false, dashes = false;
     for (wchar_t c : text) {
@@ -43,36 +43,41 @@ TermScanner::TermScanner(std::wstring_view text) : text_(text) {
         dashes |= c == L'|';
     }
     if (!brackets && !dashes) return;
-    partner_.assign(n, -1);
-    std::vector<int32_t> open;
+    std::vector<int32_t>& partner = t_.partner;
+    std::vector<int32_t>& open = t_.open;
+    partner.assign(n, -1);
+    open.clear();
     for (size_t i = 0; i < n; ++i) {
         if (text[i] == L'(') {
             open.push_back(static_cast<int32_t>(i));
         } else if (text[i] == L')' && !open.empty()) {
-            partner_[static_cast<size_t>(open.back())] = static_cast<int32_t>(i);
+            partner[static_cast<size_t>(open.back())] = static_cast<int32_t>(i);
             open.pop_back();
         }
     }
     if (!dashes) return;
-    depth_.resize(n + 1);
-    depth_[0] = 0;
+    std::vector<int32_t>& depth = t_.depth;
+    depth.resize(n + 1);
+    depth[0] = 0;
     int32_t low = 0, high = 0;
     for (size_t i = 0; i < n; ++i) {
-        depth_[i + 1] = depth_[i] + (text[i] == L'(' ? 1 : text[i] == L')' ? -1 : 0);
-        low = std::min(low, depth_[i + 1]);
-        high = std::max(high, depth_[i + 1]);
+        depth[i + 1] = depth[i] + (text[i] == L'(' ? 1 : text[i] == L')' ? -1 : 0);
+        low = std::min(low, depth[i + 1]);
+        high = std::max(high, depth[i + 1]);
     }
     // From the right: the nearest "|" at each depth and the nearest ")" that leaves each depth.
     auto level = [low](int32_t d) { return static_cast<size_t>(d - low + 1); };
-    std::vector<int32_t> nextDash(static_cast<size_t>(high - low + 2), -1), nextDrop(nextDash.size(), -1);
-    drop_.assign(n, -1);
+    std::vector<int32_t>&nextDash = t_.nextDash, &nextDrop = t_.nextDrop;
+    nextDash.assign(static_cast<size_t>(high - low + 2), -1);
+    nextDrop.assign(nextDash.size(), -1);
+    t_.drop.assign(n, -1);
     for (size_t i = n; i-- > 0;) {
         if (text[i] == L'|') {
-            partner_[i] = nextDash[level(depth_[i])];
-            drop_[i] = nextDrop[level(depth_[i] - 1)];
-            nextDash[level(depth_[i])] = static_cast<int32_t>(i);
+            partner[i] = nextDash[level(depth[i])];
+            t_.drop[i] = nextDrop[level(depth[i] - 1)];
+            nextDash[level(depth[i])] = static_cast<int32_t>(i);
         } else if (text[i] == L')') {
-            nextDrop[level(depth_[i + 1])] = static_cast<int32_t>(i);
+            nextDrop[level(depth[i + 1])] = static_cast<int32_t>(i);
         }
     }
 }
@@ -80,16 +85,16 @@ TermScanner::TermScanner(std::wstring_view text) : text_(text) {
 // A dash, a term and a dash: closed by the first dash outside brackets opened inside; a ")"
 // without its "(" inside, or a "(" still open at the end, is a bracket error.
 Token TermScanner::ValueDashGroup(size_t pos, size_t end) const {
-    const int32_t close = partner_[pos], drop = drop_[pos];
+    const int32_t close = t_.partner[pos], drop = t_.drop[pos];
     const bool closes = close >= 0 && static_cast<size_t>(close) < end;
     const bool drops = drop >= 0 && static_cast<size_t>(drop) < end;
     if (drops && (!closes || drop < close)) return Failed(qelErrBadBrackets);
     if (closes) return {static_cast<size_t>(close) - pos + 1, opAmount, prAmount};
-    return Failed(depth_[end] > depth_[pos] ? qelErrBadBrackets : qelErrBadValueDashes);
+    return Failed(t_.depth[end] > t_.depth[pos] ? qelErrBadBrackets : qelErrBadValueDashes);
 }
 
 Token TermScanner::BracketGroup(size_t pos, size_t end) const {
-    const int32_t close = partner_[pos];
+    const int32_t close = t_.partner[pos];
     if (close < 0 || static_cast<size_t>(close) >= end) return Failed(qelErrBadParam);
     return {static_cast<size_t>(close) - pos + 1, opParO, prVariable};
 }

@@ -17,11 +17,27 @@ struct Token {
     HRESULT fail = S_OK;    // no token: the error its recognition raises
 };
 
+// The tables of a TermScanner; a caller that scans many texts may keep one set for all of them.
+struct ScanTables {
+    // At a "(": its ")" (-1: none). At a "|": the next "|" at the same bracket depth (-1: none).
+    std::vector<int32_t> partner;
+    // At a "|": the first ")" after it that closes a bracket opened before it (-1: none).
+    std::vector<int32_t> drop;
+    // Bracket depth before each position (with a "|" in the text only).
+    std::vector<int32_t> depth;
+    // Working lists of the construction: the open brackets, and the nearest "|" and ")" per depth.
+    std::vector<int32_t> open, nextDash, nextDrop;
+};
+
 // A text with where each of its groups ends, found in one pass, so that recognizing a group at
 // any position costs no scan of the group.
 class TermScanner {
 public:
-    explicit TermScanner(std::wstring_view text);
+    // The tables go into tables when given (their previous content is dropped), else into the
+    // scanner's own.
+    explicit TermScanner(std::wstring_view text, ScanTables* tables = nullptr);
+    TermScanner(const TermScanner&) = delete;
+    TermScanner& operator=(const TermScanner&) = delete;
     // The token at pos of the part of the text that ends at end: what recognition gives for
     // text.substr(pos, end - pos). On failure, fail holds qelErrBadBrackets, qelErrBadValueDashes
     // or qelErrBadParam.
@@ -34,12 +50,8 @@ private:
     Token Number(size_t pos, size_t end) const;
 
     std::wstring_view text_;
-    // At a "(": its ")" (-1: none). At a "|": the next "|" at the same bracket depth (-1: none).
-    std::vector<int32_t> partner_;
-    // At a "|": the first ")" after it that closes a bracket opened before it (-1: none).
-    std::vector<int32_t> drop_;
-    // Bracket depth before each position (with a "|" in the text only).
-    std::vector<int32_t> depth_;
+    ScanTables own_;
+    ScanTables& t_;
     mutable wchar_t decimal_ = 0;  // the locale's decimal separator, once a number needs it
 };
 

@@ -73,8 +73,6 @@ double Variable::Value() const {
 
 void Variable::SetValue(double d) { expression_->SetValue(d); }
 
-bool Variable::ConstantValue(double& out) const { return expression_ && expression_->term().Constant(out); }
-
 // Value let of a double and Value get: the member table's Let and Get without binding.
 bool Variable::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
     return com::QuickValueR8(

@@ -1,6 +1,7 @@
 // Variable: a one-character name whose value is the value of its own expression.
 #pragma once
 #include "com/ptr.h"
+#include "expr/expression.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {
@@ -26,7 +27,7 @@ public:
     void SetValue(double d);
     // The value without evaluating when the term is a constant (what Value let makes): true
     // with the value in out.
-    bool ConstantValue(double& out) const;
+    bool ConstantValue(double& out) const { return expression_ && expression_->term().Constant(out); }
 
     void SetParent(VarSet* parent);
 

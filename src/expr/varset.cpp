@@ -116,11 +116,8 @@ Variable* VarSet::FindByName(std::wstring_view name) const {
     return items_.FindFirst([&](const Variable& v) { return v.Name() == name; });
 }
 
-double VarSet::ValueOf(wchar_t letter) {
-    CheckNotDeleted();
+double VarSet::LookUpValueOf(wchar_t letter) {
     Variable* known = letter < letters_.size() ? letters_[letter] : nullptr;
-    double d;
-    if (known && known->ConstantValue(d)) return d;
     com::Ptr<Variable> v = known ? com::Ptr<Variable>(known) : ItemByName(std::wstring_view(&letter, 1));
     if (letter < letters_.size()) letters_[letter] = v.get();
     return v->Value();

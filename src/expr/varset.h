@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include "frame/itemlist.h"
+#include "expr/variable.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {
@@ -35,7 +36,13 @@ public:
     com::Ptr<IEnumVARIANT> NewEnum() const;
 
     // What an expression reads for a variable letter: Item(letter).Value.
-    double ValueOf(wchar_t letter);
+    double ValueOf(wchar_t letter) {
+        CheckNotDeleted();
+        double d;
+        if (letter < letters_.size())
+            if (const Variable* known = letters_[letter]; known && known->ConstantValue(d)) return d;
+        return LookUpValueOf(letter);
+    }
     // Forgets the variables found for letters (a variable leaves the set or is renamed).
     void ForgetLetters() { letters_.fill(nullptr); }
 
@@ -44,6 +51,8 @@ public:
     void RemoveByTag(const std::wstring& tag);
 
 private:
+    // ValueOf() of a letter not yet known or whose variable's term is no constant.
+    double LookUpValueOf(wchar_t letter);
     void DeleteAll();
 
     bool explicit_ = false;

@@ -25,9 +25,7 @@ std::wstring NextObjectTag() {
     return tag;
 }
 
-void LibObject::CheckNotDeleted() const {
-    if (deleted_) Raise(qelErrAwaitTerm);
-}
+void LibObject::RaiseDeleted() const { Raise(qelErrAwaitTerm); }
 
 void LibObject::Raise(HRESULT number) const { RaiseError(number, classInfo()); }
 

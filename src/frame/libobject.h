@@ -18,7 +18,9 @@ public:
 
     bool isDeleted() const { return deleted_; }
     // Raises qelErrAwaitTerm (Source "Korvel10.<Class>") once the object is deleted.
-    void CheckNotDeleted() const;
+    void CheckNotDeleted() const {
+        if (deleted_) RaiseDeleted();
+    }
     // Raises a library error with Source "Korvel10.<Class>".
     [[noreturn]] void Raise(HRESULT number) const;
 
@@ -39,6 +41,8 @@ protected:
     }
 
 private:
+    [[noreturn]] void RaiseDeleted() const;
+
     std::wstring tag_;
     bool deleted_ = false;
 };
