@@ -7,6 +7,7 @@
 #include <string_view>
 #include "chart/surface.h"
 #include "com/ptr.h"
+#include "com/typed.h"
 #include "com/variant.h"
 #include "frame/libobject.h"
 
@@ -36,7 +37,7 @@ public:
     void Delete();
     void Draw();
     // A copy of the error counts, bounds 1 to 76.
-    com::Variant Errors() const;
+    com::TypedArray<VT_I4> Errors() const;
     FncInfos* fncInfos() const { return fncInfos_.get(); }
     const std::wstring& Name() const { return name_; }
     void SetName(std::wstring_view name);

@@ -80,7 +80,7 @@ void QelVariant::SetDataByte(int32_t index, uint8_t value) {
     NotifyChange();
 }
 
-void QelVariant::SetDataBytes(const VARIANT& value) {
+void QelVariant::SetDataBytes(com::ArrayArg<VT_UI1> value) {
     CheckWritable();
     Assign(BytesOf(value));
     NotifyChange();
@@ -92,7 +92,7 @@ void QelVariant::SetBytes(Bytes&& bytes) {
     NotifyChange();
 }
 
-std::wstring QelVariant::DataString() const { return util::ByteArrayToString(DataBytes().raw(), type_); }
+std::wstring QelVariant::DataString() const { return util::ByteArrayToString(DataBytes().value.raw(), type_); }
 
 void QelVariant::SetDataString(std::wstring_view value) {
     CheckWritable();

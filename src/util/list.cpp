@@ -62,7 +62,9 @@ void List::SetItem(int32_t index, std::wstring_view value) {
     items_[static_cast<size_t>(index - 1)] = std::move(v);
 }
 
-void List::SetItems(IDispatch* coll) {
+com::Ptr<frame::Collection> List::Items() const { return CollectionOf(items_); }
+
+void List::SetItems(com::AnyObject<frame::Collection> coll) {
     std::vector<std::wstring> next;
     if (coll) {
         for (const com::Variant& v : com::ItemsOf(coll)) {
@@ -110,12 +112,10 @@ const com::ClassInfo& List::Class() {
                 L"The item at a 1-based position; reading outside 1 to Count raises qelErrIndexOutOfRange, writing beyond the "
                 L"end adds empty items"),
             Let<&List::SetItem>(L"Item", 4, {{L"Index"}}),
-            {L"Items", 5, Kind::Get, tObj(L"Collection"), {},
-                [](Call& c) { c.ret(Variant(CollectionOf(c.self<List>().Items())->disp())); },
+            Get<&List::Items>(L"Items", 5,
                 L"Returns a new Collection of the items; setting it takes the string items of any collection (qelErrBadPropValue "
-                L"for others)"},
-            // Any collection object (a client's too), so no typed List-side parameter.
-            {L"Items", 5, Kind::Set, tVoid, {{L"RHS", tObj(L"Collection")}}, [](Call& c) { c.self<List>().SetItems(c.obj(0)); }},
+                L"for others)"),
+            Set<&List::SetItems>(L"Items", 5),
             Get<&List::Delimiter>(L"Delimiter", 6,
                 L"The string between two items (\" \" at first); qelErrBadPropValue for an empty one or one equal to a quote "
                 L"string"),
