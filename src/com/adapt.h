@@ -6,6 +6,8 @@
 //   Get<&Probe::Label>(L"Label", 13, {{L"Index"}}, L"help"),       // index parameters
 //   Method<&VarSets::Add>(L"Add", 1, {{L"Name"}, {L"Count", pOptional, dInt(1)}}, L"help"),
 //   Method<&ChartCount>(L"ChartCount", libid::ChartCount, L"help"),  // free function
+//   Property<&List::Item, &List::SetItem>(L"Item", 4, {{L"Index"}}, L"help"),  // get and let
+//   Property<&Chart::varSet, &Chart::SetVarSet, Kind::Set>(L"VarSet", 12, L"help", L"set's help"),
 //
 // One ParamSpec per parameter of the signature (a leading com::Call& parameter receives the call and
 // is not declared); a different count throws std::logic_error naming the member when the table

@@ -29,8 +29,8 @@ const com::ClassInfo& DebugPrintOuts::Class() {
                 L"qelErrBadCall when a test call fails"),
             Method<&DebugPrintOuts::DeleteAll>(L"Clear", idClear, L"Deletes every output"),
             Get<&DebugPrintOuts::Count>(L"Count", idCount, L"Returns the number of outputs"),
-            Get<&DebugPrintOuts::Enabled>(L"Enabled", idEnabled, L"When False, DebugPrint sends nothing; True at first"),
-            Let<&DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled),
+            Property<&DebugPrintOuts::Enabled, &DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled,
+                L"When False, DebugPrint sends nothing; True at first"),
             Get<&DebugPrintOuts::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
                 L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
                 L"qelErrItemNotExistant when there is none"),

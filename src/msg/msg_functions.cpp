@@ -26,7 +26,7 @@ void SetLogFileName(com::Call& c, std::wstring_view name) { LibraryOf(c).part<Lo
 
 std::vector<com::Member> MsgFunctions() {
     using namespace com;
-    return {
+    return MemberList{
         Method<&PrintLine>(L"DebugPrint", libid::DebugPrint,
             {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
             L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)",
@@ -38,8 +38,8 @@ std::vector<com::Member> MsgFunctions() {
             L"Returns the library's DebugPrintOuts collection, the receivers of DebugPrint"),
         Get<&GlobalMessages>(L"GlobalMessages", libid::GlobalMessages,
             L"Returns the message queue (Messages) shared by every client of the library"),
-        Get<&LogFileName>(L"LogFile", libid::LogFile, L"The path of the file that LogText appends to; empty until set"),
-        Let<&SetLogFileName>(L"LogFile", libid::LogFile),
+        Property<&LogFileName, &SetLogFileName>(L"LogFile", libid::LogFile,
+            L"The path of the file that LogText appends to; empty until set"),
         Method<&LogLine>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}},
             L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
             L"folder missing",

@@ -40,17 +40,16 @@ int32_t GetFiles(std::wstring_view path, std::wstring_view fileSpec, com::InOut<
 std::vector<com::Member> FileFunctions() {
     using namespace com;
     using namespace util;
-    return {
+    return MemberList{
         Method<&GetFiles>(L"GetFiles", libid::GetFiles, {{L"Path"}, {L"FileSpec"}, {L"Files"}, {L"Recursive"}},
             L"Lists the files in Path matching FileSpec (wildcards * and ?) into the string array Files from index 0 and returns "
             L"their number; -1 when Path cannot be listed"),
         Method<&GetSubDir>(L"GetSubDir", libid::GetSubDir, {{L"Path"}, {L"DirInd"}},
             L"Returns the name of the DirInd-th subdirectory of Path (from 0, hidden and system ones skipped), or an empty "
             L"string when there is none"),
-        Get<&GetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
+        Property<&GetIniEntry, &SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
             L"The value of Key in Section of the INI file FileName (empty: the system's profile); reading raises "
             L"qelErrFileNotFound or qelErrEntryNotExistant"),
-        Let<&SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}}),
         Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Returns True when Path is an existing directory"),
         Method<&IsValidFile>(L"IsValidFile", libid::IsValidFile, {{L"Path"}},
             L"Returns True when Path is an existing file (not a directory)"),
