@@ -187,23 +187,36 @@ Member Set(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16
 // parameters and flags are the get's; the put takes the index parameters and then its new value.
 // The put's help is optional (a put may leave its help to the get).
 template <auto G, auto P, Kind K = Kind::Let>
-PropertyPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, const wchar_t* putHelp,
+MemberPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, const wchar_t* putHelp,
     uint16_t flags = 0) {
     static_assert(K == Kind::Let || K == Kind::Set, "a property's put is a let or a set");
     static_assert(std::is_void_v<typename adapt::Sig<decltype(P)>::Result>, "a property assignment returns nothing");
     return {adapt::Make<G>(Kind::Get, name, id, params, help, flags), adapt::Make<P>(K, name, id, params, putHelp, flags)};
 }
 template <auto G, auto P, Kind K = Kind::Let>
-PropertyPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+MemberPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
     return Property<G, P, K>(name, id, params, help, nullptr, flags);
 }
 template <auto G, auto P, Kind K = Kind::Let>
-PropertyPair Property(const wchar_t* name, DISPID id, const wchar_t* help, const wchar_t* putHelp, uint16_t flags = 0) {
+MemberPair Property(const wchar_t* name, DISPID id, const wchar_t* help, const wchar_t* putHelp, uint16_t flags = 0) {
     return Property<G, P, K>(name, id, ParamSpecs{}, help, putHelp, flags);
 }
 template <auto G, auto P, Kind K = Kind::Let>
-PropertyPair Property(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
+MemberPair Property(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
     return Property<G, P, K>(name, id, ParamSpecs{}, help, nullptr, flags);
+}
+
+// The Global (G) and Library (L) forms of one library function, a method: one name, DISPID and
+// help; each form its own parameters (onLibrary: the same as onGlobal when left out).
+template <auto G, auto L = G>
+MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs onGlobal, ParamSpecs onLibrary, const wchar_t* help,
+    uint16_t flags = 0) {
+    return {adapt::Make<G>(Kind::Method, name, id, onGlobal, help, flags | mGlobalOnly),
+        adapt::Make<L>(Kind::Method, name, id, onLibrary, help, flags | mLibraryOnly)};
+}
+template <auto G, auto L = G>
+MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, uint16_t flags = 0) {
+    return Twins<G, L>(name, id, params, params, help, flags);
 }
 
 }  // namespace k10::com

@@ -96,20 +96,21 @@ struct Member {
     uint16_t flags = 0;
 };
 
-// A property's get and its let or set, written as one table entry (com/adapt.h: Property).
-struct PropertyPair {
-    Member get;
-    Member put;
+// Two members written as one table entry (com/adapt.h): a property's get and its let or set, or
+// the Global and Library forms of one library function.
+struct MemberPair {
+    Member first;
+    Member second;
 };
 
-// A member table: its entries are members or property pairs (each pair adds both members).
+// A member table: its entries are members or pairs (each pair adds both members).
 class MemberList : public std::vector<Member> {
 public:
     struct Entry {
         Entry(Member m) { members.push_back(std::move(m)); }
-        Entry(PropertyPair p) {
-            members.push_back(std::move(p.get));
-            members.push_back(std::move(p.put));
+        Entry(MemberPair p) {
+            members.push_back(std::move(p.first));
+            members.push_back(std::move(p.second));
         }
         // A full entry: name, DISPID, kind, result type, params, handler, help, flags.
         Entry(const wchar_t* name, DISPID id, Kind kind, Type result, std::vector<Param> params, Handler fn,

@@ -27,27 +27,19 @@ void SetLogFileName(com::Call& c, std::wstring_view name) { LibraryOf(c).part<Lo
 std::vector<com::Member> MsgFunctions() {
     using namespace com;
     return MemberList{
-        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint,
+        Twins<&PrintLine>(L"DebugPrint", libid::DebugPrint,
             {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
-            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)",
-            mGlobalOnly),
-        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint, {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
-            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)",
-            mLibraryOnly),
+            {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
+            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)"),
         Get<&Outputs>(L"DebugPrintOuts", libid::DebugPrintOuts,
             L"Returns the library's DebugPrintOuts collection, the receivers of DebugPrint"),
         Get<&GlobalMessages>(L"GlobalMessages", libid::GlobalMessages,
             L"Returns the message queue (Messages) shared by every client of the library"),
         Property<&LogFileName, &SetLogFileName>(L"LogFile", libid::LogFile,
             L"The path of the file that LogText appends to; empty until set"),
-        Method<&LogLine>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}},
+        Twins<&LogLine>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}}, {{L"Text"}},
             L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
-            L"folder missing",
-            mGlobalOnly),
-        Method<&LogLine>(L"LogText", libid::LogText, {{L"Text"}},
-            L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
-            L"folder missing",
-            mLibraryOnly),
+            L"folder missing"),
     };
 }
 

@@ -65,7 +65,7 @@ std::vector<com::Member> ArrayFunctions() {
     using namespace com;
     using namespace util;
     const ParamSpec arrayToTest{L"ArrayToTest", pReadInPlace};
-    return {
+    return MemberList{
         Method<&CutArray>(L"CutArray", libid::CutArray, {{L"Src", pReadInPlace}, {L"FirstItem"}, {L"Length"}},
             L"Returns a new array of the elements FirstItem to FirstItem + Length - 1, keeping their indexes; qelErrBadCall when "
             L"they lie outside the array"),
@@ -75,18 +75,12 @@ std::vector<com::Member> ArrayFunctions() {
         Method<&automation::Incr>(L"Incr", libid::Incr, {{L"What"}, {L"ByWhat", pOptional, dShort(1)}},
             L"Adds ByWhat (default 1) to the numeric variable What and returns the new value; qelErrBadParam for a value that is "
             L"not numeric"),
-        Method<&automation::IsArrayEmpty<false>>(L"IsArrayEmpty", libid::IsArrayEmpty, {arrayToTest},
-            L"Returns True when the array has no elements (unallocated); qelErrBadCall when ArrayToTest is no array",
-            mGlobalOnly),
-        Method<&automation::IsArrayEmpty<true>>(L"IsArrayEmpty", libid::IsArrayEmpty, {arrayToTest},
-            L"Returns True when the array has no elements (unallocated); qelErrBadCall when ArrayToTest is no array",
-            mLibraryOnly),
-        Method<&automation::IsArrayStatic<false>>(L"IsArrayStatic", libid::IsArrayStatic, {arrayToTest},
-            L"Returns True when the array has a fixed size (cannot be resized); qelErrBadCall when ArrayToTest is no array",
-            mGlobalOnly),
-        Method<&automation::IsArrayStatic<true>>(L"IsArrayStatic", libid::IsArrayStatic, {arrayToTest},
-            L"Returns True when the array has a fixed size (cannot be resized); qelErrBadCall when ArrayToTest is no array",
-            mLibraryOnly),
+        Twins<&automation::IsArrayEmpty<false>, &automation::IsArrayEmpty<true>>(L"IsArrayEmpty", libid::IsArrayEmpty,
+            {arrayToTest},
+            L"Returns True when the array has no elements (unallocated); qelErrBadCall when ArrayToTest is no array"),
+        Twins<&automation::IsArrayStatic<false>, &automation::IsArrayStatic<true>>(L"IsArrayStatic", libid::IsArrayStatic,
+            {arrayToTest},
+            L"Returns True when the array has a fixed size (cannot be resized); qelErrBadCall when ArrayToTest is no array"),
         Method<&automation::Max>(L"Max", libid::Max, {{L"Params", pReadInPlace}},
             L"Returns the largest of the numeric arguments, elements of array arguments included; qelErrBadCall for a value that "
             L"is not numeric"),
@@ -105,22 +99,14 @@ std::vector<com::Member> ArrayFunctions() {
             L"Returns the array with each nested array replaced by its elements (one level) and sets Found to True when there "
             L"was one; runtime error 9 for an empty array"),
         // Global declares IfEmpty by reference (never written), Library by value.
-        Method<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(0)}},
+        Twins<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(0)}},
+            {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(0)}},
             L"Returns the lower bound of an array, or IfEmpty (default 0) when it is empty or no array; works on typed arrays "
-            L"too",
-            mGlobalOnly),
-        Method<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(0)}},
-            L"Returns the lower bound of an array, or IfEmpty (default 0) when it is empty or no array; works on typed arrays "
-            L"too",
-            mLibraryOnly),
-        Method<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(-1)}},
+            L"too"),
+        Twins<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(-1)}},
+            {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(-1)}},
             L"Returns the upper bound of an array, or IfEmpty (default -1) when it is empty or no array; works on typed arrays "
-            L"too",
-            mGlobalOnly),
-        Method<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(-1)}},
-            L"Returns the upper bound of an array, or IfEmpty (default -1) when it is empty or no array; works on typed arrays "
-            L"too",
-            mLibraryOnly),
+            L"too"),
     };
 }
 
