@@ -14,9 +14,9 @@ using namespace k10::frame;
 
 const com::ClassInfo& Expression::Class() {
     using namespace com;
-    static const ClassInfo ci{L"Expression", guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
+    static const ClassInfo ci{kTypeName, guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
         {
-            Property<&Expression::Evaluate, &Expression::SetValue>(L"Value", DISPID_VALUE,
+            Property<&Expression::Value, &Expression::SetValue>(L"Value", DISPID_VALUE,
                 L"Returns the value of the term (default member), reading variables from VarSet; runtime errors 5, 6, 11 for "
                 L"arithmetic failures",
                 L"Replaces the term by a number, written in the user's locale"),
@@ -64,7 +64,7 @@ namespace {
 }
 }  // namespace
 
-double Expression::Evaluate() const {
+double Expression::Value() const {
     CheckStack();
     try {
         com::Ptr<VarSet> set = varSet_;  // kept while variables are read
@@ -77,8 +77,7 @@ double Expression::Evaluate() const {
 // Value get and Value let of a double: the member table's Get and Let without binding.
 bool Expression::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
     return com::QuickValueR8(
-        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Evaluate(); },
-        [this](double d) { SetValue(d); });
+        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Value(); }, [this](double d) { SetValue(d); });
 }
 
 std::wstring Expression::EString() const {

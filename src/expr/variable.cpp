@@ -12,7 +12,7 @@ using namespace k10::frame;
 
 const com::ClassInfo& Variable::Class() {
     using namespace com;
-    static const ClassInfo ci{L"Variable", guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
+    static const ClassInfo ci{kTypeName, guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
         {
             Method<&Variable::Delete>(L"Delete", 1,
                 L"Deletes the variable and removes it from its set; afterwards every member raises qelErrAwaitTerm"),
@@ -67,7 +67,7 @@ void Variable::SetName(std::wstring_view name) {
 double Variable::Value() const {
     CheckNotDeleted();
     com::Ptr<Expression> e = expression_;
-    return e->Evaluate();
+    return e->Value();
 }
 
 void Variable::SetValue(double d) { expression_->SetValue(d); }

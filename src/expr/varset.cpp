@@ -10,7 +10,7 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSet::Class() {
     using namespace com;
-    static const ClassInfo ci{L"VarSet", guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
+    static const ClassInfo ci{kTypeName, guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
         Members(
             {.one = L"variable",
                 .many = L"variables",
@@ -26,7 +26,7 @@ const com::ClassInfo& VarSet::Class() {
                     L"qelErrBadCall for another length"),
                 Method<&VarSet::Delete>(L"Delete", 4,
                     L"Deletes the set and its variables; afterwards every member raises qelErrAwaitTerm"),
-                Property<&VarSet::isExplicit, &VarSet::SetExplicit>(L"Explicit", 5,
+                Property<&VarSet::Explicit, &VarSet::SetExplicit>(L"Explicit", 5,
                     L"When True, Item and terms refuse a name not in the set (qelErrItemNotExistant) instead of adding it; False "
                     L"at first",
                     L"Sets whether Item and terms refuse names that are not in the set"),

@@ -18,7 +18,7 @@ public:
     // A variable with a one-character name no other variable has.
     com::Ptr<Variable> Add(std::wstring_view name);
     void Delete();
-    bool isExplicit() const { return explicit_; }
+    bool Explicit() const { return explicit_; }
     void SetExplicit(bool e) { explicit_ = e; }
     // By position, or by name: a missing name is added unless Explicit.
     com::Ptr<Variable> Item(const VARIANT& index);

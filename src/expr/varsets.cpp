@@ -12,7 +12,7 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSets::Class() {
     using namespace com;
-    static const ClassInfo ci{L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
+    static const ClassInfo ci{kTypeName, guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
         Members(
             {.one = L"set",
                 .many = L"sets",

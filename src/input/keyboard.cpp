@@ -39,6 +39,9 @@ enum : DISPID {
 
 constexpr UINT kGetDelay = 22, kSetDelay = 23, kGetPreference = 68, kSetPreference = 69;
 
+// One body each for the members that tell whether a key is down (Shift, Control, Alternate, their
+// left and right forms and the ...Down members) and whether a lock is on (CapsLock, NumLock,
+// ScrollLock, Insert).
 template <int Key>
 bool Down() {
     return Keyboard::KeyDown(static_cast<VirtualKey>(Key));

@@ -8,7 +8,7 @@
 namespace k10::frame {
 
 const com::ClassInfo& LibraryClass() {
-    static const com::ClassInfo ci{L"Library", guids::kClsidLibrary, guids::kIidLibrary, GUID_NULL, 0,
+    static const com::ClassInfo ci{Library::kTypeName, guids::kClsidLibrary, guids::kIidLibrary, GUID_NULL, 0,
         library::LibraryFunctions(com::mGlobalOnly), {},
         L"The library object (Global.Qel): the shared collections and the library functions, the same for every Global of a "
         L"thread",

@@ -47,7 +47,7 @@ std::vector<com::Member> FileFunctions() {
         Method<&GetSubDir>(L"GetSubDir", libid::GetSubDir, {{L"Path"}, {L"DirInd"}},
             L"Returns the name of the DirInd-th subdirectory of Path (from 0, hidden and system ones skipped), or an empty "
             L"string when there is none"),
-        Property<&GetIniEntry, &SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
+        Property<&IniEntry, &SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
             L"The value of Key in Section of the INI file FileName (empty: the system's profile); reading raises "
             L"qelErrFileNotFound or qelErrEntryNotExistant"),
         Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Returns True when Path is an existing directory"),

@@ -101,7 +101,7 @@ void List::SetListString(std::wstring_view text) { items_ = ReadListItems(text, 
 
 const com::ClassInfo& List::Class() {
     using namespace com;
-    static const ClassInfo ci{L"List", guids::kClsidList, guids::kIidList, GUID_NULL, cCreatable,
+    static const ClassInfo ci{kTypeName, guids::kClsidList, guids::kIidList, GUID_NULL, cCreatable,
         {
             Method<&List::AddItem>(L"AddItem", 1, {{L"Item"}, {L"Index", pOptional, dInt(-1)}},
                 L"Inserts an item at a 1-based position (-1, the default: appends); qelErrBadCall for a position beyond Count + "
