@@ -88,8 +88,9 @@ public:
     }
     void DeleteAll() { items_.DeleteEach(); }
     // Deletes every item, drops the owner and refuses every member from then on.
+    // An owned collection keeps itself alive meanwhile (its owner may hold the last reference).
     void ShutDown() override {
-        com::Ptr<Self> keep(&self());
+        com::Ptr<Self> keep(kShared ? nullptr : &self());
         MarkDeleted();
         DeleteAll();
         items_.TakeAll();
