@@ -1,8 +1,19 @@
 // The library icon.
 #pragma once
 #include <ocidl.h>
+#include "com/autotype.h"
 #include "com/ptr.h"
 #include "com/classinfo.h"
+
+namespace k10::about {
+
+// A QelIcons value as a member parameter.
+enum class QelIcon : int32_t {};
+
+}  // namespace k10::about
+
+template <>
+inline constexpr const wchar_t* k10::com::kEnumName<k10::about::QelIcon> = L"QelIcons";
 
 namespace k10::about {
 

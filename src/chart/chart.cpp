@@ -20,32 +20,31 @@ const com::ClassInfo& Chart::Class() {
         {
             Method<&Chart::AbortDraw>(L"AbortDraw", 1,
                 L"Ends the sampling of a running Draw, e.g. from a NewPoint handler; Draw then returns normally"),
-            Get<&Chart::CoordMetric>(L"CoordMetric", 2, L"The spacing of the axis tick marks in user units"),
-            Let<&Chart::SetCoordMetric>(L"CoordMetric", 2, L"Sets the spacing of the axis tick marks; used by the next Draw"),
+            Property<&Chart::CoordMetric, &Chart::SetCoordMetric>(L"CoordMetric", 2,
+                L"The spacing of the axis tick marks in user units",
+                L"Sets the spacing of the axis tick marks; used by the next Draw"),
             Method<&Chart::Delete>(L"Delete", 3,
                 L"Deletes the chart and its entries; afterwards every member raises qelErrAwaitTerm"),
             Method<&Chart::Draw>(L"Draw", 4,
                 L"Draws the axes and every entry into the picture, firing NewFnc and NewPoint; qelErrBadCallContext without a "
                 L"VarSet or with an empty range"),
-            {L"Errors", 5, Kind::Get, Type{VT_ARRAY | VT_I4}, {}, [](Call& c) { c.ret(c.self<Chart>().Errors()); },
+            Get<&Chart::Errors>(L"Errors", 5,
                 L"Returns an array (1 to 76) whose element n counts the samples of the last Draw that failed with runtime error "
-                L"n"},
+                L"n"),
             Get<&Chart::fncInfos>(L"FncInfos", 6, L"Returns the chart's FncInfos, the functions it draws"),
-            Get<&Chart::Name>(L"Name", 7, L"The chart's name, unique among the charts"),
-            Let<&Chart::SetName>(L"Name", 7, L"Renames the chart; qelErrItemAlreadyExists for a name in use"),
+            Property<&Chart::Name, &Chart::SetName>(L"Name", 7, L"The chart's name, unique among the charts",
+                L"Renames the chart; qelErrItemAlreadyExists for a name in use"),
             Get<&Chart::Parent>(L"Parent", 8, L"Returns the Charts collection that holds the chart"),
-            {L"Picture", 9, Kind::Get, tPicture, {},
-                [](Call& c) { c.ret(Variant(static_cast<IDispatch*>(c.self<Chart>().Picture().get()))); },
-                L"Returns a copy of the chart's image as drawn so far, as a bitmap Picture"},
-            Get<&Chart::PictureHeight>(L"PictureHeight", 10, L"The height of the chart's picture in twips (1440 to the inch)"),
-            Let<&Chart::SetPictureHeight>(L"PictureHeight", 10,
+            Get<&Chart::Picture>(L"Picture", 9, L"Returns a copy of the chart's image as drawn so far, as a bitmap Picture"),
+            Property<&Chart::PictureHeight, &Chart::SetPictureHeight>(L"PictureHeight", 10,
+                L"The height of the chart's picture in twips (1440 to the inch)",
                 L"Resizes the picture; qelErrBadPropValue for 0 or less or more than 32767 pixels"),
-            Get<&Chart::PictureWidth>(L"PictureWidth", 11, L"The width of the chart's picture in twips (1440 to the inch)"),
-            Let<&Chart::SetPictureWidth>(L"PictureWidth", 11,
+            Property<&Chart::PictureWidth, &Chart::SetPictureWidth>(L"PictureWidth", 11,
+                L"The width of the chart's picture in twips (1440 to the inch)",
                 L"Resizes the picture; qelErrBadPropValue for 0 or less or more than 32767 pixels"),
-            Get<&Chart::varSet>(L"VarSet", 12,
-                L"The VarSet whose variables x and y Draw uses to evaluate the entries; Nothing at first"),
-            Set<&Chart::SetVarSet>(L"VarSet", 12, L"Sets the VarSet for Draw; qelErrBadPropValue for Nothing"),
+            Property<&Chart::varSet, &Chart::SetVarSet, Kind::Set>(L"VarSet", 12,
+                L"The VarSet whose variables x and y Draw uses to evaluate the entries; Nothing at first",
+                L"Sets the VarSet for Draw; qelErrBadPropValue for Nothing"),
         },
         {
             NewFncEvent::Entry(L"NewFnc", {L"EString", L"XHigh", L"XLow", L"YHigh", L"YLow", L"Interval"},
@@ -94,7 +93,7 @@ void Chart::SetVarSet(expr::VarSet* set) {
     for (const com::Ptr<FncInfo>& f : std::vector<com::Ptr<FncInfo>>(fncInfos_->items())) f->expression()->SetVarSet(set);
 }
 
-com::Variant Chart::Errors() const {
+com::TypedArray<VT_I4> Chart::Errors() const {
     com::SafeArray sa = com::NewVector(VT_I4, 1, kErrorCounts);
     {
         com::ArrayData data(sa.get());

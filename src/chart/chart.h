@@ -8,6 +8,7 @@
 #include "chart/surface.h"
 #include "com/event.h"
 #include "com/ptr.h"
+#include "com/typed.h"
 #include "com/variant.h"
 #include "frame/libobject.h"
 
@@ -42,7 +43,7 @@ public:
     void Delete();
     void Draw();
     // A copy of the error counts, bounds 1 to 76.
-    com::Variant Errors() const;
+    com::TypedArray<VT_I4> Errors() const;
     FncInfos* fncInfos() const { return fncInfos_.get(); }
     const std::wstring& Name() const { return name_; }
     void SetName(std::wstring_view name);

@@ -9,13 +9,15 @@ namespace k10::chart {
 using namespace k10::frame;
 
 namespace {
-Charts* SharedCharts(com::Call& c) { return &LibraryOf(c).shared<Charts>(); }
+namespace automation {
+chart::Charts* Charts(com::Call& c) { return &LibraryOf(c).shared<chart::Charts>(); }
+}  // namespace automation
 }  // namespace
 
 std::vector<com::Member> ChartFunctions() {
     using namespace com;
     return {
-        Get<&SharedCharts>(L"Charts", libid::Charts, L"Returns the library's Charts collection"),
+        Get<&automation::Charts>(L"Charts", libid::Charts, L"Returns the library's Charts collection"),
     };
 }
 

@@ -6,11 +6,13 @@
 //   Get<&Probe::Label>(L"Label", 13, {{L"Index"}}, L"help"),       // index parameters
 //   Method<&VarSets::Add>(L"Add", 1, {{L"Name"}, {L"Count", pOptional, dInt(1)}}, L"help"),
 //   Method<&ChartCount>(L"ChartCount", libid::ChartCount, L"help"),  // free function
+//   Property<&List::Item, &List::SetItem>(L"Item", 4, {{L"Index"}}, L"help"),  // get and let
+//   Property<&Chart::varSet, &Chart::SetVarSet, Kind::Set>(L"VarSet", 12, L"help", L"set's help"),
 //
 // One ParamSpec per parameter of the signature (a leading com::Call& parameter receives the call and
 // is not declared); a different count throws std::logic_error naming the member when the table
-// is built. Members that take parameter arrays, write in/out arguments or look at how an
-// argument was passed keep a handler lambda.
+// is built. Parameter arrays, in/out arguments, typed arrays, dates and arguments as the caller
+// passed them have their own signature types (com/typed.h).
 #pragma once
 #include <array>
 #include <initializer_list>
@@ -20,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 #include "com/autotype.h"
+#include "com/typed.h"
 
 namespace k10::com {
 
@@ -178,6 +181,42 @@ Member Set(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* hel
 template <auto F>
 Member Set(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
     return Set<F>(name, id, ParamSpecs{}, help, flags);
+}
+
+// A property's get and let (Kind::Let) or set (Kind::Set) as one entry: the name, DISPID, index
+// parameters and flags are the get's; the put takes the index parameters and then its new value.
+// The put's help is optional (a put may leave its help to the get).
+template <auto G, auto P, Kind K = Kind::Let>
+MemberPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, const wchar_t* putHelp,
+    uint16_t flags = 0) {
+    static_assert(K == Kind::Let || K == Kind::Set, "a property's put is a let or a set");
+    static_assert(std::is_void_v<typename adapt::Sig<decltype(P)>::Result>, "a property assignment returns nothing");
+    return {adapt::Make<G>(Kind::Get, name, id, params, help, flags), adapt::Make<P>(K, name, id, params, putHelp, flags)};
+}
+template <auto G, auto P, Kind K = Kind::Let>
+MemberPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return Property<G, P, K>(name, id, params, help, nullptr, flags);
+}
+template <auto G, auto P, Kind K = Kind::Let>
+MemberPair Property(const wchar_t* name, DISPID id, const wchar_t* help, const wchar_t* putHelp, uint16_t flags = 0) {
+    return Property<G, P, K>(name, id, ParamSpecs{}, help, putHelp, flags);
+}
+template <auto G, auto P, Kind K = Kind::Let>
+MemberPair Property(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
+    return Property<G, P, K>(name, id, ParamSpecs{}, help, nullptr, flags);
+}
+
+// The Global (G) and Library (L) forms of one library function, a method: one name, DISPID and
+// help; each form its own parameters (onLibrary: the same as onGlobal when left out).
+template <auto G, auto L = G>
+MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs onGlobal, ParamSpecs onLibrary, const wchar_t* help,
+    uint16_t flags = 0) {
+    return {adapt::Make<G>(Kind::Method, name, id, onGlobal, help, flags | mGlobalOnly),
+        adapt::Make<L>(Kind::Method, name, id, onLibrary, help, flags | mLibraryOnly)};
+}
+template <auto G, auto L = G>
+MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, uint16_t flags = 0) {
+    return Twins<G, L>(name, id, params, params, help, flags);
 }
 
 }  // namespace k10::com

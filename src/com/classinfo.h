@@ -18,7 +18,7 @@ struct ClassInfo {
     GUID iid;       // the class's dispinterface
     GUID eventIid;  // its source dispinterface, GUID_NULL without events
     unsigned flags;
-    std::vector<Member> members;
+    MemberList members;
     std::vector<EventDesc> events;
     const wchar_t* help;
     IDispatch* (*create)();               // creatable classes: a new object with one reference

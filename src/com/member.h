@@ -5,6 +5,7 @@
 #include <oleauto.h>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace k10::com {
@@ -93,6 +94,35 @@ struct Member {
     Handler fn;
     const wchar_t* help = nullptr;
     uint16_t flags = 0;
+};
+
+// Two members written as one table entry (com/adapt.h): a property's get and its let or set, or
+// the Global and Library forms of one library function.
+struct MemberPair {
+    Member first;
+    Member second;
+};
+
+// A member table: its entries are members or pairs (each pair adds both members).
+class MemberList : public std::vector<Member> {
+public:
+    struct Entry {
+        Entry(Member m) { members.push_back(std::move(m)); }
+        Entry(MemberPair p) {
+            members.push_back(std::move(p.first));
+            members.push_back(std::move(p.second));
+        }
+        // A full entry: name, DISPID, kind, result type, params, handler, help, flags.
+        Entry(const wchar_t* name, DISPID id, Kind kind, Type result, std::vector<Param> params, Handler fn,
+            const wchar_t* help = nullptr, uint16_t flags = 0)
+            : Entry(Member{name, id, kind, result, std::move(params), fn, help, flags}) {}
+        std::vector<Member> members;
+    };
+    MemberList() = default;
+    MemberList(std::vector<Member> members) : std::vector<Member>(std::move(members)) {}
+    MemberList(std::initializer_list<Entry> entries) {
+        for (const Entry& e : entries) insert(end(), e.members.begin(), e.members.end());
+    }
 };
 
 struct EventDesc {

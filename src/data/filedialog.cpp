@@ -56,7 +56,9 @@ void FileDialog::SetFileName(std::wstring_view value) { control_->setFileName(va
 
 com::Ptr<Collection> FileDialog::FileNames() const { return util::ListToCollection(control_->fileName(), kNulList); }
 
-void FileDialog::SetFileNames(IDispatch* names) { control_->setFileName(util::CollectionToList(names, kNulList)); }
+void FileDialog::SetFileNames(com::AnyObject<frame::Collection> names) {
+    control_->setFileName(util::CollectionToList(names, kNulList));
+}
 
 std::wstring FileDialog::FileTitle() const { return control_->fileTitle(); }
 void FileDialog::SetFileTitle(std::wstring_view value) { control_->setFileTitle(value); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include "com/ptr.h"
+#include "com/typed.h"
 #include "data/data_enums.h"
 #include "frame/libobject.h"
 
@@ -51,7 +52,7 @@ public:
     // selection.
     com::Ptr<frame::Collection> FileNames() const;
     // FileName becomes the collection's items joined with NUL (any collection; Nothing: "").
-    void SetFileNames(IDispatch* names);
+    void SetFileNames(com::AnyObject<frame::Collection> names);
     std::wstring FileTitle() const;
     void SetFileTitle(std::wstring_view value);
     std::wstring Filter() const;

@@ -76,7 +76,7 @@ void QelVariant::SetDataByte(int32_t index, uint8_t value) {
     NotifyChange();
 }
 
-void QelVariant::SetDataBytes(const VARIANT& value) {
+void QelVariant::SetDataBytes(com::ArrayArg<VT_UI1> value) {
     CheckWritable();
     Assign(BytesOf(value));
     NotifyChange();

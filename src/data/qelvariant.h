@@ -7,6 +7,7 @@
 #include <string_view>
 #include "com/event.h"
 #include "com/ptr.h"
+#include "com/typed.h"
 #include "data/bytes.h"
 #include "frame/libobject.h"
 #include "util/strings.h"
@@ -34,9 +35,9 @@ public:
     void SetByteLength(int32_t n);
     uint8_t DataByte(int32_t index) const;
     void SetDataByte(int32_t index, uint8_t value);
-    com::Variant DataBytes() const { return ByteArray(data_.data(), data_.size()); }
+    com::TypedArray<VT_UI1> DataBytes() const { return ByteArray(data_.data(), data_.size()); }
     // Any one-dimensional array whose elements convert to bytes.
-    void SetDataBytes(const VARIANT& value);
+    void SetDataBytes(com::ArrayArg<VT_UI1> value);
     // The same write from bytes in hand (taken over, not copied).
     void SetBytes(Bytes&& bytes);
     std::wstring DataString() const;
@@ -49,17 +50,17 @@ public:
     void SetReadOnly(bool value);
 
     // Ranges
-    void ConnectAsRange(IDispatch* parent, int32_t start, int32_t length, bool byteCoordinates);
+    void ConnectAsRange(com::AnyObject<QelVariant> parent, int32_t start, int32_t length, bool byteCoordinates);
     void DisconnectAsRange();
-    void DisconnectRange(IDispatch* range);
+    void DisconnectRange(com::AnyObject<QelVariant> range);
     void DisconnectRanges();
     bool IsRange() const { return isRange_; }
     int32_t RangeStart() const;
     int32_t RangeLength() const;
     com::Ptr<QelVariant> Range(int32_t start, int32_t length, bool byteCoordinates);
-    void SetRange(int32_t start, int32_t length, bool byteCoordinates, IDispatch* newRange);
-    com::Variant RangeBytes(int32_t start, int32_t length) const;
-    void SetRangeBytes(int32_t start, int32_t length, const VARIANT& value);
+    void SetRange(int32_t start, int32_t length, bool byteCoordinates, com::AnyObject<QelVariant> newRange);
+    com::TypedArray<VT_UI1> RangeBytes(int32_t start, int32_t length) const;
+    void SetRangeBytes(int32_t start, int32_t length, com::ArrayArg<VT_UI1> value);
     std::wstring RangeString(int32_t start, int32_t length) const;
     void SetRangeString(int32_t start, int32_t length, std::wstring_view value);
 

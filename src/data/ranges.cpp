@@ -29,7 +29,7 @@ bool QelVariant::IsAncestorOf(const QelVariant* candidate) const {
     return false;
 }
 
-void QelVariant::ConnectAsRange(IDispatch* parent, int32_t start, int32_t length, bool byteCoordinates) {
+void QelVariant::ConnectAsRange(com::AnyObject<QelVariant> parent, int32_t start, int32_t length, bool byteCoordinates) {
     if (isRange_) Raise(qelErrBadCallContext);
     CheckWritable();
     QelVariant* p = com::As<QelVariant>(parent);
@@ -64,7 +64,7 @@ void QelVariant::DisconnectAsRange() {
     isRange_ = false;
 }
 
-void QelVariant::DisconnectRange(IDispatch* range) {
+void QelVariant::DisconnectRange(com::AnyObject<QelVariant> range) {
     QelVariant* r = com::As<QelVariant>(range);
     if (!r || !r->IsRangeOf(*this)) Raise(qelErrBadCall);
     r->DisconnectAsRange();
@@ -99,7 +99,7 @@ com::Ptr<QelVariant> QelVariant::Range(int32_t start, int32_t length, bool byteC
     return r;
 }
 
-void QelVariant::SetRange(int32_t start, int32_t length, bool byteCoordinates, IDispatch* newRange) {
+void QelVariant::SetRange(int32_t start, int32_t length, bool byteCoordinates, com::AnyObject<QelVariant> newRange) {
     CheckWritable();
     QelVariant* r = com::As<QelVariant>(newRange);
     if (!r) Raise(qelErrBadCall);
@@ -120,12 +120,12 @@ std::pair<size_t, size_t> QelVariant::TextStretch(int32_t start, int32_t length)
     return {static_cast<size_t>(start - 1), static_cast<size_t>(length)};
 }
 
-com::Variant QelVariant::RangeBytes(int32_t start, int32_t length) const {
+com::TypedArray<VT_UI1> QelVariant::RangeBytes(int32_t start, int32_t length) const {
     CheckByteStretch(start, length);
     return ByteArray(data_.data() + (start - 1), static_cast<size_t>(length));
 }
 
-void QelVariant::SetRangeBytes(int32_t start, int32_t length, const VARIANT& value) {
+void QelVariant::SetRangeBytes(int32_t start, int32_t length, com::ArrayArg<VT_UI1> value) {
     CheckWritable();
     CheckByteStretch(start, length);
     const Bytes b = BytesOf(value);

@@ -22,7 +22,9 @@ double Compute(std::wstring_view term) {
 
 namespace {
 
-VarSets* SharedVarSets(com::Call& c) { return &LibraryOf(c).shared<VarSets>(); }
+namespace automation {
+expr::VarSets* VarSets(com::Call& c) { return &LibraryOf(c).shared<expr::VarSets>(); }
+}  // namespace automation
 
 }  // namespace
 
@@ -31,7 +33,8 @@ std::vector<com::Member> ExprFunctions() {
     return {
         Method<&Compute>(L"Compute", libid::Compute, {{L"EString"}},
             L"Returns the value of a term without variables, such as \"2^3+1\"; qelErrBadCharInTerm when it cannot be evaluated"),
-        Get<&SharedVarSets>(L"VarSets", libid::VarSets, L"Returns the library's VarSets collection, the variable sets of terms"),
+        Get<&automation::VarSets>(L"VarSets", libid::VarSets,
+            L"Returns the library's VarSets collection, the variable sets of terms"),
     };
 }
 

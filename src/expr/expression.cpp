@@ -14,24 +14,23 @@ using namespace k10::frame;
 
 const com::ClassInfo& Expression::Class() {
     using namespace com;
-    static const ClassInfo ci{L"Expression", guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
+    static const ClassInfo ci{kTypeName, guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
         {
-            Get<&Expression::Evaluate>(L"Value", DISPID_VALUE,
+            Property<&Expression::Value, &Expression::SetValue>(L"Value", DISPID_VALUE,
                 L"Returns the value of the term (default member), reading variables from VarSet; runtime errors 5, 6, 11 for "
-                L"arithmetic failures"),
-            Let<&Expression::SetValue>(L"Value", DISPID_VALUE, L"Replaces the term by a number, written in the user's locale"),
+                L"arithmetic failures",
+                L"Replaces the term by a number, written in the user's locale"),
             Method<&Expression::Clear>(L"Clear", 1, L"Drops the term: the value becomes 0 and EString \"0\"; VarSet stays"),
-            Get<&Expression::EString>(L"EString", 2,
-                L"Returns the term built back from its tree, without brackets (\"(x+1)*2\" reads \"x+1*2\")"),
-            Let<&Expression::SetEString>(L"EString", 2,
+            Property<&Expression::EString, &Expression::SetEString>(L"EString", 2,
+                L"Returns the term built back from its tree, without brackets (\"(x+1)*2\" reads \"x+1*2\")",
                 L"Parses a term such as \"2x^2+SIN(x)\"; qelErrBadCall for a space inside it, qelErrBadPropValue for a character "
                 L"that is no token"),
             Method<&Expression::Transform>(L"Transform", 3, {{L"Source"}, {L"TransMode"}},
                 L"Returns the operation, priority or text of the token at the start of Source, or the text or priority of an "
                 L"operation (QelMathTransMode); qelErrBadParam for no token"),
-            Get<&Expression::varSet>(L"VarSet", 4,
-                L"The VarSet that the term's variables are read from, or Nothing (then a variable raises qelErrBadCallContext)"),
-            Set<&Expression::SetVarSet>(L"VarSet", 4, L"Sets the VarSet for the whole tree of the term (Nothing allowed)"),
+            Property<&Expression::varSet, &Expression::SetVarSet, Kind::Set>(L"VarSet", 4,
+                L"The VarSet that the term's variables are read from, or Nothing (then a variable raises qelErrBadCallContext)",
+                L"Sets the VarSet for the whole tree of the term (Nothing allowed)"),
         },
         {}, L"A function term parsed into a tree of expressions and evaluated on demand; creatable as Korvel10.Expression",
         [] { return com::New<Expression>().detach()->disp(); }};
@@ -65,7 +64,7 @@ namespace {
 }
 }  // namespace
 
-double Expression::Evaluate() const {
+double Expression::Value() const {
     CheckStack();
     try {
         com::Ptr<VarSet> set = varSet_;  // kept while variables are read
@@ -78,8 +77,7 @@ double Expression::Evaluate() const {
 // Value get and Value let of a double: the member table's Get and Let without binding.
 bool Expression::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
     return com::QuickValueR8(
-        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Evaluate(); },
-        [this](double d) { SetValue(d); });
+        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Value(); }, [this](double d) { SetValue(d); });
 }
 
 std::wstring Expression::EString() const {

@@ -28,7 +28,7 @@ public:
     // The term built back from the tree.
     std::wstring EString() const;
     // Evaluates the tree (Value get).
-    double Evaluate() const;
+    double Value() const;
     // Makes the term the number d itself (Value let); a d that is no finite number is runtime
     // error 6.
     void SetValue(double d);

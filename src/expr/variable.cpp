@@ -12,21 +12,20 @@ using namespace k10::frame;
 
 const com::ClassInfo& Variable::Class() {
     using namespace com;
-    static const ClassInfo ci{L"Variable", guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
+    static const ClassInfo ci{kTypeName, guids::kClsidVariable, guids::kIidVariable, GUID_NULL, 0,
         {
             Method<&Variable::Delete>(L"Delete", 1,
                 L"Deletes the variable and removes it from its set; afterwards every member raises qelErrAwaitTerm"),
-            Get<&Variable::expression>(L"Expression", 2,
-                L"Returns the Expression that defines the value; give it a term through its EString"),
-            Set<&Variable::SetExpression>(L"Expression", 2,
+            Property<&Variable::expression, &Variable::SetExpression, Kind::Set>(L"Expression", 2,
+                L"Returns the Expression that defines the value; give it a term through its EString",
                 L"Makes an Expression (shared, not copied) define the value; qelErrBadPropValue for Nothing"),
-            Get<&Variable::Name>(L"Name", 3, L"The variable's one-character name (case matters: x and X differ)"),
-            Let<&Variable::SetName>(L"Name", 3,
+            Property<&Variable::Name, &Variable::SetName>(L"Name", 3,
+                L"The variable's one-character name (case matters: x and X differ)",
                 L"Renames the variable; qelErrBadPropValue for another length, qelErrItemAlreadyExists for a name in use"),
             Get<&Variable::Parent>(L"Parent", 4, L"Returns the VarSet that holds the variable"),
-            Get<&Variable::Value>(L"Value", DISPID_VALUE,
-                L"Returns the value of the variable's expression, evaluated at each read (default member)"),
-            Let<&Variable::SetValue>(L"Value", DISPID_VALUE, L"Makes the variable a constant, replacing its term"),
+            Property<&Variable::Value, &Variable::SetValue>(L"Value", DISPID_VALUE,
+                L"Returns the value of the variable's expression, evaluated at each read (default member)",
+                L"Makes the variable a constant, replacing its term"),
         },
         {}, L"A variable of a set: a one-character name and an expression that gives its value; made by VarSet.Add or Item",
         nullptr};
@@ -68,7 +67,7 @@ void Variable::SetName(std::wstring_view name) {
 double Variable::Value() const {
     CheckNotDeleted();
     com::Ptr<Expression> e = expression_;
-    return e->Evaluate();
+    return e->Value();
 }
 
 void Variable::SetValue(double d) { expression_->SetValue(d); }

@@ -10,48 +10,36 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSet::Class() {
     using namespace com;
-    static const ClassInfo ci{L"VarSet", guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
-        {
-            Method<&VarSet::Add>(L"Add", 1, {{L"Name"}},
-                L"Adds a variable with a one-character name and the value 0 and returns it; qelErrItemAlreadyExists or "
-                L"qelErrBadCall for another length"),
-            Method<&VarSet::Clear>(L"Clear", 2, L"Deletes every variable of the set"),
-            Get<&VarSet::Count>(L"Count", 3, L"Returns the number of variables"),
-            Method<&VarSet::Delete>(L"Delete", 4,
-                L"Deletes the set and its variables; afterwards every member raises qelErrAwaitTerm"),
-            Get<&VarSet::isExplicit>(L"Explicit", 5,
-                L"When True, Item and terms refuse a name not in the set (qelErrItemNotExistant) instead of adding it; False at "
-                L"first"),
-            Let<&VarSet::SetExplicit>(L"Explicit", 5, L"Sets whether Item and terms refuse names that are not in the set"),
-            Get<&VarSet::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
-                L"Returns the variable at a position (integer, from 1) or with a name (string), adding a missing name unless "
-                L"Explicit; qelErrBadParam for other types"),
-            Get<&VarSet::Name>(L"Name", 6,
-                L"The set's name, unique among the sets; reading raises qelErrBadCallContext while the set has none"),
-            Let<&VarSet::SetName>(L"Name", 6, L"Names the set; qelErrItemAlreadyExists for a name in use, its own included"),
-            Method<&VarSet::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the variables, for For Each",
-                mHidden | mRestricted),
-            Get<&VarSet::Parent>(L"Parent", 7, L"Returns the VarSets collection that holds the set"),
-            Method<&VarSet::Remove>(L"Remove", 8, {{L"Index"}},
-                L"Deletes the variable at a position or with a name; runtime error 9 or qelErrItemNotExistant when there is "
-                L"none"),
-        },
+    static const ClassInfo ci{kTypeName, guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
+        Members(
+            {.one = L"variable",
+                .many = L"variables",
+                .parent = L"Returns the VarSets collection that holds the set",
+                .parentId = 7,
+                .removeId = 8,
+                .every = L"variable of the set",
+                .item = L"Returns the variable at a position (integer, from 1) or with a name (string), adding a missing name "
+                        L"unless Explicit; qelErrBadParam for other types"},
+            {
+                Method<&VarSet::Add>(L"Add", 1, {{L"Name"}},
+                    L"Adds a variable with a one-character name and the value 0 and returns it; qelErrItemAlreadyExists or "
+                    L"qelErrBadCall for another length"),
+                Method<&VarSet::Delete>(L"Delete", 4,
+                    L"Deletes the set and its variables; afterwards every member raises qelErrAwaitTerm"),
+                Property<&VarSet::Explicit, &VarSet::SetExplicit>(L"Explicit", 5,
+                    L"When True, Item and terms refuse a name not in the set (qelErrItemNotExistant) instead of adding it; False "
+                    L"at first",
+                    L"Sets whether Item and terms refuse names that are not in the set"),
+                Property<&VarSet::Name, &VarSet::SetName>(L"Name", 6,
+                    L"The set's name, unique among the sets; reading raises qelErrBadCallContext while the set has none",
+                    L"Names the set; qelErrItemAlreadyExists for a name in use, its own included"),
+            }),
         {}, L"A set of one-letter variables that terms read; made by VarSets.Add", nullptr};
     return ci;
 }
 
-VarSet::VarSet() : LibObject(Class()) {}
-
-VarSet::~VarSet() {
-    try {
-        DeleteAll();
-    } catch (...) {}
-}
-
-void VarSet::SetParent(VarSets* parent) {
-    if (parent_ || !parent) Raise(qelErrUnexpected);
-    parent_ = com::Ptr<VarSets>(parent);
-}
+VarSet::VarSet() = default;
+VarSet::~VarSet() = default;
 
 com::Ptr<Variable> VarSet::Add(std::wstring_view name) {
     if (FindByName(name)) Raise(qelErrItemAlreadyExists);
@@ -67,15 +55,11 @@ com::Ptr<Variable> VarSet::Add(std::wstring_view name) {
     return v;
 }
 
-void VarSet::DeleteAll() { items_.DeleteEach(); }
-
-void VarSet::Clear() { DeleteAll(); }
-
 void VarSet::Delete() {
     CheckNotDeleted();
     com::Ptr<VarSet> keep(this);
     MarkDeleted();
-    LeaveParent(parent_);
+    LeaveOwner();
     try {
         DeleteAll();
     } catch (...) {}
@@ -100,20 +84,9 @@ const std::wstring& VarSet::Name() const {
 }
 
 void VarSet::SetName(std::wstring_view name) {
-    if (parent_ && parent_->FindByName(name)) Raise(qelErrItemAlreadyExists);
+    if (Parent() && Parent()->FindByName(name)) Raise(qelErrItemAlreadyExists);
     name_.assign(name);
     named_ = true;
-}
-
-void VarSet::Remove(const VARIANT& index) {
-    items_
-        .LocateByName(
-            index, [this](std::wstring_view name) { return FindByName(name); }, Class())
-        ->Delete();
-}
-
-Variable* VarSet::FindByName(std::wstring_view name) const {
-    return items_.FindFirst([&](const Variable& v) { return v.Name() == name; });
 }
 
 double VarSet::LookUpValueOf(wchar_t letter) {
@@ -121,13 +94,6 @@ double VarSet::LookUpValueOf(wchar_t letter) {
     com::Ptr<Variable> v = known ? com::Ptr<Variable>(known) : ItemByName(std::wstring_view(&letter, 1));
     if (letter < letters_.size()) letters_[letter] = v.get();
     return v->Value();
-}
-
-com::Ptr<IEnumVARIANT> VarSet::NewEnum() const { return items_.NewEnum(); }
-
-void VarSet::RemoveByTag(const std::wstring& tag) {
-    ForgetLetters();
-    items_.RemoveByTag(tag);
 }
 
 }  // namespace k10::expr

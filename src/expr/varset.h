@@ -1,28 +1,27 @@
 // VarSet: a named set of variables, which expressions look their variables up in.
 #pragma once
 #include <array>
-#include "frame/itemlist.h"
 #include "expr/variable.h"
-#include "frame/libobject.h"
+#include "frame/named_collection.h"
 
 namespace k10::expr {
 
 class VarSets;
 class Variable;
 
-class VarSet : public frame::LibObject {
+class VarSet : public frame::NamedCollection<VarSet, Variable, VarSets> {
 public:
     static constexpr const wchar_t* kTypeName = L"VarSet";
     static const com::ClassInfo& Class();
     VarSet();
     ~VarSet() override;
 
+    // A variable with a one-character name no other variable has.
     com::Ptr<Variable> Add(std::wstring_view name);
-    void Clear();
-    int32_t Count() const { return items_.Count(); }
     void Delete();
-    bool isExplicit() const { return explicit_; }
+    bool Explicit() const { return explicit_; }
     void SetExplicit(bool e) { explicit_ = e; }
+    // By position, or by name: a missing name is added unless Explicit.
     com::Ptr<Variable> Item(const VARIANT& index);
     // Item(name) for the library's own callers: the variable with that name, added when the set
     // is not explicit (else qelErrItemNotExistant).
@@ -31,9 +30,6 @@ public:
     void SetName(std::wstring_view name);
     bool named() const { return named_; }
     const std::wstring& rawName() const { return name_; }
-    VarSets* Parent() const { return parent_.get(); }
-    void Remove(const VARIANT& index);
-    com::Ptr<IEnumVARIANT> NewEnum() const;
 
     // What an expression reads for a variable letter: Item(letter).Value.
     double ValueOf(wchar_t letter) {
@@ -46,20 +42,14 @@ public:
     // Forgets the variables found for letters (a variable leaves the set or is renamed).
     void ForgetLetters() { letters_.fill(nullptr); }
 
-    void SetParent(VarSets* parent);
-    Variable* FindByName(std::wstring_view name) const;
-    void RemoveByTag(const std::wstring& tag);
-
 private:
     // ValueOf() of a letter not yet known or whose variable's term is no constant.
     double LookUpValueOf(wchar_t letter);
-    void DeleteAll();
+    void BeforeRemove() override { ForgetLetters(); }
 
     bool explicit_ = false;
     bool named_ = false;
     std::wstring name_;
-    com::Ptr<VarSets> parent_;
-    frame::ItemList<Variable> items_;
     // The variable that each ASCII letter named when a term last looked it up, or null.
     std::array<Variable*, 128> letters_{};
 };

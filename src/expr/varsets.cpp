@@ -12,32 +12,28 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSets::Class() {
     using namespace com;
-    static const ClassInfo ci{L"VarSets", guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
-        {
-            Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}},
-                L"Adds a variable set, named when Name is given, and returns it; qelErrItemAlreadyExists for a name in use"),
-            Method<&VarSets::Clear>(L"Clear", 2, L"Deletes every variable set"),
-            Get<&VarSets::Count>(L"Count", 3, L"Returns the number of variable sets"),
-            Get<&VarSets::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
-                L"Returns the set at a position (integer, from 1) or with a name (string); qelErrItemNotExistant for an unknown "
-                L"name, qelErrBadParam for other types"),
-            Method<&VarSets::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the sets, for For Each",
-                mHidden | mRestricted),
-            Get<&GetLibrary>(L"Parent", 4, L"Returns the Library object"),
-            Method<&VarSets::Remove>(L"Remove", 5, {{L"Index"}},
-                L"Deletes the set at a position or with a name; runtime error 9 or qelErrItemNotExistant when there is none"),
-        },
+    static const ClassInfo ci{kTypeName, guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
+        Members(
+            {.one = L"set",
+                .many = L"sets",
+                .parent = L"Returns the Library object",
+                .parentId = 4,
+                .removeId = 5,
+                .every = L"variable set",
+                .counted = L"variable sets",
+                .item = L"Returns the set at a position (integer, from 1) or with a name (string); qelErrItemNotExistant for an "
+                        L"unknown name, qelErrBadParam for other types"},
+            {
+                Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}},
+                    L"Adds a variable set, named when Name is given, and returns it; qelErrItemAlreadyExists for a name in "
+                    L"use"),
+            }),
         {}, L"The library's variable sets (Global.VarSets)", nullptr};
     return ci;
 }
 
-VarSets::VarSets() : LibObject(Class()) {}
-
-VarSets::~VarSets() {
-    try {
-        DeleteAll();
-    } catch (...) {}
-}
+VarSets::VarSets() = default;
+VarSets::~VarSets() = default;
 
 com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
     const bool named = !com::IsMissing(name);
@@ -60,29 +56,6 @@ com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
     return set;
 }
 
-void VarSets::DeleteAll() { items_.DeleteEach(); }
-
-void VarSets::Clear() { DeleteAll(); }
-
-com::Ptr<VarSet> VarSets::Item(const VARIANT& index) const {
-    return items_.LocateByName(
-        index, [this](std::wstring_view name) { return FindByName(name); }, Class());
-}
-
-void VarSets::Remove(const VARIANT& index) { Item(index)->Delete(); }
-
-VarSet* VarSets::FindByName(std::wstring_view name) const {
-    return items_.FindFirst([&](const VarSet& s) { return s.named() && s.rawName() == name; });
-}
-
-void VarSets::ShutDown() {
-    MarkDeleted();
-    DeleteAll();
-    items_.TakeAll();
-}
-
-com::Ptr<IEnumVARIANT> VarSets::NewEnum() const { return items_.NewEnum(); }
-
-void VarSets::RemoveByTag(const std::wstring& tag) { items_.RemoveByTag(tag); }
+bool VarSets::HasName(const VarSet& set, std::wstring_view name) { return set.named() && set.rawName() == name; }
 
 }  // namespace k10::expr

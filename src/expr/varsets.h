@@ -1,38 +1,22 @@
 // VarSets: the library's collection of variable sets.
 #pragma once
-#include "frame/itemlist.h"
-#include "frame/library.h"
-#include "frame/libobject.h"
+#include "frame/named_collection.h"
 
 namespace k10::expr {
 
 class VarSet;
 
-class VarSets : public frame::LibObject {
+class VarSets : public frame::NamedCollection<VarSets, VarSet> {
 public:
     static constexpr const wchar_t* kTypeName = L"VarSets";
     static const com::ClassInfo& Class();
     VarSets();
     ~VarSets() override;
 
+    // A set, named when a name is given (one no other set has).
     com::Ptr<VarSet> Add(const VARIANT& name);
-    void Clear();
-    int32_t Count() const { return items_.Count(); }
-    com::Ptr<VarSet> Item(const VARIANT& index) const;
-    void Remove(const VARIANT& index);
-    com::Ptr<IEnumVARIANT> NewEnum() const;
-
-    // The first named set with this name, or null.
-    VarSet* FindByName(std::wstring_view name) const;
-    void RemoveByTag(const std::wstring& tag);
-    // Library shutdown: deletes every set and refuses every member from then on.
-    void ShutDown() override;
-
-private:
-    void DeleteAll();
-
-    frame::ItemList<VarSet> items_;
-    frame::LibraryUse libraryUse_;  // last: released right after the destructor body
+    // Only named sets have a name to find.
+    static bool HasName(const VarSet& set, std::wstring_view name);
 };
 
 }  // namespace k10::expr

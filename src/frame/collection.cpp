@@ -45,7 +45,7 @@ constexpr void (Collection::*kAutomationAdd)(const VARIANT&, const VARIANT&, con
 
 const com::ClassInfo& Collection::Class() {
     using namespace com;
-    static const ClassInfo ci{L"Collection", guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
+    static const ClassInfo ci{kTypeName, guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
         {
             Method<&Collection::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
                 L"Returns the item at a position (from 1) or with a key; runtime error 9 for a position outside 1 to Count, 5 "

@@ -49,9 +49,8 @@ const com::ClassInfo& Counter::Class() {
                 L"range"),
             Method<&Counter::Increment>(L"Increment", idIncrement, {{L"IncrByWhat", pOptional, dInt(1)}},
                 L"Adds IncrByWhat (default 1) to the value and fires ValueChanged; runtime error 6 beyond the 32-bit range"),
-            Get<&Counter::Value>(L"Value", idValue,
+            Property<&Counter::Value, &Counter::SetValue>(L"Value", idValue,
                 L"The counter's value (default member), 0 at first; assigning fires ValueChanged"),
-            Let<&Counter::SetValue>(L"Value", idValue),
         },
         {
             ValueChangedEvent::Entry(L"ValueChanged", {L"NewValue", L"OldValue"},

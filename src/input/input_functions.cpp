@@ -13,11 +13,13 @@ namespace k10::input {
 using namespace k10::frame;
 
 namespace {
-Keyboard* TheKeyboard(com::Call& c) { return &LibraryOf(c).shared<Keyboard>(); }
-com::Ptr<MousePointer> NewMousePointer() { return com::New<MousePointer>(); }
+namespace automation {
+input::Keyboard* Keyboard(com::Call& c) { return &LibraryOf(c).shared<input::Keyboard>(); }
+}  // namespace automation
+com::Ptr<MousePointer> QelMousePointer() { return com::New<MousePointer>(); }
 
 // Plays the sound while the call returns; the type goes to the system unchecked.
-void Beep(MsgType type) {
+void MessageBeep(MsgType type) {
     if (!Platform().messageBeep(static_cast<UINT>(type))) RaiseError(qelErrBadCall);
 }
 }  // namespace
@@ -25,11 +27,11 @@ void Beep(MsgType type) {
 std::vector<com::Member> InputFunctions() {
     using namespace com;
     return {
-        Get<&TheKeyboard>(L"Keyboard", libid::Keyboard,
+        Get<&automation::Keyboard>(L"Keyboard", libid::Keyboard,
             L"Returns the library's Keyboard object: key states and keyboard settings"),
-        Method<&Beep>(L"MessageBeep", libid::MessageBeep, {{L"MsgType"}},
+        Method<&MessageBeep>(L"MessageBeep", libid::MessageBeep, {{L"MsgType"}},
             L"Plays one of the system's message sounds (QelMsgType); qelErrBadCall when the system refuses it"),
-        Get<&NewMousePointer>(L"QelMousePointer", libid::QelMousePointer,
+        Get<&QelMousePointer>(L"QelMousePointer", libid::QelMousePointer,
             L"Returns a new MousePointer object holding the cursor position"),
     };
 }

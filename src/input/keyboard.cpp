@@ -39,6 +39,9 @@ enum : DISPID {
 
 constexpr UINT kGetDelay = 22, kSetDelay = 23, kGetPreference = 68, kSetPreference = 69;
 
+// One body each for the members that tell whether a key is down (Shift, Control, Alternate, their
+// left and right forms and the ...Down members) and whether a lock is on (CapsLock, NumLock,
+// ScrollLock, Insert).
 template <int Key>
 bool Down() {
     return Keyboard::KeyDown(static_cast<VirtualKey>(Key));
@@ -57,10 +60,9 @@ const com::ClassInfo& Keyboard::Class() {
             Get<&On<VK_CAPITAL>>(L"CapsLock", idCapsLock, L"True while Caps Lock is on"),
             Get<&Down<VK_CAPITAL>>(L"CapsLockDown", idCapsLockDown, L"True while the Caps Lock key is down"),
             Get<&Down<VK_CONTROL>>(L"Control", idControl, L"True while a Ctrl key is down"),
-            Get<&Keyboard::Delay>(L"Delay", idDelay,
+            Property<&Keyboard::Delay, &Keyboard::SetDelay>(L"Delay", idDelay,
                 L"The delay before a held key repeats (QelKbdDelay); a new value is stored in the user profile when SaveChanges "
                 L"is True; qelErrBadCall outside 0 to 3"),
-            Let<&Keyboard::SetDelay>(L"Delay", idDelay),
             Get<&On<VK_INSERT>>(L"Insert", idInsert, L"True while Insert is on"),
             Get<&Down<VK_INSERT>>(L"InsertDown", idInsertDown, L"True while the Insert key is down"),
             Get<&Keyboard::KeyDown>(L"KeyDown", idKeyDown, {{L"VirtualKey"}},
@@ -70,21 +72,18 @@ const com::ClassInfo& Keyboard::Class() {
             Get<&Down<VK_LMENU>>(L"LAlternate", idLAlternate, L"True while the left Alt key is down"),
             Get<&Down<VK_LCONTROL>>(L"LControl", idLControl, L"True while the left Ctrl key is down"),
             Get<&Down<VK_LSHIFT>>(L"LShift", idLShift, L"True while the left Shift key is down"),
-            Get<&Keyboard::Notify>(L"Notify", idNotify,
+            Property<&Keyboard::Notify, &Keyboard::SetNotify>(L"Notify", idNotify,
                 L"When True (the default), a settings change is announced to every top-level window"),
-            Let<&Keyboard::SetNotify>(L"Notify", idNotify),
             Get<&On<VK_NUMLOCK>>(L"NumLock", idNumLock, L"True while Num Lock is on"),
             Get<&Down<VK_NUMLOCK>>(L"NumLockDown", idNumLockDown, L"True while the Num Lock key is down"),
             Get<&GetLibrary>(L"Parent", idParent, L"Returns the Library object"),
-            Get<&Keyboard::Preference>(L"Preference", idPreference,
+            Property<&Keyboard::Preference, &Keyboard::SetPreference>(L"Preference", idPreference,
                 L"The system's keyboard preference flag (the user prefers the keyboard to the mouse)"),
-            Let<&Keyboard::SetPreference>(L"Preference", idPreference),
             Get<&Down<VK_RMENU>>(L"RAlternate", idRAlternate, L"True while the right Alt key is down"),
             Get<&Down<VK_RCONTROL>>(L"RControl", idRControl, L"True while the right Ctrl key is down"),
             Get<&Down<VK_RSHIFT>>(L"RShift", idRShift, L"True while the right Shift key is down"),
-            Get<&Keyboard::SaveChanges>(L"SaveChanges", idSaveChanges,
+            Property<&Keyboard::SaveChanges, &Keyboard::SetSaveChanges>(L"SaveChanges", idSaveChanges,
                 L"When True (the default), a settings change is stored in the user profile and outlasts the logon"),
-            Let<&Keyboard::SetSaveChanges>(L"SaveChanges", idSaveChanges),
             Get<&On<VK_SCROLL>>(L"ScrollLock", idScrollLock, L"True while Scroll Lock is on"),
             Get<&Down<VK_SCROLL>>(L"ScrollLockDown", idScrollLockDown, L"True while the Scroll Lock key is down"),
             Get<&Down<VK_SHIFT>>(L"Shift", idShift, L"True while a Shift key is down"),

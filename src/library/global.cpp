@@ -8,7 +8,7 @@ namespace k10::library {
 using namespace k10::frame;
 
 const com::ClassInfo& Global::Class() {
-    static const com::ClassInfo ci{L"Global", guids::kClsidGlobal, guids::kIidGlobal, GUID_NULL,
+    static const com::ClassInfo ci{Global::kTypeName, guids::kClsidGlobal, guids::kIidGlobal, GUID_NULL,
         com::cCreatable | com::cAppObject, LibraryFunctions(com::mLibraryOnly), {},
         L"The application object (Korvel10.Global): the library functions, callable without qualification where the client "
         L"supports it",

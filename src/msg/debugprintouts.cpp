@@ -17,37 +17,35 @@ using com::Ptr;
 using com::Variant;
 
 namespace {
-enum : DISPID { idAdd = 1, idClear = 2, idCount = 3, idEnabled = 4, idParent = 5, idRemove = 6 };
+enum : DISPID { idAdd = 1, idEnabled = 4, idParent = 5, idRemove = 6 };
 }  // namespace
 
 const com::ClassInfo& DebugPrintOuts::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
-        {
-            Method<&DebugPrintOuts::Add>(L"Add", idAdd, {{L"NewOut"}, {L"CallString"}, {L"CallType"}},
-                L"Adds an output that sends debug text to member CallString of NewOut, called as CallType, and returns it; "
-                L"qelErrBadCall when a test call fails"),
-            Method<&DebugPrintOuts::DeleteAll>(L"Clear", idClear, L"Deletes every output"),
-            Get<&DebugPrintOuts::Count>(L"Count", idCount, L"Returns the number of outputs"),
-            Get<&DebugPrintOuts::Enabled>(L"Enabled", idEnabled, L"When False, DebugPrint sends nothing; True at first"),
-            Let<&DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled),
-            Get<&DebugPrintOuts::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
-                L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
-                L"qelErrItemNotExistant when there is none"),
-            Method<&DebugPrintOuts::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the outputs, for For Each",
-                mHidden | mRestricted),
-            Get<&GetLibrary>(L"Parent", idParent, L"Returns the Library object"),
-            Method<&DebugPrintOuts::Remove>(L"Remove", idRemove, {{L"Index"}},
-                L"Deletes the output at a position or linked to an object; runtime error 9 or qelErrItemNotExistant when there "
-                L"is none"),
-        },
+        Members(
+            {.one = L"output",
+                .many = L"outputs",
+                .parent = L"Returns the Library object",
+                .parentId = idParent,
+                .removeId = idRemove,
+                .item = L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
+                        L"qelErrItemNotExistant when there is none",
+                .remove = L"Deletes the output at a position or linked to an object; runtime error 9 or qelErrItemNotExistant "
+                          L"when there is none"},
+            {
+                Method<&DebugPrintOuts::Add>(L"Add", idAdd, {{L"NewOut"}, {L"CallString"}, {L"CallType"}},
+                    L"Adds an output that sends debug text to member CallString of NewOut, called as CallType, and returns "
+                    L"it; qelErrBadCall when a test call fails"),
+                Property<&DebugPrintOuts::Enabled, &DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled,
+                    L"When False, DebugPrint sends nothing; True at first"),
+            }),
         {}, L"The library's debug outputs (Global.DebugPrintOuts): where DebugPrint sends its text", nullptr};
     return ci;
 }
 
-DebugPrintOuts::DebugPrintOuts() : LibObject(Class()) {}
-
-DebugPrintOuts::~DebugPrintOuts() { DeleteAll(); }
+DebugPrintOuts::DebugPrintOuts() = default;
+DebugPrintOuts::~DebugPrintOuts() = default;
 
 Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, DPOCallType type) {
     Ptr<DebugPrintOut> o = com::New<DebugPrintOut>();
@@ -69,7 +67,7 @@ Ptr<DebugPrintOut> DebugPrintOuts::Add(IDispatch* out, std::wstring_view call, D
     return o;
 }
 
-DebugPrintOut& DebugPrintOuts::FindOutput(const VARIANT& index) {
+Ptr<DebugPrintOut> DebugPrintOuts::Locate(const VARIANT& index) const {
     const VARIANT& v = com::Deref(index);
     auto linkedTo = [this](const VARIANT& obj) -> DebugPrintOut* {
         for (auto& o : items_.items()) {
@@ -78,20 +76,14 @@ DebugPrintOut& DebugPrintOuts::FindOutput(const VARIANT& index) {
         }
         return nullptr;
     };
-    return *items_.LocateByObject(v, linkedTo, Class());
+    return items_.LocateByObject(v, linkedTo, Class());
 }
 
-void DebugPrintOuts::RemoveByTag(const std::wstring& tag) {
-    if (!items_.RemoveByTag(tag)) RaiseRuntime(5);
-}
-
-void DebugPrintOuts::DeleteAll() { items_.DeleteEach(); }
+void DebugPrintOuts::MissingTag() { RaiseRuntime(5); }
 
 void DebugPrintOuts::ShutDown() {
     if (isDeleted()) Raise(qelErrUnexpected);
-    MarkDeleted();
-    DeleteAll();
-    items_.TakeAll();
+    NamedCollection::ShutDown();
 }
 
 DebugPrintOuts& DebugPrintOutsOf(Library& lib) { return lib.shared<DebugPrintOuts>(); }

@@ -22,8 +22,6 @@ enum : DISPID {
     idSource = 8,
     idTime = 9,
 };
-
-const Record& Rec(com::Call& c) { return c.self<Message>().record(); }
 }  // namespace
 
 const com::ClassInfo& Message::Class() {
@@ -38,16 +36,17 @@ const com::ClassInfo& Message::Class() {
             Get<&Message::Index>(L"Index", idIndex, L"Returns the message's posting index, unique within its queue",
                 mNoDeletedCheck),
             Get<&Message::Value>(L"Message", idMessage, L"Returns the posted value"),
-            {L"Parameters", idParameters, Kind::Get, tVarArray, {}, [](Call& c) { c.ret(ParametersOf(Rec(c))); },
-                L"Returns the parameter array given at posting (an empty array without parameters)"},
+            Get<&Message::Parameters>(L"Parameters", idParameters,
+                L"Returns the parameter array given at posting (an empty array without parameters)"),
             Get<&Message::Parent>(L"Parent", idParent, L"Returns the Messages queue the message came from"),
             Get<&Message::Source>(L"Source", idSource, L"Returns the source given at posting, or Null"),
-            {L"Time", idTime, Kind::Get, tDate, {}, [](Call& c) { c.ret(Variant::date(Rec(c).time)); },
-                L"Returns the local date and time of posting"},
+            Get<&Message::Time>(L"Time", idTime, L"Returns the local date and time of posting"),
         },
         {}, L"One message of a queue, as it was when the queue handed it out (Messages.Item, First, Last)", nullptr};
     return ci;
 }
+
+com::TypedArray<VT_VARIANT> Message::Parameters() const { return ParametersOf(*record_); }
 
 Message::Message(com::Ptr<Messages> parent, RecordPtr record)
     : LibObject(Class()), index_(record->index), time_(record->time), record_(std::move(record)), parent_(std::move(parent)) {}

@@ -1,5 +1,6 @@
 // Message: a snapshot of one queued record, handed out by its queue.
 #pragma once
+#include "com/typed.h"
 #include "frame/libobject.h"
 #include "msg/record.h"
 
@@ -23,6 +24,9 @@ public:
     const com::Variant& Value() const { return record_->message; }
     const com::Variant& Source() const { return record_->source; }
     const com::Variant& Destination() const { return record_->destination; }
+    // The parameter array given at posting (an empty array without parameters).
+    com::TypedArray<VT_VARIANT> Parameters() const;
+    com::Date Time() const { return {record_->time}; }
     const Record& record() const { return *record_; }
     Messages* Parent() const { return parent_.get(); }
 

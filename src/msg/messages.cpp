@@ -25,25 +25,18 @@ double Now() {
     return d;
 }
 
-Criteria CriteriaOf(com::Call& c) {
+// A criterion the caller gave, or null.
+const VARIANT* GivenCriterion(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND ? nullptr : &v; }
+
+Criteria CriteriaOf(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params,
+    std::optional<com::Date> time) {
     Criteria cr;
-    if (!c.missing(0)) cr.message = c[0].ptr();
-    if (!c.missing(1)) cr.source = c[1].ptr();
-    if (!c.missing(2)) cr.destination = c[2].ptr();
-    if (!c.missing(3)) cr.params = c[3].ptr();
-    if (!c.missing(4)) cr.time = c[4].raw().date;
+    cr.message = GivenCriterion(message);
+    cr.source = GivenCriterion(source);
+    cr.destination = GivenCriterion(destination);
+    cr.params = GivenCriterion(params);
+    if (time) cr.time = time->value;
     return cr;
-}
-
-void FilterCall(com::Call& c, bool move) {
-    Ptr<Messages> out = c.self<Messages>().Filter(CriteriaOf(c), move);
-    c.ret(Variant(out->disp()));
-}
-
-std::vector<com::Param> CriteriaParams() {
-    using namespace com;
-    return {{L"Message", tVar, pOptional}, {L"Source", tVar, pOptional}, {L"Destination", tVar, pOptional},
-        {L"Params", tVar, pOptional}, {L"Time", tDate, pOptional}};
 }
 
 }  // namespace
@@ -52,6 +45,8 @@ Variant ParametersOf(const Record& r) { return r.params.isEmpty() ? EmptyVariant
 
 const com::ClassInfo& Messages::Class() {
     using namespace com;
+    const ParamSpecs criteria = {{L"Message", pOptional}, {L"Source", pOptional}, {L"Destination", pOptional},
+        {L"Params", pOptional}, {L"Time"}};
     static const ClassInfo ci{kTypeName, guids::kClsidMessages, guids::kIidMessages, guids::kEventsMessages, cCreatable,
         {
             Method<&Messages::Add>(L"Add", 1,
@@ -63,19 +58,19 @@ const com::ClassInfo& Messages::Class() {
                 L"Returns True when a message with this posting index is in the queue"),
             Get<&Messages::First>(L"First", 4,
                 L"Returns a copy of the oldest message; qelErrBadCallContext when the queue is empty"),
-            {L"GetMessages", 5, Kind::Method, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, true); },
+            Method<&Messages::GetMessages>(L"GetMessages", 5, criteria,
                 L"Moves the messages that match every given criterion into a new queue and returns it (criteria as for "
-                L"Messages); qelErrBadCall without any criterion"},
+                L"Messages); qelErrBadCall without any criterion"),
             Get<&Messages::Item>(L"Item", DISPID_VALUE, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
                 L"Returns a copy of the message with a posting index, or at a position (from 1) when PostingIndex is False; "
                 L"qelErrBadCall when there is none"),
             Get<&Messages::Last>(L"Last", 6,
                 L"Returns a copy of the newest message; qelErrBadCallContext when the queue is empty"),
             Get<&Messages::LastIndex>(L"LastIndex", 7, L"Returns the posting index handed out last; -1 before the first message"),
-            {L"Messages", 8, Kind::Get, tObj(kTypeName), CriteriaParams(), [](Call& c) { FilterCall(c, false); },
+            Get<&Messages::Matching>(L"Messages", 8, criteria,
                 L"Returns a new queue with copies of the messages that match every given criterion (equal values of the same "
                 L"type, "
-                L"objects by identity, parameter arrays element by element, Time exactly); qelErrBadCall without any criterion"},
+                L"objects by identity, parameter arrays element by element, Time exactly); qelErrBadCall without any criterion"),
             Method<&Messages::NewEnum>(L"NewEnum", DISPID_NEWENUM,
                 L"Returns an enumerator over copies of the messages, oldest first, for For Each", mHidden | mRestricted),
             Method<&Messages::Remove>(L"Remove", 9, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
@@ -184,6 +179,16 @@ void Messages::Remove(int32_t index, bool postingIndex) {
     RecordPtr gone = std::move(*it);  // released after the queue is consistent again
     byIndex_.erase(gone->index);
     records_.erase(it);
+}
+
+Ptr<Messages> Messages::GetMessages(const VARIANT& message, const VARIANT& source, const VARIANT& destination,
+    const VARIANT& params, std::optional<com::Date> time) {
+    return Filter(CriteriaOf(message, source, destination, params, time), true);
+}
+
+Ptr<Messages> Messages::Matching(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params,
+    std::optional<com::Date> time) {
+    return Filter(CriteriaOf(message, source, destination, params, time), false);
 }
 
 Ptr<Messages> Messages::Filter(const Criteria& cr, bool move) {

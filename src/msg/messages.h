@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 #include "com/event.h"
+#include "com/typed.h"
 #include "frame/libobject.h"
 #include "msg/index_map.h"
 #include "msg/record.h"
@@ -45,6 +46,12 @@ public:
     void Remove(int32_t index, bool postingIndex);
     // A new queue with the matching records, copied or (move) taken out of this one.
     com::Ptr<Messages> Filter(const Criteria& criteria, bool move);
+    // The members over Filter: criteria left out arrive as missing Variants. Matching is the
+    // automation property Messages (a member cannot carry its class's name).
+    com::Ptr<Messages> GetMessages(const VARIANT& message, const VARIANT& source, const VARIANT& destination,
+        const VARIANT& params, std::optional<com::Date> time);
+    com::Ptr<Messages> Matching(const VARIANT& message, const VARIANT& source, const VARIANT& destination, const VARIANT& params,
+        std::optional<com::Date> time);
     std::vector<com::Variant> Snapshot();
     // An enumerator over the messages as they are now.
     com::Ptr<IEnumVARIANT> NewEnum();

@@ -12,42 +12,41 @@ namespace k10::msg {
 using namespace k10::frame;
 
 namespace {
-// Text of DebugPrint and LogText: the Library form declares no default, an omitted Text is "".
-void PrintLine(com::Call& c, std::optional<std::wstring_view> text, bool omitCrLf) {
-    DebugPrint(LibraryOf(c), text.value_or(std::wstring_view()), omitCrLf);
-}
-void LogLine(com::Call& c, std::optional<std::wstring_view> text) { LogText(LibraryOf(c), text.value_or(std::wstring_view())); }
+// The automation forms, on the library of the call.
+namespace automation {
 
-DebugPrintOuts* Outputs(com::Call& c) { return &DebugPrintOutsOf(LibraryOf(c)); }
+// Text of DebugPrint and LogText: the Library form declares no default, an omitted Text is "".
+void DebugPrint(com::Call& c, std::optional<std::wstring_view> text, bool omitCrLf) {
+    msg::DebugPrint(LibraryOf(c), text.value_or(std::wstring_view()), omitCrLf);
+}
+void LogText(com::Call& c, std::optional<std::wstring_view> text) {
+    msg::LogText(LibraryOf(c), text.value_or(std::wstring_view()));
+}
+
+msg::DebugPrintOuts* DebugPrintOuts(com::Call& c) { return &DebugPrintOutsOf(LibraryOf(c)); }
 Messages* GlobalMessages(com::Call& c) { return &LibraryOf(c).shared<Messages>(); }
-const std::wstring& LogFileName(com::Call& c) { return LibraryOf(c).part<LogState>().file; }
-void SetLogFileName(com::Call& c, std::wstring_view name) { LibraryOf(c).part<LogState>().file = name; }
+const std::wstring& LogFile(com::Call& c) { return LibraryOf(c).part<LogState>().file; }
+void SetLogFile(com::Call& c, std::wstring_view name) { LibraryOf(c).part<LogState>().file = name; }
+
+}  // namespace automation
 }  // namespace
 
 std::vector<com::Member> MsgFunctions() {
     using namespace com;
-    return {
-        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint,
+    return MemberList{
+        Twins<&automation::DebugPrint>(L"DebugPrint", libid::DebugPrint,
             {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
-            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)",
-            mGlobalOnly),
-        Method<&PrintLine>(L"DebugPrint", libid::DebugPrint, {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
-            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)",
-            mLibraryOnly),
-        Get<&Outputs>(L"DebugPrintOuts", libid::DebugPrintOuts,
+            {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
+            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)"),
+        Get<&automation::DebugPrintOuts>(L"DebugPrintOuts", libid::DebugPrintOuts,
             L"Returns the library's DebugPrintOuts collection, the receivers of DebugPrint"),
-        Get<&GlobalMessages>(L"GlobalMessages", libid::GlobalMessages,
+        Get<&automation::GlobalMessages>(L"GlobalMessages", libid::GlobalMessages,
             L"Returns the message queue (Messages) shared by every client of the library"),
-        Get<&LogFileName>(L"LogFile", libid::LogFile, L"The path of the file that LogText appends to; empty until set"),
-        Let<&SetLogFileName>(L"LogFile", libid::LogFile),
-        Method<&LogLine>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}},
+        Property<&automation::LogFile, &automation::SetLogFile>(L"LogFile", libid::LogFile,
+            L"The path of the file that LogText appends to; empty until set"),
+        Twins<&automation::LogText>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}}, {{L"Text"}},
             L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
-            L"folder missing",
-            mGlobalOnly),
-        Method<&LogLine>(L"LogText", libid::LogText, {{L"Text"}},
-            L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
-            L"folder missing",
-            mLibraryOnly),
+            L"folder missing"),
     };
 }
 

@@ -14,18 +14,15 @@ using namespace k10::frame;
 namespace {
 
 // GetFiles: the found names go to Files as strings 0..n-1; nothing found leaves it alone.
-void GetFilesCall(com::Call& c) {
+int32_t GetFiles(std::wstring_view path, std::wstring_view fileSpec, com::InOut<com::ArrayArg<VT_BSTR>> files, bool recursive) {
     using namespace util;
-    const VARIANT& files = com::Deref(c[2].raw());
-    if (files.vt != VT_EMPTY && !(files.vt & VT_ARRAY)) RaiseRuntime(13);
+    const VARIANT& current = com::Deref(files.get());
+    if (current.vt != VT_EMPTY && !(current.vt & VT_ARRAY)) RaiseRuntime(13);
     std::vector<std::wstring> found;
-    if (!ListFiles(c.str(0), c.str(1), c.b(3), found)) {
-        c.ret(int32_t{-1});
-        return;
-    }
+    if (!ListFiles(path, fileSpec, recursive, found)) return -1;
     if (!found.empty()) {
         // The caller's array must be resizable to take the names.
-        SAFEARRAY* own = com::ArrayOf(*c.given(2));
+        SAFEARRAY* own = com::ArrayOf(*files.given());
         if (own && !com::IsResizable(own)) RaiseRuntime(10);
         com::SafeArray sa = com::NewVector(VT_BSTR, 0, static_cast<long long>(found.size()));
         {
@@ -33,9 +30,9 @@ void GetFilesCall(com::Call& c) {
             BSTR* slots = reinterpret_cast<BSTR*>(data.base());
             for (size_t i = 0; i < found.size(); ++i) slots[i] = com::Bstr(found[i]).detach();
         }
-        c.out(2) = com::ToVariant(std::move(sa), VT_BSTR);
+        files.set(com::ToVariant(std::move(sa), VT_BSTR));
     }
-    c.ret(static_cast<int32_t>(found.size()));
+    return static_cast<int32_t>(found.size());
 }
 
 }  // namespace
@@ -43,18 +40,16 @@ void GetFilesCall(com::Call& c) {
 std::vector<com::Member> FileFunctions() {
     using namespace com;
     using namespace util;
-    return {
-        {L"GetFiles", libid::GetFiles, Kind::Method, tI4,
-            {{L"Path", tStr}, {L"FileSpec", tStr}, {L"Files", tStrArray, pInOut}, {L"Recursive", tBool}}, GetFilesCall,
+    return MemberList{
+        Method<&GetFiles>(L"GetFiles", libid::GetFiles, {{L"Path"}, {L"FileSpec"}, {L"Files"}, {L"Recursive"}},
             L"Lists the files in Path matching FileSpec (wildcards * and ?) into the string array Files from index 0 and returns "
-            L"their number; -1 when Path cannot be listed"},
+            L"their number; -1 when Path cannot be listed"),
         Method<&GetSubDir>(L"GetSubDir", libid::GetSubDir, {{L"Path"}, {L"DirInd"}},
             L"Returns the name of the DirInd-th subdirectory of Path (from 0, hidden and system ones skipped), or an empty "
             L"string when there is none"),
-        Get<&GetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
+        Property<&IniEntry, &SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
             L"The value of Key in Section of the INI file FileName (empty: the system's profile); reading raises "
             L"qelErrFileNotFound or qelErrEntryNotExistant"),
-        Let<&SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}}),
         Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Returns True when Path is an existing directory"),
         Method<&IsValidFile>(L"IsValidFile", libid::IsValidFile, {{L"Path"}},
             L"Returns True when Path is an existing file (not a directory)"),

@@ -137,7 +137,7 @@ bool MakeDir(std::wstring_view path) {
     return true;
 }
 
-std::wstring GetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key) {
+std::wstring IniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key) {
     if (HasNul(section) || HasNul(key)) RaiseError(qelErrBadParam);
     char buf[256];
     std::string s = ToAnsi(section), k = ToAnsi(key);

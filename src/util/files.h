@@ -15,7 +15,7 @@ std::wstring GetSubDir(std::wstring_view path, int16_t dirInd);
 bool ListFiles(std::wstring_view path, std::wstring_view pattern, bool recursive, std::vector<std::wstring>& out);
 bool MakeDir(std::wstring_view path);
 // INI entries; an empty file name selects the system's main profile.
-std::wstring GetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key);
+std::wstring IniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key);
 void SetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key, std::wstring_view value);
 
 }  // namespace k10::util

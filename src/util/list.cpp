@@ -62,7 +62,9 @@ void List::SetItem(int32_t index, std::wstring_view value) {
     items_[static_cast<size_t>(index - 1)] = std::move(v);
 }
 
-void List::SetItems(IDispatch* coll) {
+com::Ptr<frame::Collection> List::Items() const { return CollectionOf(items_); }
+
+void List::SetItems(com::AnyObject<frame::Collection> coll) {
     std::vector<std::wstring> next;
     if (coll) {
         for (const com::Variant& v : com::ItemsOf(coll)) {
@@ -99,37 +101,30 @@ void List::SetListString(std::wstring_view text) { items_ = ReadListItems(text, 
 
 const com::ClassInfo& List::Class() {
     using namespace com;
-    static const ClassInfo ci{L"List", guids::kClsidList, guids::kIidList, GUID_NULL, cCreatable,
+    static const ClassInfo ci{kTypeName, guids::kClsidList, guids::kIidList, GUID_NULL, cCreatable,
         {
             Method<&List::AddItem>(L"AddItem", 1, {{L"Item"}, {L"Index", pOptional, dInt(-1)}},
                 L"Inserts an item at a 1-based position (-1, the default: appends); qelErrBadCall for a position beyond Count + "
                 L"1"),
             Method<&List::Clear>(L"Clear", 2, L"Removes all items"),
             Get<&List::Count>(L"Count", 3, L"Returns the number of items"),
-            Get<&List::Item>(L"Item", 4, {{L"Index"}},
+            Property<&List::Item, &List::SetItem>(L"Item", 4, {{L"Index"}},
                 L"The item at a 1-based position; reading outside 1 to Count raises qelErrIndexOutOfRange, writing beyond the "
                 L"end adds empty items"),
-            Let<&List::SetItem>(L"Item", 4, {{L"Index"}}),
-            {L"Items", 5, Kind::Get, tObj(L"Collection"), {},
-                [](Call& c) { c.ret(Variant(CollectionOf(c.self<List>().Items())->disp())); },
+            Property<&List::Items, &List::SetItems, Kind::Set>(L"Items", 5,
                 L"Returns a new Collection of the items; setting it takes the string items of any collection (qelErrBadPropValue "
-                L"for others)"},
-            // Any collection object (a client's too), so no typed List-side parameter.
-            {L"Items", 5, Kind::Set, tVoid, {{L"RHS", tObj(L"Collection")}}, [](Call& c) { c.self<List>().SetItems(c.obj(0)); }},
-            Get<&List::Delimiter>(L"Delimiter", 6,
+                L"for others)"),
+            Property<&List::Delimiter, &List::SetDelimiter>(L"Delimiter", 6,
                 L"The string between two items (\" \" at first); qelErrBadPropValue for an empty one or one equal to a quote "
                 L"string"),
-            Let<&List::SetDelimiter>(L"Delimiter", 6),
-            Get<&List::ListString>(L"ListString", 7,
+            Property<&List::ListString, &List::SetListString>(L"ListString", 7,
                 L"The items as one list text, quoted where needed; assigning a text splits it into items"),
-            Let<&List::SetListString>(L"ListString", 7),
             Method<&List::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the items, for For Each",
                 mHidden | mRestricted),
-            Get<&List::QuoteBegin>(L"QuoteBegin", 8,
+            Property<&List::QuoteBegin, &List::SetQuoteBegin>(L"QuoteBegin", 8,
                 L"The string that opens a quoted stretch, in which delimiters do not split (empty at first)"),
-            Let<&List::SetQuoteBegin>(L"QuoteBegin", 8),
-            Get<&List::QuoteEnd>(L"QuoteEnd", 9, L"The string that closes a quoted stretch (empty at first)"),
-            Let<&List::SetQuoteEnd>(L"QuoteEnd", 9),
+            Property<&List::QuoteEnd, &List::SetQuoteEnd>(L"QuoteEnd", 9,
+                L"The string that closes a quoted stretch (empty at first)"),
             Method<&List::RemoveItem>(L"RemoveItem", 10, {{L"Index", pOptional, dInt(-1)}},
                 L"Removes the item at a 1-based position (-1, the default: the last); qelErrBadCall outside 1 to Count"),
         },

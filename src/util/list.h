@@ -2,11 +2,13 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "com/typed.h"
 #include "frame/libobject.h"
 
 namespace k10::frame {
+class Collection;
 class Library;
-}
+}  // namespace k10::frame
 
 namespace k10::util {
 
@@ -22,9 +24,11 @@ public:
     const std::wstring& Item(int32_t index) const;
     void SetItem(int32_t index, std::wstring_view value);
     void Clear() { items_.clear(); }
-    // Replaces the items with a client collection's string items (Nothing: none).
-    void SetItems(IDispatch* coll);
-    const std::vector<std::wstring>& Items() const { return items_; }
+    // A new Collection of the items.
+    com::Ptr<frame::Collection> Items() const;
+    // Replaces the items with the string items of any collection, a client's too (Nothing: none).
+    void SetItems(com::AnyObject<frame::Collection> coll);
+    const std::vector<std::wstring>& items() const { return items_; }
     // An enumerator over the items as they are now.
     com::Ptr<IEnumVARIANT> NewEnum() const;
 

@@ -13,39 +13,54 @@ using namespace k10::frame;
 
 namespace {
 
-util::ListFormat FormatArgs(com::Call& c) { return {c.str(1), c.str(2), c.str(3)}; }
-
 List* CommandLine(com::Call& c) { return CommandLineOf(LibraryOf(c)); }
 
-std::wstring StringArrayText(const VARIANT& arr, std::wstring_view delimiter, std::wstring_view quoteBegin,
+// The automation forms of the conversions: the list format as three arguments.
+namespace automation {
+
+using com::AnyObject;
+
+std::wstring CollectionToList(AnyObject<frame::Collection> collection, std::wstring_view delimiter, std::wstring_view quoteBegin,
     std::wstring_view quoteEnd) {
-    return StringArrayToList(arr, {delimiter, quoteBegin, quoteEnd});
+    return util::CollectionToList(collection, {delimiter, quoteBegin, quoteEnd});
 }
 
+com::Ptr<frame::Collection> ListToCollection(std::wstring_view list, std::wstring_view delimiter, std::wstring_view quoteBegin,
+    std::wstring_view quoteEnd) {
+    return util::ListToCollection(list, {delimiter, quoteBegin, quoteEnd});
+}
+
+com::TypedArray<VT_BSTR> ListToStringArray(std::wstring_view list, std::wstring_view delimiter, std::wstring_view quoteBegin,
+    std::wstring_view quoteEnd) {
+    return util::ListToStringArray(list, {delimiter, quoteBegin, quoteEnd});
+}
+
+std::wstring StringArrayToList(const VARIANT& stringArray, std::wstring_view delimiter, std::wstring_view quoteBegin,
+    std::wstring_view quoteEnd) {
+    return util::StringArrayToList(stringArray, {delimiter, quoteBegin, quoteEnd});
+}
+
+}  // namespace automation
 }  // namespace
 
 std::vector<com::Member> ListFunctions() {
     using namespace com;
     using namespace util;
-    const Param delim{L"Delimiter", tStr, pOptional, dStr(L" ")};
-    const Param qb{L"QuoteBegin", tStr, pOptional, dStr(L"")};
-    const Param qe{L"QuoteEnd", tStr, pOptional, dStr(L"")};
-    auto asSpec = [](const Param& p) { return ParamSpec{p.name, p.flags, p.def}; };
+    const ParamSpec delim{L"Delimiter", pOptional, dStr(L" ")};
+    const ParamSpec qb{L"QuoteBegin", pOptional, dStr(L"")};
+    const ParamSpec qe{L"QuoteEnd", pOptional, dStr(L"")};
     return {
-        {L"CollectionToList", libid::CollectionToList, Kind::Method, tStr, {{L"Collection", tObj(L"Collection")}, delim, qb, qe},
-            [](Call& c) { c.ret(Variant(std::wstring_view(CollectionToList(c.obj(0), FormatArgs(c))))); },
+        Method<&automation::CollectionToList>(L"CollectionToList", libid::CollectionToList, {{L"Collection"}, delim, qb, qe},
             L"Returns the string items of a collection as one list text, quoted where needed; qelErrBadCall for an item that is "
-            L"not a string"},
+            L"not a string"),
         Get<&CommandLine>(L"CommandLine", libid::CommandLine,
             L"Returns the List of the program's command-line arguments, shared by the library"),
-        {L"ListToCollection", libid::ListToCollection, Kind::Method, tObj(L"Collection"), {{L"List", tStr}, delim, qb, qe},
-            [](Call& c) { c.ret(Variant(ListToCollection(c.str(0), FormatArgs(c))->disp())); },
-            L"Returns a new Collection of the items of a list text; qelErrBadParam for an empty Delimiter"},
-        {L"ListToStringArray", libid::ListToStringArray, Kind::Method, tStrArray, {{L"List", tStr}, delim, qb, qe},
-            [](Call& c) { c.ret(ListToStringArray(c.str(0), FormatArgs(c))); },
-            L"Returns the items of a list text as an array of strings from index 1; qelErrBadParam for an empty Delimiter"},
-        Method<&StringArrayText>(L"StringArrayToList", libid::StringArrayToList,
-            {{L"StringArray", pReadInPlace}, asSpec(delim), asSpec(qb), asSpec(qe)},
+        Method<&automation::ListToCollection>(L"ListToCollection", libid::ListToCollection, {{L"List"}, delim, qb, qe},
+            L"Returns a new Collection of the items of a list text; qelErrBadParam for an empty Delimiter"),
+        Method<&automation::ListToStringArray>(L"ListToStringArray", libid::ListToStringArray, {{L"List"}, delim, qb, qe},
+            L"Returns the items of a list text as an array of strings from index 1; qelErrBadParam for an empty Delimiter"),
+        Method<&automation::StringArrayToList>(L"StringArrayToList", libid::StringArrayToList,
+            {{L"StringArray", pReadInPlace}, delim, qb, qe},
             L"Returns the elements 1 to the upper bound of a string array as one list text; qelErrBadCall when StringArray is no "
             L"string array"),
     };

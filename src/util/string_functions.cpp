@@ -8,24 +8,35 @@ namespace k10::util {
 
 using namespace k10::frame;
 
+namespace {
+namespace automation {
+
+std::wstring ByteArrayToString(com::ArrayArg<VT_UI1> byteArray, StringType stringType) {
+    return util::ByteArrayToString(byteArray, stringType);
+}
+
+com::TypedArray<VT_UI1> StringToByteArray(std::wstring_view stringToConv, StringType stringType) {
+    return util::StringToByteArray(stringToConv, stringType);
+}
+
+}  // namespace automation
+}  // namespace
+
 std::vector<com::Member> StringFunctions() {
     using namespace com;
     using namespace util;
-    const Type stringType = tEnum(kEnumName<StringType>);
     return {
-        {L"ByteArrayToString", libid::ByteArrayToString, Kind::Method, tStr,
-            {{L"ByteArray", tByteArray, pInOut | pReadInPlace}, {L"StringType", stringType}},
-            [](Call& c) { c.ret(Variant(std::wstring_view(ByteArrayToString(c[0].raw(), static_cast<StringType>(c.i4(1)))))); },
-            L"Returns the text that a byte array holds in the encoding StringType; qelErrBadCall for an unknown StringType"},
+        Method<&automation::ByteArrayToString>(L"ByteArrayToString", libid::ByteArrayToString,
+            {{L"ByteArray", pReadInPlace}, {L"StringType"}},
+            L"Returns the text that a byte array holds in the encoding StringType; qelErrBadCall for an unknown StringType"),
         Method<&FinalizeString>(L"FinalizeString", libid::FinalizeString, {{L"Source"}, {L"FinalString"}},
             L"Returns Source with FinalString appended unless it already ends with it (e.g. a trailing backslash)"),
         Method<&NewTag>(L"NewTag", libid::NewTag,
             L"Returns a new tag, a decimal number text unique among the tags this thread was given"),
-        {L"StringToByteArray", libid::StringToByteArray, Kind::Method, tByteArray,
-            {{L"StringToConv", tStr}, {L"StringType", stringType}},
-            [](Call& c) { c.ret(StringToByteArray(c.str(0), static_cast<StringType>(c.i4(1)))); },
+        Method<&automation::StringToByteArray>(L"StringToByteArray", libid::StringToByteArray,
+            {{L"StringToConv"}, {L"StringType"}},
             L"Returns the bytes of a text in the encoding StringType as a byte array from index 1; qelErrBadCall for an unknown "
-            L"StringType"},
+            L"StringType"),
     };
 }
 
