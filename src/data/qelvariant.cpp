@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include "data/registry.h"
+#include "data/buffer_registry.h"
 #include "frame/errors.h"
 #include "frame/flag_scope.h"
 #include "util/text_codec.h"

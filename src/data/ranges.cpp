@@ -2,7 +2,7 @@
 #include <climits>
 #include "com/object.h"
 #include "data/qelvariant.h"
-#include "data/registry.h"
+#include "data/buffer_registry.h"
 #include "util/text_codec.h"
 #include "frame/errors.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
-#include "data/registry.h"
+#include "data/buffer_registry.h"
 
 using k10::data::BufferRegistry;
 using k10::data::QelVariant;

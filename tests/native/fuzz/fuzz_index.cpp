@@ -1,7 +1,7 @@
 // The message index table and the buffer registry against a reference map: each input byte pair
 // is an operation (insert or erase) and a key drawn from a few key patterns.
 #include <map>
-#include "data/registry.h"
+#include "data/buffer_registry.h"
 #include "fuzz_input.h"
 #include "msg/index_map.h"
 

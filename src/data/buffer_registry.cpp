@@ -1,4 +1,4 @@
-#include "data/registry.h"
+#include "data/buffer_registry.h"
 #include "frame/state.h"
 
 namespace k10::data {
