@@ -2,6 +2,8 @@
 // not a finite number. Shared by the plain evaluation of a term and by its compiled steps.
 #pragma once
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include "frame/errors.h"
 
 namespace k10::expr::arith {
@@ -43,5 +45,25 @@ inline double Logarithm(double x) {
     if (x <= 0) frame::RaiseRuntime(5);
     return std::log(x);
 }
+
+// Room for the values an evaluation holds below its top: on the stack for a shallow term.
+class ValueRoom {
+public:
+    explicit ValueRoom(int32_t most) {
+        if (most > kLocal) {
+            more_.resize(static_cast<size_t>(most));
+            at_ = more_.data();
+        }
+    }
+    ValueRoom(const ValueRoom&) = delete;
+    ValueRoom& operator=(const ValueRoom&) = delete;
+    double* data() { return at_; }
+
+private:
+    static constexpr int32_t kLocal = 32;
+    double local_[kLocal];
+    std::vector<double> more_;
+    double* at_ = local_;
+};
 
 }  // namespace k10::expr::arith

@@ -47,16 +47,9 @@ bool Term::OtherConstant(double& out) const {
 
 double Term::Evaluate(VarSet* set) const {
     if (nodes_.empty()) return 0;
-    constexpr int32_t kLocal = 32;
-    double local[kLocal];
-    std::vector<double> more;
-    double* values = local;
-    if (stack_ > kLocal) {
-        more.resize(static_cast<size_t>(stack_));
-        values = more.data();
-    }
+    ValueRoom room(stack_);
     // top: the value on top of the stack; below it values[n - 1], values[n - 2], ...
-    double* v = values;
+    double* v = room.data();
     double top = 0;
     bool any = false;
     for (const TermNode& node : nodes_) {

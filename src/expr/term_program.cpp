@@ -104,16 +104,9 @@ void TermProgram::Build(const Term& term) {
 
 double TermProgram::Run(VarSet* set, com::Ptr<VarSet>& keep) const {
     if (steps_.empty()) return 0;
-    constexpr int32_t kLocal = 32;
-    double local[kLocal];
-    std::vector<double> more;
-    double* values = local;
-    if (depth_ > kLocal) {
-        more.resize(static_cast<size_t>(depth_));
-        values = more.data();
-    }
-    // top: the value on top; below it v[-1], v[-2], ... (values[0] holds what was below the first)
-    double* v = values;
+    ValueRoom room(depth_);
+    // top: the value on top; below it v[-1], v[-2], ... (the first value below holds what was below the first)
+    double* v = room.data();
     double top = 0;
     for (const Step& s : steps_) {
         switch (s.kind) {
