@@ -102,11 +102,9 @@ void TermProgram::Build(const Term& term) {
     built_ = true;
 }
 
-double TermProgram::Run(VarSet* set, com::Ptr<VarSet>& keep) const {
-    if (steps_.empty()) return 0;
-    ValueRoom room(depth_);
+// Inlined into Run: a call costs more than the loop of a short term.
+[[gnu::always_inline]] inline double TermProgram::Steps(VarSet* set, com::Ptr<VarSet>& keep, double* v) const {
     // top: the value on top; below it v[-1], v[-2], ... (the first value below holds what was below the first)
-    double* v = room.data();
     double top = 0;
     for (const Step& s : steps_) {
         switch (s.kind) {
@@ -164,6 +162,15 @@ double TermProgram::Run(VarSet* set, com::Ptr<VarSet>& keep) const {
         }
     }
     return top;
+}
+
+double TermProgram::Run(VarSet* set, com::Ptr<VarSet>& keep) const {
+    if (depth_ <= kShallow) {
+        double room[kShallow];
+        return Steps(set, keep, room);
+    }
+    std::vector<double> room(static_cast<size_t>(depth_));
+    return Steps(set, keep, room.data());
 }
 
 }  // namespace k10::expr

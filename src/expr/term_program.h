@@ -35,6 +35,9 @@ public:
     const std::vector<Step>& steps() const { return steps_; }
 
 private:
+    static constexpr int32_t kShallow = 32;  // the most values below the top held on the stack
+    double Steps(VarSet* set, com::Ptr<VarSet>& keep, double* room) const;
+
     std::vector<Step> steps_;
     int32_t depth_ = 0;  // the most values held below the top at once
     bool built_ = false;
