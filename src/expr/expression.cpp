@@ -41,17 +41,22 @@ Expression::Expression() : LibObject(Class()) {}
 
 Expression::~Expression() = default;
 
-void Expression::Clear() { term_.Clear(); }
+void Expression::Clear() {
+    term_.Clear();
+    program_.Clear();
+}
 
 void Expression::SetVarSet(VarSet* set) { varSet_ = com::Ptr<VarSet>(set); }
 
 void Expression::SetEString(std::wstring_view term) {
     term_.Clear();
+    program_.Clear();
     term_ = ParseTerm(term);
 }
 
 void Expression::SetValue(double d) {
     if (!std::isfinite(d)) RaiseRuntime(6);
+    program_.Clear();
     term_.SetNumber(d);
 }
 
@@ -67,8 +72,11 @@ namespace {
 double Expression::Value() const {
     CheckStack();
     try {
-        com::Ptr<VarSet> set = varSet_;  // kept while variables are read
-        return term_.Evaluate(set.get());
+        double d;
+        if (term_.Constant(d)) return d;  // what Value let makes: no steps to build
+        if (!program_.built()) program_.Build(term_);
+        com::Ptr<VarSet> keep;  // the set, kept from the first variable looked up in it
+        return program_.Run(varSet_.get(), keep);
     } catch (Error& e) {
         WithExpressionSource(e);
     }

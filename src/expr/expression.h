@@ -8,6 +8,7 @@
 #include "com/variant.h"
 #include "expr/expr_enums.h"
 #include "expr/term.h"
+#include "expr/term_program.h"
 #include "frame/libobject.h"
 
 namespace k10::expr {
@@ -45,6 +46,7 @@ protected:
 
 private:
     Term term_;
+    mutable TermProgram program_;  // term_ compiled at its first evaluation
     com::Ptr<VarSet> varSet_;
 };
 

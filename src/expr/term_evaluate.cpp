@@ -4,6 +4,7 @@
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
 #include "expr/term.h"
+#include "expr/term_arith.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
 
@@ -11,47 +12,7 @@ namespace k10::expr {
 
 using namespace k10::frame;
 
-namespace {
-
-double Finite(double r) {
-    if (!std::isfinite(r)) RaiseRuntime(6);
-    return r;
-}
-
-double Divide(double l, double r) {
-    if (r == 0) RaiseRuntime(l == 0 ? 6 : 11);
-    return Finite(l / r);
-}
-
-// The platform's pow(l, 2) to the bit, without its call (the squares' test holds it to that).
-// On x87 the product is stored once, rounded to a double as pow's result is.
-double Squared(double l) {
-#if defined(__i386__)
-    volatile double s = l * l;
-    return s;
-#else
-    return l * l;
-#endif
-}
-
-double Power(double l, double r) {
-    if (l < 0 && r != std::floor(r)) RaiseRuntime(5);
-    if (l == 0 && r < 0) RaiseRuntime(11);
-    if (r == 2) return Finite(Squared(l));
-    return Finite(std::pow(l, r));
-}
-
-double Root(double x) {
-    if (x < 0) RaiseRuntime(5);
-    return std::sqrt(x);
-}
-
-double Logarithm(double x) {
-    if (x <= 0) RaiseRuntime(5);
-    return std::log(x);
-}
-
-}  // namespace
+using namespace k10::expr::arith;
 
 void Term::Clear() {
     nodes_.clear();
@@ -86,16 +47,9 @@ bool Term::OtherConstant(double& out) const {
 
 double Term::Evaluate(VarSet* set) const {
     if (nodes_.empty()) return 0;
-    constexpr int32_t kLocal = 32;
-    double local[kLocal];
-    std::vector<double> more;
-    double* values = local;
-    if (stack_ > kLocal) {
-        more.resize(static_cast<size_t>(stack_));
-        values = more.data();
-    }
+    ValueRoom room(stack_);
     // top: the value on top of the stack; below it values[n - 1], values[n - 2], ...
-    double* v = values;
+    double* v = room.data();
     double top = 0;
     bool any = false;
     for (const TermNode& node : nodes_) {

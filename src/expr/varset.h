@@ -33,11 +33,16 @@ public:
 
     // What an expression reads for a variable letter: Item(letter).Value.
     double ValueOf(wchar_t letter) {
-        CheckNotDeleted();
         double d;
-        if (letter < letters_.size())
-            if (const Variable* known = letters_[letter]; known && known->ConstantValue(d)) return d;
-        return LookUpValueOf(letter);
+        return KnownValueOf(letter, d) ? d : LookUpValueOf(letter);
+    }
+    // ValueOf() without a look-up, for a letter whose variable is known and a constant: true with
+    // the value in d. Raises what ValueOf raises first.
+    bool KnownValueOf(wchar_t letter, double& d) {
+        CheckNotDeleted();
+        if (letter >= letters_.size()) return false;
+        const Variable* known = letters_[letter];
+        return known && known->ConstantValue(d);
     }
     // Forgets the variables found for letters (a variable leaves the set or is renamed).
     void ForgetLetters() { letters_.fill(nullptr); }

@@ -1,0 +1,69 @@
+// The arithmetic of term nodes with its checks: runtime errors 5, 6 and 11 where a result is
+// not a finite number. Shared by the plain evaluation of a term and by its compiled steps.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <vector>
+#include "frame/errors.h"
+
+namespace k10::expr::arith {
+
+inline double Finite(double r) {
+    if (!std::isfinite(r)) frame::RaiseRuntime(6);
+    return r;
+}
+
+inline double Divide(double l, double r) {
+    if (r == 0) frame::RaiseRuntime(l == 0 ? 6 : 11);
+    return Finite(l / r);
+}
+
+// The platform's pow(l, 2) to the bit, without its call (the squares' test holds it to that).
+// On x87 the product is stored once, rounded to a double as pow's result is.
+inline double Squared(double l) {
+#if defined(__i386__)
+    volatile double s = l * l;
+    return s;
+#else
+    return l * l;
+#endif
+}
+
+inline double Power(double l, double r) {
+    if (l < 0 && r != std::floor(r)) frame::RaiseRuntime(5);
+    if (l == 0 && r < 0) frame::RaiseRuntime(11);
+    if (r == 2) return Finite(Squared(l));
+    return Finite(std::pow(l, r));
+}
+
+inline double Root(double x) {
+    if (x < 0) frame::RaiseRuntime(5);
+    return std::sqrt(x);
+}
+
+inline double Logarithm(double x) {
+    if (x <= 0) frame::RaiseRuntime(5);
+    return std::log(x);
+}
+
+// Room for the values an evaluation holds below its top: on the stack for a shallow term.
+class ValueRoom {
+public:
+    explicit ValueRoom(int32_t most) {
+        if (most > kLocal) {
+            more_.resize(static_cast<size_t>(most));
+            at_ = more_.data();
+        }
+    }
+    ValueRoom(const ValueRoom&) = delete;
+    ValueRoom& operator=(const ValueRoom&) = delete;
+    double* data() { return at_; }
+
+private:
+    static constexpr int32_t kLocal = 32;
+    double local_[kLocal];
+    std::vector<double> more_;
+    double* at_ = local_;
+};
+
+}  // namespace k10::expr::arith
