@@ -27,8 +27,23 @@ class Chart : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Chart";
     static const com::ClassInfo& Class();
-    // Event ids.
-    enum Id : DISPID { kNewFnc = 1, kNewPoint = 2 };
+    // Member and event ids.
+    enum Id : DISPID {
+        idAbortDraw = 1,
+        idCoordMetric = 2,
+        idDelete = 3,
+        idDraw = 4,
+        idErrors = 5,
+        idFncInfos = 6,
+        idName = 7,
+        idParent = 8,
+        idPicture = 9,
+        idPictureHeight = 10,
+        idPictureWidth = 11,
+        idVarSet = 12,
+        kNewFnc = 1,
+        kNewPoint = 2
+    };
     // NewFnc(EString, XHigh, XLow, YHigh, YLow, Interval)
     using NewFncEvent = com::Event<kNewFnc, std::wstring_view, double, double, double, double, double>;
     // NewPoint(x, y)

@@ -10,9 +10,15 @@ using namespace k10::frame;
 const com::ClassInfo& Charts::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidCharts, guids::kIidCharts, GUID_NULL, 0,
-        Members({.one = L"chart", .many = L"charts", .parent = L"Returns the Library object", .parentId = 4, .removeId = 5},
+        Members({.one = L"chart",
+                    .many = L"charts",
+                    .parent = L"Returns the Library object",
+                    .parentId = idParent,
+                    .removeId = idRemove,
+                    .clearId = idClear,
+                    .countId = idCount},
             {
-                Method<&Charts::Add>(L"Add", 1, {{L"Name"}},
+                Method<&Charts::Add>(L"Add", idAdd, {{L"Name"}},
                     L"Adds a chart with a name unique among the charts and returns it; qelErrItemAlreadyExists for a name in "
                     L"use"),
             }),

@@ -12,6 +12,8 @@ public:
     // Shut down before the variable sets that the charts evaluate through.
     static constexpr int kShutDownRank = -1;
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID { idAdd = 1, idClear = 2, idCount = 3, idParent = 4, idRemove = 5 };
     Charts();
     ~Charts() override;
 };

@@ -18,6 +18,18 @@ class FncInfo : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"FncInfo";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idDelete = 1,
+        idExpression = 2,
+        idInterval = 3,
+        idName = 4,
+        idParent = 5,
+        idXHigh = 6,
+        idXLow = 7,
+        idYHigh = 8,
+        idYLow = 9
+    };
     FncInfo();
     ~FncInfo() override;
 

@@ -11,6 +11,18 @@ class FncInfos : public frame::NamedCollection<FncInfos, FncInfo, Chart> {
 public:
     static constexpr const wchar_t* kTypeName = L"FncInfos";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idAdd = 1,
+        idClear = 2,
+        idCount = 3,
+        idGreatestXHigh = 4,
+        idGreatestXLow = 5,
+        idGreatestYHigh = 6,
+        idGreatestYLow = 7,
+        idParent = 8,
+        idRemove = 9
+    };
     FncInfos();
     ~FncInfos() override;
 

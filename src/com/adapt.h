@@ -1,13 +1,13 @@
 // Member adaptors: a table entry from the C++ signature of a class method or free function.
 // The declared parameter and result types come from com/autotype.h, the handler is generated.
 //
-//   Get<&Variable::Name>(L"Name", 3, L"help"),
-//   Let<&Variable::SetName>(L"Name", 3, L"help"),                 // the new value "RHS" implied
-//   Get<&Probe::Label>(L"Label", 13, {{L"Index"}}, L"help"),       // index parameters
-//   Method<&VarSets::Add>(L"Add", 1, {{L"Name"}, {L"Count", pOptional, dInt(1)}}, L"help"),
+//   Get<&Variable::Name>(L"Name", idName, L"help"),
+//   Let<&Variable::SetName>(L"Name", idName, L"help"),             // the new value "RHS" implied
+//   Get<&Probe::Label>(L"Label", idLabel, {{L"Index"}}, L"help"),  // index parameters
+//   Method<&VarSets::Add>(L"Add", idAdd, {{L"Name"}, {L"Count", pOptional, dInt(1)}}, L"help"),
 //   Method<&ChartCount>(L"ChartCount", libid::ChartCount, L"help"),  // free function
-//   Property<&List::Item, &List::SetItem>(L"Item", 4, {{L"Index"}}, L"help"),  // get and let
-//   Property<&Chart::varSet, &Chart::SetVarSet, Kind::Set>(L"VarSet", 12, L"help", L"set's help"),
+//   Property<&List::Item, &List::SetItem>(L"Item", idItem, {{L"Index"}}, L"help"),  // get and let
+//   Property<&Chart::varSet, &Chart::SetVarSet, Kind::Set>(L"VarSet", idVarSet, L"help", L"set's help"),
 //
 // One ParamSpec per parameter of the signature (a leading com::Call& parameter receives the call and
 // is not declared); a different count throws std::logic_error naming the member when the table

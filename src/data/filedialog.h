@@ -25,6 +25,42 @@ class FileDialog : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"FileDialog";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idCancel = 1,
+        idCancelError = 2,
+        idCreatePrompt = 3,
+        idDefaultExt = 4,
+        idDialogTitle = 5,
+        idExtensionDifferent = 6,
+        idFileMustExist = 7,
+        idFileName = 8,
+        idFileNames = 9,
+        idFileTitle = 10,
+        idFilter = 11,
+        idFilterIndex = 12,
+        idHelpButton = 13,
+        idHelpCommand = 14,
+        idHelpContext = 15,
+        idHelpFile = 16,
+        idHelpKey = 17,
+        idHideReadOnly = 18,
+        idInitDir = 19,
+        idLongNames = 20,
+        idMaxFileSize = 21,
+        idMultiselect = 22,
+        idNoChangeDir = 23,
+        idNoDereferenceLinks = 24,
+        idNoLongNames = 25,
+        idNoReadOnlyReturn = 26,
+        idNoValidate = 27,
+        idOverwritePrompt = 28,
+        idPathMustExist = 29,
+        idReadOnly = 30,
+        idShareAware = 31,
+        idShowOpen = 32,
+        idShowSave = 33
+    };
     // Counts a container-form user in and loads a control element above the array's upper
     // bound, with the class's defaults.
     FileDialog();

@@ -20,8 +20,29 @@ class QelVariant : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"QelVariant";
     static const com::ClassInfo& Class();
-    // Event ids.
-    enum Id : DISPID { kBeforeROChange = 1, kChange = 2, kROChanged = 3 };
+    // Member and event ids.
+    enum Id : DISPID {
+        idValue = DISPID_VALUE,
+        idByteLength = 1,
+        idConnectAsRange = 2,
+        idDataByte = 3,
+        idDataBytes = 4,
+        idDisconnectAsRange = 5,
+        idDisconnectRange = 6,
+        idDisconnectRanges = 7,
+        idIsRange = 8,
+        idRange = 9,
+        idRangeBytes = 10,
+        idRangeLength = 11,
+        idRangeStart = 12,
+        idRangeString = 13,
+        idReadOnly = 14,
+        idStringLength = 15,
+        idStringType = 16,
+        kBeforeROChange = 1,
+        kChange = 2,
+        kROChanged = 3
+    };
     // BeforeROChange(NewValue, Cancel): a sink that sets Cancel refuses the change.
     using BeforeROChangeEvent = com::Event<kBeforeROChange, bool, bool&>;
     using ChangeEvent = com::Event<kChange>;

@@ -47,15 +47,15 @@ const com::ClassInfo& Collection::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidCollection, guids::kIidCollection, GUID_NULL, cCreatable,
         {
-            Method<&Collection::Item>(L"Item", DISPID_VALUE, {{L"Index"}},
+            Method<&Collection::Item>(L"Item", idValue, {{L"Index"}},
                 L"Returns the item at a position (from 1) or with a key; runtime error 9 for a position outside 1 to Count, 5 "
                 L"for an unknown key"),
-            Method<kAutomationAdd>(L"Add", 1, {{L"Item"}, {L"Key", pOptional}, {L"Before", pOptional}, {L"After", pOptional}},
+            Method<kAutomationAdd>(L"Add", idAdd, {{L"Item"}, {L"Key", pOptional}, {L"Before", pOptional}, {L"After", pOptional}},
                 L"Adds an item, under a unique Key when given, before or after another item; runtime error 457 for a key in use"),
-            Get<&Collection::Count>(L"Count", 2, L"Returns the number of items"),
-            Method<&Collection::Remove>(L"Remove", 3, {{L"Index"}},
+            Get<&Collection::Count>(L"Count", idCount, L"Returns the number of items"),
+            Method<&Collection::Remove>(L"Remove", idRemove, {{L"Index"}},
                 L"Removes the item at a position or with a key; runtime error 9 or 5 when there is none"),
-            Method<&Collection::NewEnum>(L"NewEnum", DISPID_NEWENUM, L"Returns an enumerator over the items, for For Each",
+            Method<&Collection::NewEnum>(L"NewEnum", idNewEnum, L"Returns an enumerator over the items, for For Each",
                 mHidden | mRestricted),
         },
         {},

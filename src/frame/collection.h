@@ -15,6 +15,8 @@ class Collection : public com::Object {
 public:
     static constexpr const wchar_t* kTypeName = L"Collection";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID { idValue = DISPID_VALUE, idAdd = 1, idCount = 2, idRemove = 3, idNewEnum = DISPID_NEWENUM };
     Collection();
 
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }

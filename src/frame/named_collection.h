@@ -24,8 +24,8 @@
 
 namespace k10::frame {
 
-// What the help texts of a collection's shared members say, and the DISPIDs of Parent and
-// Remove. The texts follow from the item nouns ("Deletes every <every, else one>", "Returns the
+// What the help texts of a collection's shared members say, and the DISPIDs of Parent, Remove,
+// Clear and Count (the class's own ids). The texts follow from the item nouns ("Deletes every <every, else one>", "Returns the
 // number of <counted, else many>", "Returns the <one> at a position ...", "Returns an
 // enumerator over the <many> ...", "Deletes the <one> at a position ..."); item and remove
 // replace theirs where given.
@@ -35,6 +35,8 @@ struct CollectionHelp {
     const wchar_t* parent;
     DISPID parentId;
     DISPID removeId;
+    DISPID clearId = 2;
+    DISPID countId = 3;
     const wchar_t* every = nullptr;
     const wchar_t* counted = nullptr;
     const wchar_t* item = nullptr;
@@ -112,8 +114,8 @@ public:
             h.item ? h.item : L"Returns the " + one + anyItem, L"Returns an enumerator over the " + many + L", for For Each",
             h.remove ? h.remove : L"Deletes the " + one + notThere};
         MemberList m(own);
-        m.push_back(Method<&Self::Clear>(L"Clear", 2, texts[0].c_str()));
-        m.push_back(Get<&Self::Count>(L"Count", 3, texts[1].c_str()));
+        m.push_back(Method<&Self::Clear>(L"Clear", h.clearId, texts[0].c_str()));
+        m.push_back(Get<&Self::Count>(L"Count", h.countId, texts[1].c_str()));
         m.push_back(Get<&Self::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, texts[2].c_str()));
         m.push_back(Method<&Self::NewEnum>(L"NewEnum", DISPID_NEWENUM, texts[3].c_str(), mHidden | mRestricted));
         if constexpr (kShared) m.push_back(Get<&GetLibrary>(L"Parent", h.parentId, h.parent));

@@ -10,33 +10,6 @@ namespace k10::input {
 using namespace k10::frame;
 
 namespace {
-enum : DISPID {
-    idAlternate = 1,
-    idCapsLock,
-    idCapsLockDown,
-    idControl,
-    idDelay,
-    idInsert,
-    idInsertDown,
-    idKeyDown,
-    idKeyOn,
-    idLAlternate,
-    idLControl,
-    idLShift,
-    idNotify,
-    idNumLock,
-    idNumLockDown,
-    idParent,
-    idPreference,
-    idRAlternate,
-    idRControl,
-    idRShift,
-    idSaveChanges,
-    idScrollLock,
-    idScrollLockDown,
-    idShift
-};
-
 constexpr UINT kGetDelay = 22, kSetDelay = 23, kGetPreference = 68, kSetPreference = 69;
 
 // One body each for the members that tell whether a key is down (Shift, Control, Alternate, their

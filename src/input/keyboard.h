@@ -11,6 +11,33 @@ class Keyboard : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Keyboard";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idAlternate = 1,
+        idCapsLock = 2,
+        idCapsLockDown = 3,
+        idControl = 4,
+        idDelay = 5,
+        idInsert = 6,
+        idInsertDown = 7,
+        idKeyDown = 8,
+        idKeyOn = 9,
+        idLAlternate = 10,
+        idLControl = 11,
+        idLShift = 12,
+        idNotify = 13,
+        idNumLock = 14,
+        idNumLockDown = 15,
+        idParent = 16,
+        idPreference = 17,
+        idRAlternate = 18,
+        idRControl = 19,
+        idRShift = 20,
+        idSaveChanges = 21,
+        idScrollLock = 22,
+        idScrollLockDown = 23,
+        idShift = 24
+    };
     Keyboard();
 
     // Down: bit 7 of the key's state; toggled (on): bit 0. Any code passes through unchecked.

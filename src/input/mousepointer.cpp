@@ -12,10 +12,6 @@ namespace k10::input {
 
 using namespace k10::frame;
 
-namespace {
-enum : DISPID { idChanged = 1, idGetPos, idPosX, idPosY, idSetPos };
-}  // namespace
-
 const com::ClassInfo& MousePointer::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidMousePointer, guids::kIidMousePointer, GUID_NULL, cCreatable,

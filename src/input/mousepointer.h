@@ -8,6 +8,8 @@ class MousePointer : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"MousePointer";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID { idChanged = 1, idGetPos = 2, idPosX = 3, idPosY = 4, idSetPos = 5 };
     // Reads the cursor (GetPos): fails as GetPos does.
     MousePointer();
     // Applies a pending change.

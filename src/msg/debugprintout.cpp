@@ -16,7 +16,6 @@ using com::Variant;
 namespace {
 // Output calls are made in English (United States), whatever the user's locale.
 constexpr LCID kCallLocale = 1033;
-enum : DISPID { idDelete = 1, idLinkedCall = 2, idLinkedCallType = 3, idParent = 4, idPrintText = 5, idUsable = 6 };
 }  // namespace
 
 const com::EnumInfo& QelDPOCallTypeEnum() {
@@ -41,7 +40,7 @@ const com::ClassInfo& DebugPrintOut::Class() {
                 L"Returns the name of the linked object's member that receives the text"),
             Get<&DebugPrintOut::LinkedCallType>(L"LinkedCallType", idLinkedCallType,
                 L"Returns how the member is called (QelDPOCallType)"),
-            Get<&DebugPrintOut::LinkedObject>(L"LinkedObject", DISPID_VALUE,
+            Get<&DebugPrintOut::LinkedObject>(L"LinkedObject", idValue,
                 L"Returns the object that receives the text (default member)"),
             Get<&DebugPrintOut::Parent>(L"Parent", idParent, L"Returns the DebugPrintOuts collection that holds the output"),
             Method<&DebugPrintOut::PrintText>(L"PrintText", idPrintText, {{L"Text"}},

@@ -25,6 +25,16 @@ class DebugPrintOut : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"DebugPrintOut";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idValue = DISPID_VALUE,
+        idDelete = 1,
+        idLinkedCall = 2,
+        idLinkedCallType = 3,
+        idParent = 4,
+        idPrintText = 5,
+        idUsable = 6
+    };
     DebugPrintOut();
     ~DebugPrintOut() override;
 

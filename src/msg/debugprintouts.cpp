@@ -16,10 +16,6 @@ using namespace k10::frame;
 using com::Ptr;
 using com::Variant;
 
-namespace {
-enum : DISPID { idAdd = 1, idEnabled = 4, idParent = 5, idRemove = 6 };
-}  // namespace
-
 const com::ClassInfo& DebugPrintOuts::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
@@ -29,6 +25,8 @@ const com::ClassInfo& DebugPrintOuts::Class() {
                 .parent = L"Returns the Library object",
                 .parentId = idParent,
                 .removeId = idRemove,
+                .clearId = idClear,
+                .countId = idCount,
                 .item = L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
                         L"qelErrItemNotExistant when there is none",
                 .remove = L"Deletes the output at a position or linked to an object; runtime error 9 or qelErrItemNotExistant "

@@ -12,6 +12,8 @@ class DebugPrintOuts : public frame::NamedCollection<DebugPrintOuts, DebugPrintO
 public:
     static constexpr const wchar_t* kTypeName = L"DebugPrintOuts";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID { idAdd = 1, idClear = 2, idCount = 3, idEnabled = 4, idParent = 5, idRemove = 6 };
     DebugPrintOuts();
     ~DebugPrintOuts() override;
     static constexpr int kShutDownRank = 1;  // the library's last shared object to shut down

@@ -10,20 +10,6 @@ using namespace k10::frame;
 
 using com::Variant;
 
-namespace {
-enum : DISPID {
-    idDelete = 1,
-    idDeleted = 2,
-    idDestination = 3,
-    idIndex = 4,
-    idMessage = 5,
-    idParameters = 6,
-    idParent = 7,
-    idSource = 8,
-    idTime = 9,
-};
-}  // namespace
-
 const com::ClassInfo& Message::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidMessage, guids::kIidMessage, GUID_NULL, 0,

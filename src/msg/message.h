@@ -12,6 +12,18 @@ class Message : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Message";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idDelete = 1,
+        idDeleted = 2,
+        idDestination = 3,
+        idIndex = 4,
+        idMessage = 5,
+        idParameters = 6,
+        idParent = 7,
+        idSource = 8,
+        idTime = 9
+    };
     Message(com::Ptr<Messages> parent, RecordPtr record);
     ~Message() override;
 

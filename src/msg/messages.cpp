@@ -49,31 +49,32 @@ const com::ClassInfo& Messages::Class() {
         {L"Params", pOptional}, {L"Time"}};
     static const ClassInfo ci{kTypeName, guids::kClsidMessages, guids::kIidMessages, guids::kEventsMessages, cCreatable,
         {
-            Method<&Messages::Add>(L"Add", 1,
+            Method<&Messages::Add>(L"Add", idAdd,
                 {{L"Message"}, {L"Source", pOptional}, {L"Destination", pOptional}, {L"Params", pOptional}},
                 L"Posts a message (any value but Empty, Null or \"\") with optional source, destination and parameters and fires "
                 L"NewMessage; qelErrBadCall for an empty message"),
-            Get<&Messages::Count>(L"Count", 2, L"Returns the number of messages in the queue"),
-            Method<&Messages::Exists>(L"Exists", 3, {{L"Index"}},
+            Get<&Messages::Count>(L"Count", idCount, L"Returns the number of messages in the queue"),
+            Method<&Messages::Exists>(L"Exists", idExists, {{L"Index"}},
                 L"Returns True when a message with this posting index is in the queue"),
-            Get<&Messages::First>(L"First", 4,
+            Get<&Messages::First>(L"First", idFirst,
                 L"Returns a copy of the oldest message; qelErrBadCallContext when the queue is empty"),
-            Method<&Messages::GetMessages>(L"GetMessages", 5, criteria,
+            Method<&Messages::GetMessages>(L"GetMessages", idGetMessages, criteria,
                 L"Moves the messages that match every given criterion into a new queue and returns it (criteria as for "
                 L"Messages); qelErrBadCall without any criterion"),
-            Get<&Messages::Item>(L"Item", DISPID_VALUE, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
+            Get<&Messages::Item>(L"Item", idValue, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
                 L"Returns a copy of the message with a posting index, or at a position (from 1) when PostingIndex is False; "
                 L"qelErrBadCall when there is none"),
-            Get<&Messages::Last>(L"Last", 6,
+            Get<&Messages::Last>(L"Last", idLast,
                 L"Returns a copy of the newest message; qelErrBadCallContext when the queue is empty"),
-            Get<&Messages::LastIndex>(L"LastIndex", 7, L"Returns the posting index handed out last; -1 before the first message"),
-            Get<&Messages::Matching>(L"Messages", 8, criteria,
+            Get<&Messages::LastIndex>(L"LastIndex", idLastIndex,
+                L"Returns the posting index handed out last; -1 before the first message"),
+            Get<&Messages::Matching>(L"Messages", idMessages, criteria,
                 L"Returns a new queue with copies of the messages that match every given criterion (equal values of the same "
                 L"type, "
                 L"objects by identity, parameter arrays element by element, Time exactly); qelErrBadCall without any criterion"),
-            Method<&Messages::NewEnum>(L"NewEnum", DISPID_NEWENUM,
+            Method<&Messages::NewEnum>(L"NewEnum", idNewEnum,
                 L"Returns an enumerator over copies of the messages, oldest first, for For Each", mHidden | mRestricted),
-            Method<&Messages::Remove>(L"Remove", 9, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
+            Method<&Messages::Remove>(L"Remove", idRemove, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},
                 L"Removes the message with a posting index, or at a position when PostingIndex is False; runtime error 5 for an "
                 L"unknown posting index"),
         },

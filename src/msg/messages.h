@@ -27,8 +27,21 @@ class Messages : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Messages";
     static const com::ClassInfo& Class();
-    // Event ids.
-    enum Id : DISPID { kNewMessage = 1 };
+    // Member and event ids.
+    enum Id : DISPID {
+        idValue = DISPID_VALUE,
+        idAdd = 1,
+        idCount = 2,
+        idExists = 3,
+        idFirst = 4,
+        idGetMessages = 5,
+        idLast = 6,
+        idLastIndex = 7,
+        idMessages = 8,
+        idRemove = 9,
+        idNewEnum = DISPID_NEWENUM,
+        kNewMessage = 1
+    };
     // NewMessage(PostingIndex)
     using NewMessageEvent = com::Event<kNewMessage, int32_t>;
     Messages();

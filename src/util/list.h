@@ -16,6 +16,20 @@ class List : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"List";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idAddItem = 1,
+        idClear = 2,
+        idCount = 3,
+        idItem = 4,
+        idItems = 5,
+        idDelimiter = 6,
+        idListString = 7,
+        idQuoteBegin = 8,
+        idQuoteEnd = 9,
+        idRemoveItem = 10,
+        idNewEnum = DISPID_NEWENUM
+    };
     List() : frame::LibObject(Class()) {}
 
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
