@@ -16,19 +16,19 @@ const com::ClassInfo& Expression::Class() {
     using namespace com;
     static const ClassInfo ci{kTypeName, guids::kClsidExpression, guids::kIidExpression, GUID_NULL, cCreatable,
         {
-            Property<&Expression::Value, &Expression::SetValue>(L"Value", DISPID_VALUE,
+            Property<&Expression::Value, &Expression::SetValue>(L"Value", idValue,
                 L"Returns the value of the term (default member), reading variables from VarSet; runtime errors 5, 6, 11 for "
                 L"arithmetic failures",
                 L"Replaces the term by a number, written in the user's locale"),
-            Method<&Expression::Clear>(L"Clear", 1, L"Drops the term: the value becomes 0 and EString \"0\"; VarSet stays"),
-            Property<&Expression::EString, &Expression::SetEString>(L"EString", 2,
+            Method<&Expression::Clear>(L"Clear", idClear, L"Drops the term: the value becomes 0 and EString \"0\"; VarSet stays"),
+            Property<&Expression::EString, &Expression::SetEString>(L"EString", idEString,
                 L"Returns the term built back from its tree, without brackets (\"(x+1)*2\" reads \"x+1*2\")",
                 L"Parses a term such as \"2x^2+SIN(x)\"; qelErrBadCall for a space inside it, qelErrBadPropValue for a character "
                 L"that is no token"),
-            Method<&Expression::Transform>(L"Transform", 3, {{L"Source"}, {L"TransMode"}},
+            Method<&Expression::Transform>(L"Transform", idTransform, {{L"Source"}, {L"TransMode"}},
                 L"Returns the operation, priority or text of the token at the start of Source, or the text or priority of an "
                 L"operation (QelMathTransMode); qelErrBadParam for no token"),
-            Property<&Expression::varSet, &Expression::SetVarSet, Kind::Set>(L"VarSet", 4,
+            Property<&Expression::varSet, &Expression::SetVarSet, Kind::Set>(L"VarSet", idVarSet,
                 L"The VarSet that the term's variables are read from, or Nothing (then a variable raises qelErrBadCallContext)",
                 L"Sets the VarSet for the whole tree of the term (Nothing allowed)"),
         },

@@ -19,6 +19,8 @@ class Expression : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Expression";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID { idValue = DISPID_VALUE, idClear = 1, idEString = 2, idTransform = 3, idVarSet = 4 };
     Expression();
     ~Expression() override;
 

@@ -13,6 +13,8 @@ class Variable : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Variable";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID { idValue = DISPID_VALUE, idDelete = 1, idExpression = 2, idName = 3, idParent = 4 };
     Variable();
     ~Variable() override;
 

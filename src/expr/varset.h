@@ -13,6 +13,17 @@ class VarSet : public frame::NamedCollection<VarSet, Variable, VarSets> {
 public:
     static constexpr const wchar_t* kTypeName = L"VarSet";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID {
+        idAdd = 1,
+        idClear = 2,
+        idCount = 3,
+        idDelete = 4,
+        idExplicit = 5,
+        idName = 6,
+        idParent = 7,
+        idRemove = 8
+    };
     VarSet();
     ~VarSet() override;
 

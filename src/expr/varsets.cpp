@@ -17,14 +17,16 @@ const com::ClassInfo& VarSets::Class() {
             {.one = L"set",
                 .many = L"sets",
                 .parent = L"Returns the Library object",
-                .parentId = 4,
-                .removeId = 5,
+                .parentId = idParent,
+                .removeId = idRemove,
+                .clearId = idClear,
+                .countId = idCount,
                 .every = L"variable set",
                 .counted = L"variable sets",
                 .item = L"Returns the set at a position (integer, from 1) or with a name (string); qelErrItemNotExistant for an "
                         L"unknown name, qelErrBadParam for other types"},
             {
-                Method<&VarSets::Add>(L"Add", 1, {{L"Name", pInOut | pOptional}},
+                Method<&VarSets::Add>(L"Add", idAdd, {{L"Name", pInOut | pOptional}},
                     L"Adds a variable set, named when Name is given, and returns it; qelErrItemAlreadyExists for a name in "
                     L"use"),
             }),

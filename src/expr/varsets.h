@@ -10,6 +10,8 @@ class VarSets : public frame::NamedCollection<VarSets, VarSet> {
 public:
     static constexpr const wchar_t* kTypeName = L"VarSets";
     static const com::ClassInfo& Class();
+    // Member ids.
+    enum Id : DISPID { idAdd = 1, idClear = 2, idCount = 3, idParent = 4, idRemove = 5 };
     VarSets();
     ~VarSets() override;
 

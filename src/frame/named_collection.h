@@ -35,8 +35,8 @@ struct CollectionHelp {
     const wchar_t* parent;
     DISPID parentId;
     DISPID removeId;
-    DISPID clearId = 2;
-    DISPID countId = 3;
+    DISPID clearId;
+    DISPID countId;
     const wchar_t* every = nullptr;
     const wchar_t* counted = nullptr;
     const wchar_t* item = nullptr;
