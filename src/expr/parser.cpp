@@ -19,6 +19,7 @@
 #include "expr/numtext.h"
 #include "expr/parser.h"
 #include "expr/term.h"
+#include "expr/term_ops.h"
 #include "expr/tokens.h"
 #include "frame/errors.h"
 #include "frame/state.h"
@@ -30,8 +31,6 @@ using namespace k10::frame;
 namespace {
 
 [[noreturn]] void Fail(HRESULT number) { RaiseError(number, Expression::Class()); }
-
-bool IsBinary(int32_t op) { return op >= opAdd && op <= opRaise; }
 
 struct Tok {
     double value;

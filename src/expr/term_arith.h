@@ -1,5 +1,6 @@
 // The arithmetic of term nodes with its checks: runtime errors 5, 6 and 11 where a result is
-// not a finite number. Shared by the plain evaluation of a term and by its compiled steps.
+// not a finite number. The functions named by the operations' table (term_ops.h), shared by the
+// plain evaluation of a term and by its compiled steps.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,10 @@ inline double Finite(double r) {
     if (!std::isfinite(r)) frame::RaiseRuntime(6);
     return r;
 }
+
+inline double Add(double l, double r) { return Finite(l + r); }
+inline double Subtract(double l, double r) { return Finite(l - r); }
+inline double Multiply(double l, double r) { return Finite(l * r); }
 
 inline double Divide(double l, double r) {
     if (r == 0) frame::RaiseRuntime(l == 0 ? 6 : 11);
@@ -45,6 +50,13 @@ inline double Logarithm(double x) {
     if (x <= 0) frame::RaiseRuntime(5);
     return std::log(x);
 }
+
+inline double Absolute(double x) { return std::fabs(x); }
+inline double Exponential(double x) { return Finite(std::exp(x)); }
+inline double Sine(double x) { return std::sin(x); }
+inline double Cosine(double x) { return std::cos(x); }
+inline double Tangent(double x) { return Finite(std::tan(x)); }
+inline double ArcTangent(double x) { return std::atan(x); }
 
 // Room for the values an evaluation holds below its top: on the stack for a shallow term.
 class ValueRoom {

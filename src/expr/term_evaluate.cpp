@@ -1,5 +1,4 @@
 // Evaluation of a term: one pass over its nodes in their order with a stack of values.
-#include <cmath>
 #include <vector>
 #include "expr/expr_enums.h"
 #include "expr/expression.h"
@@ -68,19 +67,15 @@ double Term::Evaluate(VarSet* set) const {
             break;
         }
         // A binary operation: its left operand on top, its right one below.
-        case opAdd: top = Finite(top + *--v); break;
-        case opSub: top = Finite(top - *--v); break;
-        case opMulti: top = Finite(top * *--v); break;
-        case opDivi: top = Divide(top, *--v); break;
-        case opRaise: top = Power(top, *--v); break;
-        case opAmount: top = std::fabs(top); break;
-        case opSqr: top = Root(top); break;
-        case opExp: top = Finite(std::exp(top)); break;
-        case opLog: top = Logarithm(top); break;
-        case opSin: top = std::sin(top); break;
-        case opCos: top = std::cos(top); break;
-        case opTan: top = Finite(std::tan(top)); break;
-        case opAtn: top = std::atan(top); break;
+#define K10_BINARY_CASE(op, fn) \
+    case op:                    \
+        top = fn(top, *--v);    \
+        break;
+#define K10_UNARY_CASE(op, fn) \
+    case op: top = fn(top); break;
+            K10_TERM_OPERATIONS(K10_OPERATION_CASE)
+#undef K10_BINARY_CASE
+#undef K10_UNARY_CASE
         default: RaiseError(qelErrUnexpected, Expression::Class());
         }
     }

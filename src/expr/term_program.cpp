@@ -25,23 +25,10 @@ enum Form : int32_t {
 };
 
 constexpr int32_t Kind(Form f, int32_t op) { return f * kForm + op; }
+static_assert(opAtn < kForm, "every operation of a step fits below kForm");
 
 // A variable squared (x^2): Power's checks pass for the exponent 2.
 constexpr int32_t kVarSquared = Kind(fVarFn, 0) + kForm;
-
-bool IsBinaryOp(int32_t op) { return op == opAdd || op == opSub || op == opMulti || op == opDivi || op == opRaise; }
-
-template <int32_t Op>
-inline double Apply(double l, double r) {
-    if constexpr (Op == opAdd) return Finite(l + r);
-    if constexpr (Op == opSub) return Finite(l - r);
-    if constexpr (Op == opMulti) return Finite(l * r);
-    if constexpr (Op == opDivi) return Divide(l, r);
-    if constexpr (Op == opRaise) return Power(l, r);
-}
-
-inline double FiniteExp(double x) { return Finite(std::exp(x)); }
-inline double FiniteTan(double x) { return Finite(std::tan(x)); }
 
 inline double Read(VarSet* set, int32_t letter, com::Ptr<VarSet>& keep) {
     if (!set) RaiseError(qelErrBadCallContext, Expression::Class());
@@ -62,7 +49,7 @@ void TermProgram::Build(const Term& term) {
     steps_.assign(n, Step{0, 0, 0.0});
     for (size_t i = 0; i < n; ++i) {
         steps_[i] = {nodes[i].op, nodes[i].op == opGetVar ? nodes[i].link : 0, nodes[i].number};
-        if (IsBinaryOp(nodes[i].op) && nodes[static_cast<size_t>(nodes[i].link)].op == opNumber)
+        if (IsBinary(nodes[i].op) && nodes[static_cast<size_t>(nodes[i].link)].op == opNumber)
             steps_[static_cast<size_t>(nodes[i].link)].kind = kFolded;
     }
     size_t out = 0;
@@ -78,8 +65,8 @@ void TermProgram::Build(const Term& term) {
             steps_[out++] = step;
             most = std::max(most, ++held);
             leaf = true;
-        } else if (!IsBinaryOp(node.op)) {
-            if (last && last->kind == opGetVar && node.op >= opAmount && node.op <= opAtn) last->kind = Kind(fVarFn, node.op);
+        } else if (!IsBinary(node.op)) {
+            if (last && last->kind == opGetVar && IsUnary(node.op)) last->kind = Kind(fVarFn, node.op);
             else steps_[out++] = step;
         } else if (const TermNode& right = nodes[static_cast<size_t>(node.link)]; right.op == opNumber) {
             if (last && last->kind == opGetVar)
@@ -118,30 +105,18 @@ void TermProgram::Build(const Term& term) {
             top = d;
             break;
         }
-#define K10_BINARY(OP)                                                             \
-    case OP: top = Apply<OP>(top, *--v); break;                                    \
-    case Kind(fOpNumber, OP): top = Apply<OP>(top, s.number); break;               \
-    case Kind(fNumberOp, OP): top = Apply<OP>(s.number, top); break;               \
-    case Kind(fVarOp, OP): top = Apply<OP>(Read(set, s.letter, keep), top); break; \
-    case Kind(fVarOpNum, OP): {                                                    \
-        const double d = Apply<OP>(Read(set, s.letter, keep), s.number);           \
-        *v++ = top;                                                                \
-        top = d;                                                                   \
-        break;                                                                     \
+#define K10_BINARY_CASE(OP, F)                                             \
+    case OP: top = F(top, *--v); break;                                    \
+    case Kind(fOpNumber, OP): top = F(top, s.number); break;               \
+    case Kind(fNumberOp, OP): top = F(s.number, top); break;               \
+    case Kind(fVarOp, OP): top = F(Read(set, s.letter, keep), top); break; \
+    case Kind(fVarOpNum, OP): {                                            \
+        const double d = F(Read(set, s.letter, keep), s.number);           \
+        *v++ = top;                                                        \
+        top = d;                                                           \
+        break;                                                             \
     }
-            K10_BINARY(opAdd)
-            K10_BINARY(opSub)
-            K10_BINARY(opMulti)
-            K10_BINARY(opDivi)
-            K10_BINARY(opRaise)
-#undef K10_BINARY
-        case kVarSquared: {
-            const double d = Finite(Squared(Read(set, s.letter, keep)));
-            *v++ = top;
-            top = d;
-            break;
-        }
-#define K10_FUNCTION(OP, F)                            \
+#define K10_UNARY_CASE(OP, F)                          \
     case OP: top = F(top); break;                      \
     case Kind(fVarFn, OP): {                           \
         const double d = F(Read(set, s.letter, keep)); \
@@ -149,15 +124,15 @@ void TermProgram::Build(const Term& term) {
         top = d;                                       \
         break;                                         \
     }
-            K10_FUNCTION(opAmount, std::fabs)
-            K10_FUNCTION(opSqr, Root)
-            K10_FUNCTION(opExp, FiniteExp)
-            K10_FUNCTION(opLog, Logarithm)
-            K10_FUNCTION(opSin, std::sin)
-            K10_FUNCTION(opCos, std::cos)
-            K10_FUNCTION(opTan, FiniteTan)
-            K10_FUNCTION(opAtn, std::atan)
-#undef K10_FUNCTION
+            K10_TERM_OPERATIONS(K10_OPERATION_CASE)
+#undef K10_BINARY_CASE
+#undef K10_UNARY_CASE
+        case kVarSquared: {
+            const double d = Finite(Squared(Read(set, s.letter, keep)));
+            *v++ = top;
+            top = d;
+            break;
+        }
         default: RaiseError(qelErrUnexpected, Expression::Class());
         }
     }

@@ -6,6 +6,7 @@
 #include "expr/expression.h"
 #include "expr/numtext.h"
 #include "expr/term.h"
+#include "expr/term_ops.h"
 #include "expr/tokens.h"
 #include "frame/errors.h"
 
@@ -50,20 +51,14 @@ std::wstring Term::Text() const {
     while (!work.empty()) {
         Frame& f = work.back();
         const TermNode& n = nodes_[static_cast<size_t>(f.node)];
-        switch (n.op) {
-        case opNumber:
+        const OpKind kind = IsOperation(n.op) ? kOperations[n.op].kind : OpKind::Bracket;
+        switch (kind) {
+        case OpKind::Operand:
             work.pop_back();
-            out += numbers.Of(n.number);
+            if (n.op == opNumber) out += numbers.Of(n.number);
+            else out += static_cast<wchar_t>(n.link);
             break;
-        case opGetVar:
-            work.pop_back();
-            out += static_cast<wchar_t>(n.link);
-            break;
-        case opAdd:
-        case opSub:
-        case opMulti:
-        case opDivi:
-        case opRaise:
+        case OpKind::Binary:
             if (f.stage == 0) {
                 f.stage = 1;
                 work.push_back({LeftOf(f.node), 0});
@@ -75,27 +70,14 @@ std::wstring Term::Text() const {
                 work.pop_back();
             }
             break;
-        case opAmount:
-            out += L'|';
-            if (f.stage == 0) {
-                f.stage = 1;
-                work.push_back({LeftOf(f.node), 0});
-            } else {
-                work.pop_back();
-            }
-            break;
-        case opSqr:
-        case opExp:
-        case opLog:
-        case opSin:
-        case opCos:
-        case opTan:
-        case opAtn:
+        case OpKind::Group:     // its text before and after its operand
+        case OpKind::Function:  // its text before its operand
             if (f.stage == 0) {
                 f.stage = 1;
                 out += TextOf(n.op);
                 work.push_back({LeftOf(f.node), 0});
             } else {
+                if (kind == OpKind::Group) out += TextOf(n.op);
                 work.pop_back();
             }
             break;

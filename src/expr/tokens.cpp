@@ -6,6 +6,7 @@
 #include "expr/expression.h"
 #include "expr/numread.h"
 #include "expr/numtext.h"
+#include "expr/term_ops.h"
 #include "frame/errors.h"
 
 namespace k10::expr {
@@ -13,8 +14,6 @@ namespace k10::expr {
 using namespace k10::frame;
 
 namespace {
-
-constexpr std::wstring_view kFunctions[] = {L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN", L"ATN"};
 
 // A run of number characters longer than this that the conversion refuses as a whole is read
 // from its first kLongestTried characters down: no number text needs more (the longest that
@@ -146,21 +145,18 @@ Token TermScanner::Number(size_t pos, size_t end) const {
 
 Token TermScanner::At(size_t pos, size_t end) const {
     if (pos >= end) return Failed(qelErrBadParam);
-    switch (text_[pos]) {
-    case L'|': return ValueDashGroup(pos, end);
-    case L'+': return {1, opAdd, prDash};
-    case L'-': return {1, opSub, prDash};
-    case L'*': return {1, opMulti, prDot};
-    case L'/': return {1, opDivi, prDot};
-    case L'^': return {1, opRaise, prRaise};
-    default: break;
-    }
     const wchar_t c = text_[pos];
+    if (c == L'|') return ValueDashGroup(pos, end);
+    if (const auto u = static_cast<uint32_t>(c); u < kBinaryOfChar.size() && kBinaryOfChar[u] >= 0) {
+        const int32_t op = kBinaryOfChar[u];
+        return {1, op, kOperations[op].prio};
+    }
     if (IsLetter(c)) {
         if (end - pos >= 3) {
             const wchar_t up[3] = {Upper(c), Upper(text_[pos + 1]), Upper(text_[pos + 2])};
-            for (size_t i = 0; i < std::size(kFunctions); ++i)
-                if (std::wstring_view(up, 3) == kFunctions[i]) return {3, opSqr + static_cast<int32_t>(i), prFnc};
+            for (int32_t op = 0; op < kOperationCount; ++op)
+                if (kOperations[op].kind == OpKind::Function && std::wstring_view(up, 3) == kOperations[op].text)
+                    return {3, op, prFnc};
         }
         return {1, opGetVar, prVariable};
     }
@@ -175,20 +171,8 @@ Token Recognize(std::wstring_view src) {
     return t;
 }
 
-int32_t PriorityOf(int32_t op) {
-    if (op == opAmount) return prAmount;
-    if (op == opAdd || op == opSub) return prDash;
-    if (op == opMulti || op == opDivi) return prDot;
-    if (op == opRaise) return prRaise;
-    if (op >= opSqr && op <= opAtn) return prFnc;
-    if (op >= opGetVar && op <= opParO) return prVariable;
-    return -1;
-}
+int32_t PriorityOf(int32_t op) { return IsOperation(op) ? kOperations[op].prio : -1; }
 
-std::wstring_view TextOf(int32_t op) {
-    static constexpr const wchar_t* kText[] = {L"|", L"+", L"-", L"*", L"/", L"^", L"SQR", L"EXP", L"LOG", L"SIN", L"COS", L"TAN",
-        L"ATN", L"", L"", L")", L"("};
-    return (op >= 0 && op <= opParO) ? kText[op] : L"";
-}
+std::wstring_view TextOf(int32_t op) { return IsOperation(op) ? kOperations[op].text : L""; }
 
 }  // namespace k10::expr

@@ -10,34 +10,28 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSet::Class() {
     using namespace com;
-    static const ClassInfo ci{kTypeName, guids::kClsidVarSet, guids::kIidVarSet, GUID_NULL, 0,
-        Members(
-            {.one = L"variable",
-                .many = L"variables",
-                .parent = L"Returns the VarSets collection that holds the set",
-                .parentId = idParent,
-                .removeId = idRemove,
-                .clearId = idClear,
-                .countId = idCount,
-                .every = L"variable of the set",
-                .item = L"Returns the variable at a position (integer, from 1) or with a name (string), adding a missing name "
-                        L"unless Explicit; qelErrBadParam for other types"},
-            {
-                Method<&VarSet::Add>(L"Add", idAdd, {{L"Name"}},
-                    L"Adds a variable with a one-character name and the value 0 and returns it; qelErrItemAlreadyExists or "
-                    L"qelErrBadCall for another length"),
-                Method<&VarSet::Delete>(L"Delete", idDelete,
-                    L"Deletes the set and its variables; afterwards every member raises qelErrAwaitTerm"),
-                Property<&VarSet::Explicit, &VarSet::SetExplicit>(L"Explicit", idExplicit,
-                    L"When True, Item and terms refuse a name not in the set (qelErrItemNotExistant) instead of adding it; False "
-                    L"at first",
-                    L"Sets whether Item and terms refuse names that are not in the set"),
-                Property<&VarSet::Name, &VarSet::SetName>(L"Name", idName,
-                    L"The set's name, unique among the sets; reading raises qelErrBadCallContext while the set has none",
-                    L"Names the set; qelErrItemAlreadyExists for a name in use, its own included"),
-            }),
-        {}, L"A set of one-letter variables that terms read; made by VarSets.Add", nullptr};
-    return ci;
+    return CollectionClass(guids::kClsidVarSet, guids::kIidVarSet,
+        L"A set of one-letter variables that terms read; made by VarSets.Add",
+        {.one = L"variable",
+            .many = L"variables",
+            .parent = L"Returns the VarSets collection that holds the set",
+            .every = L"variable of the set",
+            .item = L"Returns the variable at a position (integer, from 1) or with a name (string), adding a missing name "
+                    L"unless Explicit; qelErrBadParam for other types"},
+        {
+            Method<&VarSet::Add>(L"Add", idAdd, {{L"Name"}},
+                L"Adds a variable with a one-character name and the value 0 and returns it; qelErrItemAlreadyExists or "
+                L"qelErrBadCall for another length"),
+            Method<&VarSet::Delete>(L"Delete", idDelete,
+                L"Deletes the set and its variables; afterwards every member raises qelErrAwaitTerm"),
+            Property<&VarSet::Explicit, &VarSet::SetExplicit>(L"Explicit", idExplicit,
+                L"When True, Item and terms refuse a name not in the set (qelErrItemNotExistant) instead of adding it; False "
+                L"at first",
+                L"Sets whether Item and terms refuse names that are not in the set"),
+            Property<&VarSet::Name, &VarSet::SetName>(L"Name", idName,
+                L"The set's name, unique among the sets; reading raises qelErrBadCallContext while the set has none",
+                L"Names the set; qelErrItemAlreadyExists for a name in use, its own included"),
+        });
 }
 
 VarSet::VarSet() = default;

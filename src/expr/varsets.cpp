@@ -12,26 +12,18 @@ using namespace k10::frame;
 
 const com::ClassInfo& VarSets::Class() {
     using namespace com;
-    static const ClassInfo ci{kTypeName, guids::kClsidVarSets, guids::kIidVarSets, GUID_NULL, 0,
-        Members(
-            {.one = L"set",
-                .many = L"sets",
-                .parent = L"Returns the Library object",
-                .parentId = idParent,
-                .removeId = idRemove,
-                .clearId = idClear,
-                .countId = idCount,
-                .every = L"variable set",
-                .counted = L"variable sets",
-                .item = L"Returns the set at a position (integer, from 1) or with a name (string); qelErrItemNotExistant for an "
-                        L"unknown name, qelErrBadParam for other types"},
-            {
-                Method<&VarSets::Add>(L"Add", idAdd, {{L"Name", pInOut | pOptional}},
-                    L"Adds a variable set, named when Name is given, and returns it; qelErrItemAlreadyExists for a name in "
-                    L"use"),
-            }),
-        {}, L"The library's variable sets (Global.VarSets)", nullptr};
-    return ci;
+    return CollectionClass(guids::kClsidVarSets, guids::kIidVarSets, L"The library's variable sets (Global.VarSets)",
+        {.one = L"set",
+            .many = L"sets",
+            .every = L"variable set",
+            .counted = L"variable sets",
+            .item = L"Returns the set at a position (integer, from 1) or with a name (string); qelErrItemNotExistant for an "
+                    L"unknown name, qelErrBadParam for other types"},
+        {
+            Method<&VarSets::Add>(L"Add", idAdd, {{L"Name", pInOut | pOptional}},
+                L"Adds a variable set, named when Name is given, and returns it; qelErrItemAlreadyExists for a name in "
+                L"use"),
+        });
 }
 
 VarSets::VarSets() = default;
