@@ -9,30 +9,23 @@ namespace k10::chart {
 using namespace k10::frame;
 
 const com::ClassInfo& FncInfos::Class() {
-    using namespace com;
-    static const ClassInfo ci{kTypeName, guids::kClsidFncInfos, guids::kIidFncInfos, GUID_NULL, 0,
-        Members({.one = L"entry",
-                    .many = L"entries",
-                    .parent = L"Returns the Chart the entries belong to",
-                    .parentId = idParent,
-                    .removeId = idRemove,
-                    .clearId = idClear,
-                    .countId = idCount},
-            {
-                Method<&FncInfos::Add>(L"Add", idAdd, {{L"Name"}},
-                    L"Adds a function entry with a name unique within the chart and returns it; qelErrItemAlreadyExists for a "
-                    L"name in use"),
-                Get<&FncInfos::GreatestXHigh>(L"GreatestXHigh", idGreatestXHigh,
-                    L"Returns the largest XHigh of all entries; qelErrBadCallContext when there are none"),
-                Get<&FncInfos::GreatestXLow>(L"GreatestXLow", idGreatestXLow,
-                    L"Returns the smallest XLow of all entries; qelErrBadCallContext when there are none"),
-                Get<&FncInfos::GreatestYHigh>(L"GreatestYHigh", idGreatestYHigh,
-                    L"Returns the largest YHigh of all entries; qelErrBadCallContext when there are none"),
-                Get<&FncInfos::GreatestYLow>(L"GreatestYLow", idGreatestYLow,
-                    L"Returns the smallest YLow of all entries; qelErrBadCallContext when there are none"),
-            }),
-        {}, L"The function entries of a chart (Chart.FncInfos)", nullptr};
-    return ci;
+    using com::Get;
+    return CollectionClass(guids::kClsidFncInfos, guids::kIidFncInfos, L"The function entries of a chart (Chart.FncInfos)",
+        {.one = L"entry",
+            .many = L"entries",
+            .parent = L"Returns the Chart the entries belong to",
+            .add = L"Adds a function entry with a name unique within the chart and returns it; qelErrItemAlreadyExists for a "
+                   L"name in use"},
+        {
+            Get<&FncInfos::GreatestXHigh>(L"GreatestXHigh", idGreatestXHigh,
+                L"Returns the largest XHigh of all entries; qelErrBadCallContext when there are none"),
+            Get<&FncInfos::GreatestXLow>(L"GreatestXLow", idGreatestXLow,
+                L"Returns the smallest XLow of all entries; qelErrBadCallContext when there are none"),
+            Get<&FncInfos::GreatestYHigh>(L"GreatestYHigh", idGreatestYHigh,
+                L"Returns the largest YHigh of all entries; qelErrBadCallContext when there are none"),
+            Get<&FncInfos::GreatestYLow>(L"GreatestYLow", idGreatestYLow,
+                L"Returns the smallest YLow of all entries; qelErrBadCallContext when there are none"),
+        });
 }
 
 FncInfos::FncInfos() = default;

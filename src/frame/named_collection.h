@@ -24,23 +24,20 @@
 
 namespace k10::frame {
 
-// What the help texts of a collection's shared members say, and the DISPIDs of Parent, Remove,
-// Clear and Count (the class's own ids). The texts follow from the item nouns ("Deletes every <every, else one>", "Returns the
+// What the help texts of a collection's shared members say. The texts follow from the item
+// nouns ("Deletes every <every, else one>", "Returns the
 // number of <counted, else many>", "Returns the <one> at a position ...", "Returns an
 // enumerator over the <many> ...", "Deletes the <one> at a position ..."); item and remove
 // replace theirs where given.
 struct CollectionHelp {
     const wchar_t* one;
     const wchar_t* many;
-    const wchar_t* parent;
-    DISPID parentId;
-    DISPID removeId;
-    DISPID clearId;
-    DISPID countId;
+    const wchar_t* parent = nullptr;  // a collection that the library shares: "Returns the Library object"
     const wchar_t* every = nullptr;
     const wchar_t* counted = nullptr;
     const wchar_t* item = nullptr;
     const wchar_t* remove = nullptr;
+    const wchar_t* add = nullptr;  // given: the shared Add(Name) is in the table with this help
 };
 
 // Owner: the library class that holds the collection, or Library for one the library shares
@@ -99,7 +96,16 @@ public:
         if constexpr (!kShared) owner_.reset();
     }
 
-    // The table: own (Add and the members of Self alone) and the shared members, in name order.
+    // The class of Self: its table is Members(h, own); clsid, iid and help as in com::ClassInfo.
+    static const com::ClassInfo& CollectionClass(const GUID& clsid, const GUID& iid, const wchar_t* help, const CollectionHelp& h,
+        std::initializer_list<com::MemberList::Entry> own = {}) {
+        static const com::ClassInfo ci{Self::kTypeName, clsid, iid, GUID_NULL, 0, Members(h, own), {}, help, nullptr};
+        return ci;
+    }
+
+    // The table: own (the members of Self alone, Add among them unless h.add is given) and the
+    // shared members, in name order, with the ids of Self's enum (idAdd, idClear, idCount,
+    // idParent, idRemove).
     static com::MemberList Members(const CollectionHelp& h, std::initializer_list<com::MemberList::Entry> own) {
         using namespace com;
         const std::wstring one = h.one, many = h.many;
@@ -114,13 +120,15 @@ public:
             h.item ? h.item : L"Returns the " + one + anyItem, L"Returns an enumerator over the " + many + L", for For Each",
             h.remove ? h.remove : L"Deletes the " + one + notThere};
         MemberList m(own);
-        m.push_back(Method<&Self::Clear>(L"Clear", h.clearId, texts[0].c_str()));
-        m.push_back(Get<&Self::Count>(L"Count", h.countId, texts[1].c_str()));
+        if (h.add) m.push_back(Method<&Self::Add>(L"Add", Self::idAdd, {{L"Name"}}, h.add));
+        m.push_back(Method<&Self::Clear>(L"Clear", Self::idClear, texts[0].c_str()));
+        m.push_back(Get<&Self::Count>(L"Count", Self::idCount, texts[1].c_str()));
         m.push_back(Get<&Self::Item>(L"Item", DISPID_VALUE, {{L"Index"}}, texts[2].c_str()));
         m.push_back(Method<&Self::NewEnum>(L"NewEnum", DISPID_NEWENUM, texts[3].c_str(), mHidden | mRestricted));
-        if constexpr (kShared) m.push_back(Get<&GetLibrary>(L"Parent", h.parentId, h.parent));
-        else m.push_back(Get<&Self::Parent>(L"Parent", h.parentId, h.parent));
-        m.push_back(Method<&Self::Remove>(L"Remove", h.removeId, {{L"Index"}}, texts[4].c_str()));
+        if constexpr (kShared)
+            m.push_back(Get<&GetLibrary>(L"Parent", Self::idParent, h.parent ? h.parent : L"Returns the Library object"));
+        else m.push_back(Get<&Self::Parent>(L"Parent", Self::idParent, h.parent));
+        m.push_back(Method<&Self::Remove>(L"Remove", Self::idRemove, {{L"Index"}}, texts[4].c_str()));
         std::stable_sort(m.begin(), m.end(), [](const Member& a, const Member& b) { return std::wcscmp(a.name, b.name) < 0; });
         return m;
     }

@@ -18,28 +18,22 @@ using com::Variant;
 
 const com::ClassInfo& DebugPrintOuts::Class() {
     using namespace com;
-    static const ClassInfo ci{kTypeName, guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts, GUID_NULL, 0,
-        Members(
-            {.one = L"output",
-                .many = L"outputs",
-                .parent = L"Returns the Library object",
-                .parentId = idParent,
-                .removeId = idRemove,
-                .clearId = idClear,
-                .countId = idCount,
-                .item = L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
-                        L"qelErrItemNotExistant when there is none",
-                .remove = L"Deletes the output at a position or linked to an object; runtime error 9 or qelErrItemNotExistant "
-                          L"when there is none"},
-            {
-                Method<&DebugPrintOuts::Add>(L"Add", idAdd, {{L"NewOut"}, {L"CallString"}, {L"CallType"}},
-                    L"Adds an output that sends debug text to member CallString of NewOut, called as CallType, and returns "
-                    L"it; qelErrBadCall when a test call fails"),
-                Property<&DebugPrintOuts::Enabled, &DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled,
-                    L"When False, DebugPrint sends nothing; True at first"),
-            }),
-        {}, L"The library's debug outputs (Global.DebugPrintOuts): where DebugPrint sends its text", nullptr};
-    return ci;
+    return CollectionClass(guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts,
+        L"The library's debug outputs (Global.DebugPrintOuts): where DebugPrint sends its text",
+        {.one = L"output",
+            .many = L"outputs",
+
+            .item = L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
+                    L"qelErrItemNotExistant when there is none",
+            .remove = L"Deletes the output at a position or linked to an object; runtime error 9 or qelErrItemNotExistant "
+                      L"when there is none"},
+        {
+            Method<&DebugPrintOuts::Add>(L"Add", idAdd, {{L"NewOut"}, {L"CallString"}, {L"CallType"}},
+                L"Adds an output that sends debug text to member CallString of NewOut, called as CallType, and returns "
+                L"it; qelErrBadCall when a test call fails"),
+            Property<&DebugPrintOuts::Enabled, &DebugPrintOuts::SetEnabled>(L"Enabled", idEnabled,
+                L"When False, DebugPrint sends nothing; True at first"),
+        });
 }
 
 DebugPrintOuts::DebugPrintOuts() = default;
