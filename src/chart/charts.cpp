@@ -9,9 +9,7 @@ using namespace k10::frame;
 
 const com::ClassInfo& Charts::Class() {
     return CollectionClass(guids::kClsidCharts, guids::kIidCharts, L"The library's charts (Global.Charts)",
-        {.one = L"chart",
-            .many = L"charts",
-
+        {.nouns = {L"chart", L"charts"},
             .add =
                 L"Adds a chart with a name unique among the charts and returns it; qelErrItemAlreadyExists for a name in use"});
 }

@@ -11,8 +11,7 @@ using namespace k10::frame;
 const com::ClassInfo& FncInfos::Class() {
     using com::Get;
     return CollectionClass(guids::kClsidFncInfos, guids::kIidFncInfos, L"The function entries of a chart (Chart.FncInfos)",
-        {.one = L"entry",
-            .many = L"entries",
+        {.nouns = {L"entry", L"entries"},
             .parent = L"Returns the Chart the entries belong to",
             .add = L"Adds a function entry with a name unique within the chart and returns it; qelErrItemAlreadyExists for a "
                    L"name in use"},

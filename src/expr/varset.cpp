@@ -12,10 +12,8 @@ const com::ClassInfo& VarSet::Class() {
     using namespace com;
     return CollectionClass(guids::kClsidVarSet, guids::kIidVarSet,
         L"A set of one-letter variables that terms read; made by VarSets.Add",
-        {.one = L"variable",
-            .many = L"variables",
+        {.nouns = {L"variable", L"variables", L"variable of the set"},
             .parent = L"Returns the VarSets collection that holds the set",
-            .every = L"variable of the set",
             .item = L"Returns the variable at a position (integer, from 1) or with a name (string), adding a missing name "
                     L"unless Explicit; qelErrBadParam for other types"},
         {

@@ -13,10 +13,7 @@ using namespace k10::frame;
 const com::ClassInfo& VarSets::Class() {
     using namespace com;
     return CollectionClass(guids::kClsidVarSets, guids::kIidVarSets, L"The library's variable sets (Global.VarSets)",
-        {.one = L"set",
-            .many = L"sets",
-            .every = L"variable set",
-            .counted = L"variable sets",
+        {.nouns = {L"set", L"sets", L"variable set", L"variable sets"},
             .item = L"Returns the set at a position (integer, from 1) or with a name (string); qelErrItemNotExistant for an "
                     L"unknown name, qelErrBadParam for other types"},
         {

@@ -25,16 +25,18 @@
 namespace k10::frame {
 
 // What the help texts of a collection's shared members say. The texts follow from the item
-// nouns ("Deletes every <every, else one>", "Returns the
-// number of <counted, else many>", "Returns the <one> at a position ...", "Returns an
-// enumerator over the <many> ...", "Deletes the <one> at a position ..."); item and remove
-// replace theirs where given.
-struct CollectionHelp {
+// nouns ("Deletes every <every, else one>", "Returns the number of <counted, else many>",
+// "Returns the <one> at a position ...", "Returns an enumerator over the <many> ...", "Deletes
+// the <one> at a position ..."); item and remove replace theirs where given.
+struct CollectionNouns {
     const wchar_t* one;
     const wchar_t* many;
-    const wchar_t* parent = nullptr;  // a collection that the library shares: "Returns the Library object"
     const wchar_t* every = nullptr;
     const wchar_t* counted = nullptr;
+};
+struct CollectionHelp {
+    CollectionNouns nouns;
+    const wchar_t* parent = nullptr;  // a collection that the library shares: "Returns the Library object"
     const wchar_t* item = nullptr;
     const wchar_t* remove = nullptr;
     const wchar_t* add = nullptr;  // given: the shared Add(Name) is in the table with this help
@@ -108,15 +110,15 @@ public:
     // idParent, idRemove).
     static com::MemberList Members(const CollectionHelp& h, std::initializer_list<com::MemberList::Entry> own) {
         using namespace com;
-        const std::wstring one = h.one, many = h.many;
+        const std::wstring one = h.nouns.one, many = h.nouns.many;
         const std::wstring anyItem =
             L" at a position (integer, from 1) or with a name (string); runtime error 9 or "
             L"qelErrItemNotExistant when there is none";
         const std::wstring notThere =
             L" at a position or with a name; runtime error 9 or qelErrItemNotExistant when there is none";
         // The tables keep pointers to the texts: one set per class, made with its table.
-        static const std::wstring texts[] = {L"Deletes every " + std::wstring(h.every ? h.every : h.one),
-            L"Returns the number of " + std::wstring(h.counted ? h.counted : h.many),
+        static const std::wstring texts[] = {L"Deletes every " + std::wstring(h.nouns.every ? h.nouns.every : h.nouns.one),
+            L"Returns the number of " + std::wstring(h.nouns.counted ? h.nouns.counted : h.nouns.many),
             h.item ? h.item : L"Returns the " + one + anyItem, L"Returns an enumerator over the " + many + L", for For Each",
             h.remove ? h.remove : L"Deletes the " + one + notThere};
         MemberList m(own);

@@ -20,9 +20,7 @@ const com::ClassInfo& DebugPrintOuts::Class() {
     using namespace com;
     return CollectionClass(guids::kClsidDebugPrintOuts, guids::kIidDebugPrintOuts,
         L"The library's debug outputs (Global.DebugPrintOuts): where DebugPrint sends its text",
-        {.one = L"output",
-            .many = L"outputs",
-
+        {.nouns = {L"output", L"outputs"},
             .item = L"Returns the output at a position (from 1) or the one linked to an object; runtime error 9 or "
                     L"qelErrItemNotExistant when there is none",
             .remove = L"Deletes the output at a position or linked to an object; runtime error 9 or qelErrItemNotExistant "
