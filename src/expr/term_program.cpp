@@ -14,7 +14,7 @@ using namespace k10::expr::arith;
 namespace {
 
 // A step's kind: the form times kForm plus the operation.
-constexpr int32_t kForm = 16;
+constexpr int32_t kForm = 32;
 enum Form : int32_t {
     fPlain,     // the node itself: a number or variable pushed, an operation on the top values
     fOpNumber,  // top = top op number (the right operand was a number)
@@ -25,7 +25,7 @@ enum Form : int32_t {
 };
 
 constexpr int32_t Kind(Form f, int32_t op) { return f * kForm + op; }
-static_assert(opAtn < kForm, "every operation of a step fits below kForm");
+static_assert(kOperationCount <= kForm, "every operation fits below kForm");
 
 // A variable squared (x^2): Power's checks pass for the exponent 2.
 constexpr int32_t kVarSquared = Kind(fVarFn, 0) + kForm;
