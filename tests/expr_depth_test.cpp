@@ -168,8 +168,8 @@ double ParseSeconds(IDispatch* e, const std::wstring& term) {
 }
 
 // Ten times the text takes about ten times as long to parse: twenty here, where the larger
-// term's memory is fresh, and the bound leaves room for noise; time growing with the square of
-// the length would be a hundred.
+// term's memory is fresh and leaves the caches; with the other test lanes running beside it the
+// ratio was seen up to 44. Time growing with the square of the length would be a hundred or more.
 TEST(Depth, ParsingTimeGrowsLinearly) {
     struct Shape {
         const char* what;
@@ -188,7 +188,7 @@ TEST(Depth, ParsingTimeGrowsLinearly) {
         const double small = ParseSeconds(e.get(), s.make(12000)), large = ParseSeconds(e.get(), s.make(120000));
         std::printf("%-18s parse 12,000 characters %8.3f ms, 120,000 characters %8.3f ms: ratio %5.1f\n", s.what, small * 1e3,
             large * 1e3, large / small);
-        EXPECT_LT(large / small, 40) << s.what;
+        EXPECT_LT(large / small, 65) << s.what;
     }
     Call(set.get(), L"Delete");
 }
