@@ -353,6 +353,25 @@ TEST_F(DocSaveTest, ASaveBesideAReaderPutsTheContentIntoTheFileItself) {
     }
 }
 
+TEST_F(DocSaveTest, AReaderThatSharesDeletionKeepsTheOldBytesOfTheReplacedFile) {
+    const std::vector<uint8_t> old = Pattern(3000, 1), edited = Pattern(2000, 2);
+    const std::wstring name = folder / L"shared.txt";
+    WatchedDoc doc;
+    Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
+    Reader reader(name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_TRUE(reader.holding());
+    ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+    std::vector<uint8_t> disk;
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(disk, edited) << "the file was replaced";
+    EXPECT_EQ(reader.Read(), old) << "the reader's handle still reads the old file";
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
+    // The old file, removed, lasts (under a name of the platform's) until the reader lets go.
+    reader.Close();
+    EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"shared.txt"}));
+    EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
+}
+
 TEST_F(DocSaveTest, ASaveOntoAFileMadeReadOnlyRaisesAndChangesNothing) {
     enum Holder { none, here, otherProgram };
     struct Case {

@@ -87,11 +87,13 @@ std::string LetThenGet(const Case& c, const Entry& e) {
     return failed;
 }
 
+// A crash ends the child at once, without a debugger.
+LONG WINAPI EndAtOnce(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+
 // Runs the case and ends the process: status 0 and "ok" on standard error when every result
 // was as expected, status 1 and what was not otherwise.
 [[noreturn]] void RunAndExit(const Case& c, const Entry& e) {
-    // A crash ends the child at once, without a debugger.
-    SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
+    SetUnhandledExceptionFilter(EndAtOnce);
     const std::string failed = LetThenGet(c, e);
     fprintf(stderr, "%s\n", failed.empty() ? "ok" : failed.c_str());
     fflush(stderr);
