@@ -1,47 +1,23 @@
 '#include "lib/harness.vbs"
 '#include "lib/korvel10.vbs"
+'#include "lib/doc_files.vbs"
 ' A document whose file is made read-only while it is open (by the user, by another program):
 ' Save raises the error of a refused replace (runtime error 75) and changes nothing, alone and
-' while another program reads the file (hold_file, built with the tests, reads it as viewers
-' do, sharing writing). The file's bytes are read back through the file system object once the
-' document is closed (its readers deny writers, so they cannot share a file a document holds).
+' while another program reads the file (hold_file). The file's bytes are read back once the
+' document is closed.
 Option Explicit
 
 Const qelDocHandStatOpen = 2, qelDocHandStatChanged = 16
 Const readOnlyAttribute = 1
-Dim g, fso, shell, root, d, c, name, helper, arch, flag
+Dim g, fso, root, d, c, name, flag
 
 Set g = CreateObject("Korvel10.Global")
 Set fso = CreateObject("Scripting.FileSystemObject")
-Set shell = CreateObject("WScript.Shell")
 root = fso.GetSpecialFolder(2) & "\k10readonly_" & g.NewTag() & "_" & Int(Timer * 1000)
 fso.CreateFolder root
 name = root & "\letter.txt"
 flag = root & "\held.flag"
-arch = shell.ExpandEnvironmentStrings("%KORVEL10_ARCH%")
-If InStr(arch, Chr(0)) > 0 Then arch = Left(arch, InStr(arch, Chr(0)) - 1)
-helper = fso.GetAbsolutePathName(ScriptDir() & "\..\..\build\" & arch & "\tests\hold_file.exe")
 
-Function ReadFile(path)
-  Dim s
-  Set s = fso.OpenTextFile(path, 1)
-  If s.AtEndOfStream Then ReadFile = "" Else ReadFile = s.ReadAll
-  s.Close
-End Function
-Sub WriteFile(path, content)
-  Dim s
-  Set s = fso.CreateTextFile(path, True)
-  s.Write content
-  s.Close
-End Sub
-' Waits up to 20 seconds for a file to appear (this platform's WScript.Sleep is not implemented).
-Function WaitForFile(path)
-  Dim since
-  since = Timer
-  Do While Not fso.FileExists(path) And Abs(Timer - since) < 20
-  Loop
-  WaitForFile = fso.FileExists(path)
-End Function
 ' The names of the staged copies a save left in the folder.
 Function StagedCopies()
   Dim f
@@ -60,10 +36,7 @@ Sub OpenEditAndProtect(withReader)
   Set c = d.Content
   c.DataString = "new"
   fso.GetFile(name).Attributes = readOnlyAttribute
-  If withReader Then
-    shell.Run """" & helper & """ """ & name & """ """ & flag & """", 0, False
-    Check "the other program holds the file", WaitForFile(flag), True
-  End If
+  If withReader Then Check "the other program holds the file", StartHoldFile(name, flag), True
 End Sub
 
 ' Save raises and leaves the document and the file as they were.
@@ -96,7 +69,7 @@ d.CloseFile
 Check "the file holds the new content", ReadFile(name), "new"
 
 Group "Save onto a file made read-only while another program reads it"
-Check "the reading program is built", fso.FileExists(helper), True
+Check "the reading program is built", fso.FileExists(HoldFileProgram()), True
 OpenEditAndProtect True
 SaveIsRefused
 Check "the reader held the file all along", fso.FileExists(flag) And Not fso.FileExists(flag & ".free"), True
