@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The installer package's life under this platform's msiexec, in a fresh Wine prefix of its own
 # (build/wineprefix-installer), with build/dist/Korvel10-<version>.msi from make dist:
-#   install     silent, per machine: every file of the zip under Program Files\Korvel10, and
-#               the registry as machine-wide registration leaves it (regsvr32 /u of both
-#               installed DLLs removes every key the package wrote, regsvr32 writes them again
-#               the same)
+#   install     silent, per machine: every file of the zip under Program Files\Korvel10
 #   clients     from the installed folder: first.vbs in the 64-bit and the 32-bit script host,
-#               first_cpp.cpp built from there with the shipped header for x64 and x86
+#               first_cpp.cpp built from there with the shipped header for x64 and x86; then
+#               the registry is shown to be what machine-wide registration writes (regsvr32 /u
+#               of both installed DLLs removes every key the package wrote, regsvr32 writes
+#               them again the same)
 #   repair      with the 32-bit DLL, the header and a 32-bit class key gone: msiexec /famus
 #               brings them back and the 32-bit client runs again
 #   uninstall   silent: no file, no registry key of the library left in either view, and
@@ -144,8 +144,6 @@ check "the installed version is $version" test "$(installed_version "$code")" = 
 check "every file of the zip is installed, and nothing else" same_files
 keys >"$work/installed.keys"
 check "the library's keys are there" grep -q 'clsid\\' "$work/installed.keys"
-check "the keys are what registration writes (regsvr32 /u removes them all, regsvr32 writes them again)" \
-  registration_matches
 
 echo "== clients from the installed folder"
 check "first.vbs, 64-bit script host" expect_output examples/guide/first.out first_vbs "$host64"
@@ -153,6 +151,8 @@ check "first.vbs, 32-bit script host" expect_output examples/guide/first.out fir
 for arch in x64 x86; do
   check "first_cpp.cpp built from the installed folder, $arch" expect_output examples/guide/first_cpp.out first_cpp $arch
 done
+check "the keys are what registration writes (regsvr32 /u removes them all, regsvr32 writes them again)" \
+  registration_matches
 
 echo "== repair"
 break_install
@@ -185,6 +185,7 @@ check "every file of the zip is installed, and the older version's extra file is
 keys >"$work/upgraded.keys"
 check "the keys are as after a fresh install" same_keys "$work/installed.keys" "$work/upgraded.keys"
 check "first.vbs, 64-bit script host, after the upgrade" expect_output examples/guide/first.out first_vbs "$host64"
+check "first.vbs, 32-bit script host, after the upgrade" expect_output examples/guide/first.out first_vbs "$host32" --x86
 check "version $old_version refuses to install over version $version" bash -c '! "$@"' _ \
   scripts/wine msiexec /i "$(winpath "$old_msi")" /qn
 check "version $version is still installed" test "$(installed_version "$code")" = "$version"

@@ -13,10 +13,18 @@ namespace {
 
 constexpr bool kWin64 = sizeof(void*) == 8;
 
-// A literal in a formatted column: brackets stand for themselves, and a leading '#' does not
-// make the value a number.
-std::wstring Literal(const std::wstring& text) {
-    std::wstring out = !text.empty() && text[0] == L'#' ? L"#" : L"";
+// One RegistryValue; the installed path and folder go in as references, everything else literally.
+std::string RegistryElement(const RegistryRow& row, const std::wstring& fileRef, const std::wstring& folderRef) {
+    const bool reference = row.value == fileRef || row.value == folderRef;
+    std::string e = "    <RegistryValue" + Attr("Root", L"HKCR") + Attr("Key", Unexpanded(FormattedLiteral(row.key)));
+    if (!row.name.empty()) e += Attr("Name", Unexpanded(FormattedLiteral(row.name)));
+    return e + Attr("Type", L"string") + Attr("Value", Unexpanded(reference ? row.value : ValueLiteral(row.value))) + "/>\n";
+}
+
+}  // namespace
+
+std::wstring FormattedLiteral(const std::wstring& text) {
+    std::wstring out;
     for (wchar_t c : text) {
         if (c == L'[') out += L"[\\[]";
         else if (c == L']') out += L"[\\]]";
@@ -25,22 +33,15 @@ std::wstring Literal(const std::wstring& text) {
     return out;
 }
 
-// Text past the package's preprocessor, which reads "$(...)" as a variable: "$$" is a '$'.
+std::wstring ValueLiteral(const std::wstring& text) {
+    return (!text.empty() && text[0] == L'#' ? L"#" : L"") + FormattedLiteral(text);
+}
+
 std::wstring Unexpanded(const std::wstring& text) {
     std::wstring out;
     for (wchar_t c : text) out += c == L'$' ? std::wstring(L"$$") : std::wstring(1, c);
     return out;
 }
-
-// One RegistryValue; the installed path and folder go in as references, everything else literally.
-std::string RegistryElement(const RegistryRow& row, const std::wstring& fileRef, const std::wstring& folderRef) {
-    const bool reference = row.value == fileRef || row.value == folderRef;
-    std::string e = "    <RegistryValue" + Attr("Root", L"HKCR") + Attr("Key", Unexpanded(Literal(row.key)));
-    if (!row.name.empty()) e += Attr("Name", Unexpanded(Literal(row.name)));
-    return e + Attr("Type", L"string") + Attr("Value", Unexpanded(reference ? row.value : Literal(row.value))) + "/>\n";
-}
-
-}  // namespace
 
 std::string InstallerComponent() {
     const LibraryInfo& lib = TheLibrary();

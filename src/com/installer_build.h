@@ -11,4 +11,13 @@ namespace k10::com {
 // taken from $(var.Stage)/<arch>/<library>.dll.
 std::string InstallerComponent();
 
+// Text that stands for itself in a formatted column of the package (a registry key or value
+// name): brackets escaped.
+std::wstring FormattedLiteral(const std::wstring& text);
+// A registry value that stands for itself: also a leading '#' doubled, which would otherwise
+// make it a number.
+std::wstring ValueLiteral(const std::wstring& text);
+// Text past the package's preprocessor, which reads "$(...)" as a variable: "$$" is a '$'.
+std::wstring Unexpanded(const std::wstring& text);
+
 }  // namespace k10::com
