@@ -143,7 +143,7 @@ check "silent install of $msi in a fresh prefix" msiexec /i "$(winpath "$root/$m
 check "the installed version is $version" test "$(installed_version "$code")" = "$version"
 check "every file of the zip is installed, and nothing else" same_files
 keys >"$work/installed.keys"
-check "the library's keys are there" grep -q 'clsid\\' "$work/installed.keys"
+check "the library's keys are there, machine-wide" grep -q 'clsid\\' "$work/installed.keys"
 
 echo "== clients from the installed folder"
 check "first.vbs, 64-bit script host" expect_output examples/guide/first.out first_vbs "$host64"
