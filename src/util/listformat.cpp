@@ -1,6 +1,8 @@
-// The list format's writer check: that every item it writes reads back as itself.
+// The list format's writer check: a choice of bare and enclosed items that reads back as the
+// items where the plain join does not.
 #include "util/listformat.h"
 #include <algorithm>
+#include <optional>
 
 namespace k10::util::detail {
 
@@ -12,30 +14,39 @@ bool HasBorder(std::wstring_view d) {
     return false;
 }
 
-// Items that no form gives back, written by the plain rule unchecked: a quote string inside
-// (there is no escape), the delimiter inside without quotes, the only item empty, and an empty
-// last item after a quote string (which clears the split before it).
-bool BeyondTheFormat(std::wstring_view s, size_t i, size_t n, const ListFormat& f) {
-    const bool quotes = !f.quoteBegin.empty() || !f.quoteEnd.empty();
-    for (std::wstring_view q : {f.quoteBegin, f.quoteEnd})
-        if (!q.empty() && s.find(q) != std::wstring_view::npos) return true;
-    if (!quotes && s.find(f.delimiter) != std::wstring_view::npos) return true;
-    return s.empty() && i + 1 == n && (n == 1 || quotes);
+// Items that no choice of forms gives back: the only item empty, the delimiter inside one without
+// quote strings, and a quote string of one character inside one where neither the delimiter nor
+// the other quote string holds that character (the reader drops every occurrence of it).
+bool BeyondTheFormat(const std::vector<std::wstring_view>& items, const ListFormat& f) {
+    if (items.size() == 1 && items[0].empty()) return true;
+    const std::wstring_view qb = f.quoteBegin, qe = f.quoteEnd;
+    const bool quotes = !qb.empty() || !qe.empty();
+    auto alwaysDropped = [&](std::wstring_view q, std::wstring_view other) {
+        return q.size() == 1 && f.delimiter.find(q[0]) == std::wstring_view::npos &&
+               (other == q || other.find(q[0]) == std::wstring_view::npos);
+    };
+    const bool dropsBegin = alwaysDropped(qb, qe), dropsEnd = alwaysDropped(qe, qb);
+    for (std::wstring_view s : items) {
+        if (!quotes && s.find(f.delimiter) != std::wstring_view::npos) return true;
+        if ((dropsBegin && s.find(qb[0]) != std::wstring_view::npos) || (dropsEnd && s.find(qe[0]) != std::wstring_view::npos))
+            return true;
+    }
+    return false;
 }
 
 // Reads the first `size` characters of text as the reader does when it arrives there at depth
 // `depth` (splitBefore: after a delimiter). An item with a delimiter after it (text holds it and
 // as much of what follows as the reader looks ahead) must split exactly there; the last item is
 // the whole text. Gives the depth at the split (at the end for the last item) when the item read
-// is s (with s null: whatever it is), else nothing.
+// is s, else nothing.
 std::optional<int64_t> ReadPiece(std::wstring_view text, size_t size, bool last, int64_t depth, bool splitBefore,
-    const std::wstring_view* s, const ListFormat& f) {
+    std::wstring_view s, const ListFormat& f) {
     const std::wstring_view d = f.delimiter, qb = f.quoteBegin, qe = f.quoteEnd;
     const bool equalQuotes = qb == qe;
     bool justSplit = splitBefore, any = false;
     size_t k = 0, p = 0;
     auto take = [&](wchar_t c) {
-        if (s && (k >= s->size() || (*s)[k] != c)) return false;
+        if (k >= s.size() || s[k] != c) return false;
         ++k;
         justSplit = false;
         any = true;
@@ -45,7 +56,7 @@ std::optional<int64_t> ReadPiece(std::wstring_view text, size_t size, bool last,
         if (!last && p > size) return std::nullopt;
         if (At(text, p, d)) {
             if (depth <= 0) {
-                if (last || p != size || (s && k != s->size())) return std::nullopt;
+                if (last || p != size || k != s.size()) return std::nullopt;
                 return depth;
             }
             if (!take(text[p])) return std::nullopt;
@@ -63,7 +74,7 @@ std::optional<int64_t> ReadPiece(std::wstring_view text, size_t size, bool last,
         if (!take(text[p])) return std::nullopt;
         ++p;
     }
-    if (!last || (s && k != s->size()) || !(any || justSplit)) return std::nullopt;
+    if (!last || k != s.size() || !(any || justSplit)) return std::nullopt;
     return depth;
 }
 
@@ -107,7 +118,7 @@ bool ChooseForms(const std::vector<std::wstring_view>& items, const ListFormat& 
     for (size_t i = 0; i < n; ++i) {
         const std::wstring_view s = items[i];
         const bool last = i + 1 == n;
-        auto read = [&](bool quote, const std::wstring_view* item) {
+        auto read = [&](bool quote) {
             window.clear();
             AppendPiece(window, s, quote, f);
             const size_t size = window.size();
@@ -120,16 +131,10 @@ bool ChooseForms(const std::vector<std::wstring_view>& items, const ListFormat& 
                 }
                 window.resize(std::min(window.size(), end));
             }
-            return ReadPiece(window, size, last, depth, i > 0, item, f);
+            return ReadPiece(window, size, last, depth, i > 0, s, f);
         };
-        if (BeyondTheFormat(s, i, n, f)) {
-            // Not given back in any form: written as it is; what follows is read from the depth
-            // it leaves when it splits where it should.
-            depth = read(quoted[i] != 0, nullptr).value_or(0);
-            continue;
-        }
-        std::optional<int64_t> next = read(quoted[i] != 0, &s);
-        if (!next && allowSwitch && (next = read(quoted[i] == 0, &s))) quoted[i] = !quoted[i];
+        std::optional<int64_t> next = read(quoted[i] != 0);
+        if (!next && allowSwitch && (next = read(quoted[i] == 0))) quoted[i] = !quoted[i];
         if (!next) return false;
         depth = *next;
     }
@@ -138,24 +143,25 @@ bool ChooseForms(const std::vector<std::wstring_view>& items, const ListFormat& 
 
 }  // namespace
 
-std::optional<std::wstring> CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain) {
-    if (ReadsBack(plain, items, f)) return plain;
+std::wstring CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain) {
+    if (ReadsBack(plain, items, f) || BeyondTheFormat(items, f)) return plain;
     const size_t n = items.size();
     std::vector<char> quoted(n), before;
     for (size_t i = 0; i < n; ++i) quoted[i] = PlainQuoted(items[i], f);
     before = quoted;
-    if (!ChooseForms(items, f, quoted, true)) return std::nullopt;
+    if (!ChooseForms(items, f, quoted, true)) return plain;
     // A quote string longer than the delimiter lets the reader look into the next item: when a
     // later item changed its form, the earlier choices are checked again against it.
     const bool looksAhead = std::max(f.quoteBegin.size(), f.quoteEnd.size()) > f.delimiter.size();
-    if (looksAhead && quoted != before && !ChooseForms(items, f, quoted, false)) return std::nullopt;
+    if (looksAhead && quoted != before && !ChooseForms(items, f, quoted, false)) return plain;
     std::wstring out;
     out.reserve(plain.size() + n * (f.quoteBegin.size() + f.quoteEnd.size()));
     for (size_t i = 0; i < n; ++i) {
         if (i) out.append(f.delimiter);
         AppendPiece(out, items[i], quoted[i] != 0, f);
     }
-    return out;
+    // Only a text that gives the items back replaces the plain one.
+    return ReadsBack(out, items, f) ? out : plain;
 }
 
 }  // namespace k10::util::detail
