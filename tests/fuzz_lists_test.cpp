@@ -207,8 +207,8 @@ TEST_F(ListFuzz, ListObjectAgreesWithTheFunctions) {
         // ListString get is the writer's answer.
         Outcome written = Try(list.get(), L"ListString", DISPATCH_PROPERTYGET, {});
         Outcome byFunction = write(expected, f);
-        bool same = ItemsOf(list.get()) == expected && written.ok() && byFunction.ok() &&
-                    Str(written.value) == Str(byFunction.value);
+        bool same =
+            ItemsOf(list.get()) == expected && written.ok() && byFunction.ok() && Str(written.value) == Str(byFunction.value);
         // Setting ListString to what it gave keeps the items wherever a text gives them back.
         if (same && expected.size() <= 8 && SomeFormReadsBack(expected, f)) {
             Put(list.get(), L"ListString", written.value);
@@ -241,6 +241,9 @@ TEST_F(ListFuzz, EmptyDelimiterNeverHangs) {
     Outcome w = write({L"a", L"", L"b"}, f);
     ASSERT_TRUE(w.ok());
     EXPECT_EQ(Str(w.value), L"'a''''b'");
+    w = write({L"a", L""}, f);
+    ASSERT_TRUE(w.ok());
+    EXPECT_EQ(Str(w.value), L"'a'''");
 }
 
 // An item that does not hold the delimiter yet ends in its start ("xa" before "aa" read as "x",
@@ -261,5 +264,23 @@ TEST_F(ListFuzz, ItemsThatWouldBeMisreadAreWrittenInAFormThatReadsBack) {
         ASSERT_TRUE(w.ok()) << Shown(w.description);
         EXPECT_EQ(Str(w.value), c.written);
         EXPECT_EQ(ReferenceRead(Str(w.value), c.f) == c.items, c.readsBack);
+    }
+}
+
+// Long lists take the writer's search too: every item needs the other form, or the last empty
+// item is bare, and the text still reads back.
+TEST_F(ListFuzz, LongListsThatNeedOtherFormsReadBack) {
+    struct Case {
+        Format f;
+        std::wstring item;
+    };
+    for (const Case& c :
+        {Case{{L"aa", L"'", L"'"}, L"xa"}, Case{{L";", L"\"", L"\""}, L"a b"}, Case{{L"--", L"(", L")"}, L"a-"}}) {
+        SCOPED_TRACE(ShownFormat(c.f));
+        Items items(100000, c.item);
+        items.back().clear();
+        Outcome w = write(items, c.f);
+        ASSERT_TRUE(w.ok()) << Shown(w.description);
+        EXPECT_TRUE(ReferenceRead(Str(w.value), c.f) == items);
     }
 }

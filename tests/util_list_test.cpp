@@ -77,9 +77,9 @@ TEST_F(ListFormat, WritersChooseAFormThatReadsBackOrThePlainOne) {
     };
     const Case cases[] = {
         {L"xa|y", L"aa", L"<", L">", L"<xa>aay"},
-        {L"xa|y", L"aa", L"", L"", L"xaaay"},       // no quotes to enclose it in
-        {L"xa|y", L"aa", L"<", L"", L"xaaay"},      // the quoted stretch would never close
-        {L"a b|c", L" ", L"", L"", L"a b c"},       // a join
+        {L"xa|y", L"aa", L"", L"", L"xaaay"},   // no quotes to enclose it in
+        {L"xa|y", L"aa", L"<", L"", L"xaaay"},  // the quoted stretch would never close
+        {L"a b|c", L" ", L"", L"", L"a b c"},   // a join
         {L"a b|c", L" ", L"(", L"", L"(a b c"},
         {L"a b|c", L" ", L"< ", L" >", L"< a b > c"},  // the closing quote holds the delimiter
         {L"a|", L";", L"\"", L"\"", L"a;"},

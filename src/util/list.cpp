@@ -91,7 +91,8 @@ void List::SetQuoteEnd(std::wstring_view q) {
 }
 
 std::wstring List::ListString() const {
-    return WriteList(items_.size(), [&](size_t i) { return std::wstring_view(items_[i]); }, FormatOf(*this));
+    return WriteList(
+        items_.size(), [&](size_t i) { return std::wstring_view(items_[i]); }, FormatOf(*this));
 }
 
 void List::SetListString(std::wstring_view text) { items_ = ReadListItems(text, FormatOf(*this)); }

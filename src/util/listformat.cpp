@@ -14,23 +14,21 @@ bool HasBorder(std::wstring_view d) {
     return false;
 }
 
-// Items that no choice of forms gives back: the only item empty, the delimiter inside one without
-// quote strings, and a quote string of one character inside one where neither the delimiter nor
-// the other quote string holds that character (the reader drops every occurrence of it).
+// Items with quote strings that no choice of forms gives back: the only item empty, and a quote
+// string of one character inside one where neither the delimiter nor the other quote string
+// holds that character (the reader drops every occurrence of it).
 bool BeyondTheFormat(const std::vector<std::wstring_view>& items, const ListFormat& f) {
     if (items.size() == 1 && items[0].empty()) return true;
     const std::wstring_view qb = f.quoteBegin, qe = f.quoteEnd;
-    const bool quotes = !qb.empty() || !qe.empty();
     auto alwaysDropped = [&](std::wstring_view q, std::wstring_view other) {
         return q.size() == 1 && f.delimiter.find(q[0]) == std::wstring_view::npos &&
                (other == q || other.find(q[0]) == std::wstring_view::npos);
     };
     const bool dropsBegin = alwaysDropped(qb, qe), dropsEnd = alwaysDropped(qe, qb);
-    for (std::wstring_view s : items) {
-        if (!quotes && s.find(f.delimiter) != std::wstring_view::npos) return true;
+    if (!dropsBegin && !dropsEnd) return false;
+    for (std::wstring_view s : items)
         if ((dropsBegin && s.find(qb[0]) != std::wstring_view::npos) || (dropsEnd && s.find(qe[0]) != std::wstring_view::npos))
             return true;
-    }
     return false;
 }
 
@@ -97,7 +95,6 @@ void AppendPiece(std::wstring& out, std::wstring_view s, bool quoted, const List
 
 bool PlainRuleSuffices(const ListFormat& f) {
     const std::wstring_view d = f.delimiter;
-    if (d.empty()) return true;  // nothing reads it back: the plain join is the answer
     if (HasBorder(d)) return false;
     if (f.quoteBegin.empty() && f.quoteEnd.empty()) return true;
     auto apart = [&](std::wstring_view q) { return q.size() == 1 && d.find(q[0]) == std::wstring_view::npos; };
@@ -106,62 +103,163 @@ bool PlainRuleSuffices(const ListFormat& f) {
 
 namespace {
 
-// Chooses for every item, from the first on, the plain form or (allowSwitch) the other one,
-// whichever reads back as the item from the depth the items before leave; the reader's look
-// past an item's delimiter sees the later items in their forms so far. False when an item
-// reads back in neither form.
-bool ChooseForms(const std::vector<std::wstring_view>& items, const ListFormat& f, std::vector<char>& quoted, bool allowSwitch) {
-    const size_t n = items.size(), d = f.delimiter.size();
-    const size_t ahead = std::max({d, f.quoteBegin.size(), f.quoteEnd.size()}) - d;
-    int64_t depth = 0;
-    std::wstring window;
-    for (size_t i = 0; i < n; ++i) {
-        const std::wstring_view s = items[i];
-        const bool last = i + 1 == n;
-        auto read = [&](bool quote) {
-            window.clear();
-            AppendPiece(window, s, quote, f);
-            const size_t size = window.size();
-            if (!last) {
-                window.append(f.delimiter);
-                const size_t end = window.size() + ahead;
-                for (size_t j = i + 1; j < n && window.size() < end; ++j) {
-                    if (j > i + 1) window.append(f.delimiter);
-                    AppendPiece(window, items[j].substr(0, ahead), quoted[j] != 0, f);
-                }
-                window.resize(std::min(window.size(), end));
-            }
-            return ReadPiece(window, size, last, depth, i > 0, s, f);
-        };
-        std::optional<int64_t> next = read(quoted[i] != 0);
-        if (!next && allowSwitch && (next = read(quoted[i] == 0))) quoted[i] = !quoted[i];
-        if (!next) return false;
-        depth = *next;
+// Searches a choice of forms, the plain form or the other one for every item, under which the
+// text reads back as the items. Reading item i back depends on the depth the items before leave
+// and, where a quote string is longer than the delimiter, on the few characters past its
+// delimiter that the reader looks at: the search goes from item to item over those states, the
+// plain forms first, and gives up after a number of steps in proportion to the items.
+class FormSearch {
+public:
+    FormSearch(const std::vector<std::wstring_view>& items, const ListFormat& f) : items_(items), f_(f) {
+        const size_t d = f.delimiter.size();
+        ahead_ = std::max({d, f.quoteBegin.size(), f.quoteEnd.size()}) - d;
+        for (std::wstring_view s : items) plain_.push_back(PlainQuoted(s, f));
+        aheads_.resize(items.size());
+        steps_ = 16 * items.size() + 1024;
     }
-    return true;
+
+    // The forms (true: enclosed in the quote strings), or nothing when none reads back or the
+    // search gave up.
+    std::optional<std::vector<char>> Run() {
+        const size_t n = items_.size();
+        std::vector<std::vector<State>> layers(n + 1);
+        layers[0].push_back({0, {}, 0, 0});
+        std::wstring window;
+        for (size_t i = 0; i < n; ++i) {
+            const bool last = i + 1 == n;
+            for (size_t k = 0; k < layers[i].size(); ++k) {
+                const State& from = layers[i][k];
+                for (const bool quote : {plain_[i] != 0, plain_[i] == 0}) {
+                    window.clear();
+                    AppendPiece(window, items_[i], quote, f_);
+                    const size_t size = window.size();
+                    if (!last) window.append(f_.delimiter);
+                    // The characters the item before looked at must be those written here.
+                    if (!Agree(window, from.ahead) || (last && from.ahead.size() > window.size())) continue;
+                    const std::wstring rest =
+                        from.ahead.size() > window.size() ? from.ahead.substr(window.size()) : std::wstring();
+                    const size_t fixed = window.size();
+                    const std::vector<std::wstring>* aheads = last ? &kNone : Aheads(i + 1);
+                    if (!aheads) return std::nullopt;
+                    for (const std::wstring& next : *aheads) {
+                        if (!Agree(next, rest)) continue;
+                        if (steps_ == 0) return std::nullopt;
+                        --steps_;
+                        window.resize(fixed);
+                        window.append(next);
+                        std::optional<int64_t> depth = ReadPiece(window, size, last, from.depth, i > 0, items_[i], f_);
+                        if (!depth) continue;
+                        const std::wstring& seen = next.size() >= rest.size() ? next : rest;
+                        auto& to = layers[i + 1];
+                        if (std::none_of(to.begin(), to.end(),
+                                [&](const State& s) { return s.depth == *depth && s.ahead == seen; }))
+                            to.push_back({*depth, seen, k, quote});
+                    }
+                }
+            }
+            if (layers[i + 1].empty()) return std::nullopt;
+        }
+        std::vector<char> quoted(n);
+        for (size_t i = n, k = 0; i > 0; --i) {
+            quoted[i - 1] = layers[i][k].quoted;
+            k = layers[i][k].from;
+        }
+        return quoted;
+    }
+
+private:
+    struct State {
+        int64_t depth;       // at the split before the item
+        std::wstring ahead;  // the characters from the item on that the items before looked at
+        size_t from;         // the state of the item before
+        char quoted;         // the form of the item before
+    };
+    inline static const std::vector<std::wstring> kNone{std::wstring()};
+
+    // Whether two texts that both start at one place can be the same text.
+    static bool Agree(std::wstring_view a, std::wstring_view b) {
+        const size_t k = std::min(a.size(), b.size());
+        return a.substr(0, k) == b.substr(0, k);
+    }
+
+    // The first characters (up to ahead_) of the text from item j on, in every choice of forms;
+    // null when the steps ran out.
+    const std::vector<std::wstring>* Aheads(size_t j) {
+        if (ahead_ == 0) return &kNone;
+        std::vector<std::wstring>& out = aheads_[j];
+        if (!out.empty()) return &out;
+        std::vector<std::pair<std::wstring, size_t>> open{{std::wstring(), j}};
+        while (!open.empty()) {
+            if (steps_ == 0) return nullptr;
+            --steps_;
+            auto [text, next] = std::move(open.back());
+            open.pop_back();
+            if (text.size() >= ahead_ || next == items_.size()) {
+                text.resize(std::min(text.size(), ahead_));
+                if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+                continue;
+            }
+            // The other form is pushed first, so that the plain one comes out first.
+            for (const bool quote : {plain_[next] == 0, plain_[next] != 0}) {
+                std::wstring t = text;
+                if (next > j) t.append(f_.delimiter);
+                AppendPiece(t, items_[next].substr(0, ahead_), quote, f_);
+                open.emplace_back(std::move(t), next + 1);
+            }
+        }
+        return &out;
+    }
+
+    const std::vector<std::wstring_view>& items_;
+    const ListFormat& f_;
+    size_t ahead_ = 0, steps_ = 0;
+    std::vector<char> plain_;
+    std::vector<std::vector<std::wstring>> aheads_;
+};
+
+std::wstring Joined(const std::vector<std::wstring_view>& items, const std::vector<char>& quoted, const ListFormat& f) {
+    std::wstring out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out.append(f.delimiter);
+        AppendPiece(out, items[i], quoted[i] != 0, f);
+    }
+    return out;
+}
+
+// Where quote strings are parts of the delimiter, the reader can split elsewhere than between
+// the written items (delimiters inside quotes give it characters), which the search above does
+// not follow: a short list has every choice of forms read in full, within a bound on the work.
+std::optional<std::wstring> EveryChoice(const std::vector<std::wstring_view>& items, const ListFormat& f, size_t longest) {
+    const size_t n = items.size();
+    constexpr size_t kWork = size_t{1} << 22;
+    if (n >= 16 || longest >= kWork >> n) return std::nullopt;
+    std::vector<char> plain(n), quoted(n);
+    for (size_t i = 0; i < n; ++i) plain[i] = PlainQuoted(items[i], f);
+    for (uint32_t change = 1; change < (uint32_t{1} << n); ++change) {
+        for (size_t i = 0; i < n; ++i) quoted[i] = plain[i] ^ static_cast<char>(change >> i & 1);
+        std::wstring text = Joined(items, quoted, f);
+        if (ReadsBack(text, items, f)) return text;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::wstring CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain) {
-    if (ReadsBack(plain, items, f) || BeyondTheFormat(items, f)) return plain;
-    const size_t n = items.size();
-    std::vector<char> quoted(n), before;
-    for (size_t i = 0; i < n; ++i) quoted[i] = PlainQuoted(items[i], f);
-    before = quoted;
-    if (!ChooseForms(items, f, quoted, true)) return plain;
-    // A quote string longer than the delimiter lets the reader look into the next item: when a
-    // later item changed its form, the earlier choices are checked again against it.
-    const bool looksAhead = std::max(f.quoteBegin.size(), f.quoteEnd.size()) > f.delimiter.size();
-    if (looksAhead && quoted != before && !ChooseForms(items, f, quoted, false)) return plain;
-    std::wstring out;
-    out.reserve(plain.size() + n * (f.quoteBegin.size() + f.quoteEnd.size()));
-    for (size_t i = 0; i < n; ++i) {
-        if (i) out.append(f.delimiter);
-        AppendPiece(out, items[i], quoted[i] != 0, f);
+    // Without quote strings both forms are the same.
+    if (ReadsBack(plain, items, f) || BeyondTheFormat(items, f) || (f.quoteBegin.empty() && f.quoteEnd.empty())) return plain;
+    if (items.size() > 1 && items.back().empty()) {
+        // The usual case: the plain text with its empty last item bare.
+        std::wstring_view bare(plain.data(), plain.size() - f.quoteBegin.size() - f.quoteEnd.size());
+        if (ReadsBack(bare, items, f)) return std::wstring(bare);
     }
-    // Only a text that gives the items back replaces the plain one.
-    return ReadsBack(out, items, f) ? out : plain;
+    if (std::optional<std::vector<char>> quoted = FormSearch(items, f).Run()) {
+        // Only a text that gives the items back replaces the plain one.
+        std::wstring out = Joined(items, *quoted, f);
+        if (ReadsBack(out, items, f)) return out;
+    }
+    const size_t longest = plain.size() + items.size() * (f.quoteBegin.size() + f.quoteEnd.size());
+    return EveryChoice(items, f, longest).value_or(std::move(plain));
 }
 
 }  // namespace k10::util::detail

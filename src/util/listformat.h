@@ -153,6 +153,7 @@ std::wstring WriteList(size_t n, Get&& get, const ListFormat& f) {
         if (detail::PlainQuoted(s, f)) out.append(f.quoteBegin).append(s).append(f.quoteEnd);
         else out.append(s);
     }
+    if (f.delimiter.empty()) return out;  // nothing reads it back: the plain join is the answer
     // With quote strings, an empty last item reads back only bare (its quotes clear the split).
     const bool emptyLast = n > 1 && get(n - 1).empty() && !(f.quoteBegin.empty() && f.quoteEnd.empty());
     if (!emptyLast && detail::PlainRuleSuffices(f)) return out;

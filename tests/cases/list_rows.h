@@ -202,11 +202,11 @@ inline const std::vector<MisreadCase>& MisreadCases() {
         {{L" ", L"'", L""}, {L"a", L""}, L"a "},
         {{L" ", L"'", L""}, {L"a b", L"c"}, L"'a b c", false},  // the quoted stretch would never close
         {{L" ", L"", L"'"}, {L"a b"}, L"a b'", false},
-        {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},  // the closing quote starts with the delimiter
+        {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},            // the closing quote starts with the delimiter
         {{L" ", L"< ", L" >"}, {L"a b", L"c"}, L"< a b > c", false},  // the closing quote holds the delimiter
         {{L",", L"[", L",]"}, {L"a,b", L"c"}, L"[a,b,],c", false},
         {{L"aba", L"ba", L"ba"}, {L"xb", L"y"}, L"baxbbaabay"},  // the item's end and the delimiter open a quote
-        {{L" ", L"[", L"aba"}, {L"x ab"}, L"[x ababa", false},     // the item's end and the closing quote close early
+        {{L" ", L"[", L"aba"}, {L"x ab"}, L"[x ababa", false},   // the item's end and the closing quote close early
         {{L"aa", L"'", L"'"}, {L"y", L"xa"}, L"yaaxa"},
         {{L" ", L"'", L""}, {L"c", L"a b"}, L"c 'a b"},
         {{L"ab", L"a", L"b"}, {L"x", L"y"}, L"xaby"},
