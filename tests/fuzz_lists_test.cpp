@@ -160,7 +160,7 @@ TEST_F(ListFuzz, WrittenItemsReadBack) {
         watchdog.begin(ShownItems(items));
         Outcome w = write(items, f);
         const std::wstring plain = ReferenceWrite(items, f);
-        const bool someForm = items.size() <= 8 && SomeFormReadsBack(items, f);
+        const bool shortList = items.size() <= 8;
         const std::wstring written = w.ok() ? Str(w.value) : std::wstring();
         const Items back = ReferenceRead(written, f);
         std::string fault;
@@ -171,10 +171,11 @@ TEST_F(ListFuzz, WrittenItemsReadBack) {
         } else if (written != plain) {
             ++changed;
             if (back != items) fault = "\"" + Shown(written) + "\" reads back as " + ShownItems(back);
-        } else if (someForm) {
+        } else if (shortList && SomeFormReadsBack(items, f)) {
             fault = "the plain text was kept, though a choice of quoted items reads back";
         }
-        if (someForm && !RoundTripDefined(items, f)) fault = "a list taken for one no text gives back reads back";
+        if (shortList && !RoundTripDefined(items, f) && SomeFormReadsBack(items, f))
+            fault = "a list taken for one no text gives back reads back";
         if (back == items) ++roundTrips;
         else ++unreadable;
         if (!fault.empty()) {

@@ -26,9 +26,9 @@ std::vector<std::wstring> ReadListItems(std::wstring_view text, const ListFormat
 // the quote strings (the plain form). Where that text would not read back as the items and
 // another choice of bare and enclosed items does, that choice is written: an item enclosed whose
 // end and the delimiter after it would read as an earlier delimiter, an empty item bare where its
-// quotes would clear the split before it. Where no choice reads back (a quote string inside an
-// item, the only item empty, the delimiter inside an item without quote strings, a quoted
-// stretch that never closes, an empty delimiter) the plain form stands.
+// quotes would clear the split before it. Where no choice reads back (as a rule: a quote string
+// inside an item, the only item empty, the delimiter inside an item without quote strings, a
+// quoted stretch that never closes, an empty delimiter) the plain form stands.
 // Items are read through get(i) for i in [0, n).
 template <class Get>
 std::wstring WriteList(size_t n, Get&& get, const ListFormat& f);

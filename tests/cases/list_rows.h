@@ -60,15 +60,15 @@ inline std::wstring ReferenceWrite(const Items& items, const Format& f) {
     return out;
 }
 
-// Lists that no text gives back: the only item empty, an item holding the delimiter without
-// quotes, an item holding a quote string of one character that the reader drops wherever it
-// stands (neither the delimiter nor the other quote string holds it: there is no escape), and an
-// empty delimiter. Some other lists have no such text either, in formats whose strings overlap
-// (a delimiter that overlaps itself, one quote string only, quote strings that hold the
-// delimiter or are part of it).
+// Lists that no text gives back: the only item empty (unless its quote strings begin with the
+// delimiter), an item holding the delimiter without quotes, an item holding a quote string of one
+// character that the reader drops wherever it stands (neither the delimiter nor the other quote
+// string holds it: there is no escape), and an empty delimiter. Some other lists have no such
+// text either, in formats whose strings overlap (a delimiter that overlaps itself, one quote
+// string only, quote strings that hold the delimiter or are part of it).
 inline bool RoundTripDefined(const Items& items, const Format& f) {
     if (f.d.empty()) return false;
-    if (items.size() == 1 && items[0].empty()) return false;
+    if (items.size() == 1 && items[0].empty()) return ReferenceRead(f.qb + f.qe, f) == items;
     const bool quotes = !f.qb.empty() || !f.qe.empty();
     auto dropped = [&](const std::wstring& q, const std::wstring& other, const std::wstring& s) {
         if (q.size() != 1 || s.find(q) == std::wstring::npos || f.d.find(q) != std::wstring::npos) return false;
@@ -210,6 +210,10 @@ inline const std::vector<MisreadCase>& MisreadCases() {
         {{L"aa", L"'", L"'"}, {L"y", L"xa"}, L"yaaxa"},
         {{L" ", L"'", L""}, {L"c", L"a b"}, L"c 'a b"},
         {{L"ab", L"a", L"b"}, {L"x", L"y"}, L"xaby"},
+        // Delimiters inside quotes give the items their characters: the reader splits elsewhere
+        // than between the pieces written.
+        {{L"ab", L"a", L"b"}, {L"aaa", L"", L""}, L"aaaababababab"},
+        {{L"ab", L"a", L"b"}, {L"", L"a", L""}, L"abaabab"},
     };
     return cases;
 }

@@ -21,14 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring written = util::WriteList(
         items.size(), [&](size_t i) { return std::wstring_view(items[i]); }, util::ListFormat{f.d, f.qb, f.qe});
     const std::wstring plain = ReferenceWrite(items, f);
-    const bool someForm = items.size() <= 8 && SomeFormReadsBack(items, f);
+    const bool shortList = items.size() <= 8;
     if (ReferenceRead(plain, f) == items) {
         if (written != plain) Fault("a text that reads back was changed", all);
     } else if (written != plain) {
         if (ReferenceRead(written, f) != items) Fault("the written text reads back as other items", all);
-    } else if (someForm) {
+    } else if (shortList && SomeFormReadsBack(items, f)) {
         Fault("the plain text was kept, though a choice of quoted items reads back", all);
     }
-    if (someForm && !RoundTripDefined(items, f)) Fault("a list taken for one no text gives back reads back", all);
+    if (shortList && !RoundTripDefined(items, f) && SomeFormReadsBack(items, f))
+        Fault("a list taken for one no text gives back reads back", all);
     return 0;
 }
