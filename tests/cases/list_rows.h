@@ -143,6 +143,7 @@ inline const std::vector<Row>& Rows() {
         {L"a '' b", L" ", L"'", L"'", {L"a", L"", L"b"}, nullptr, true},
         {L"a ''", L" ", L"'", L"'", {L"a"}, L"a", true},
         // An empty last item after quote strings is written bare: its quotes would clear the split.
+        {L"a ", L" ", L"'", L"'", {L"a", L""}, nullptr, true},
         {L"a;", L";", L"\"", L"\"", {L"a", L""}, nullptr, true},
         {L"a;\"\";", L";", L"\"", L"\"", {L"a", L"", L""}, nullptr, true},
         {L"\"\";", L";", L"\"", L"\"", {L"", L""}, nullptr, true},
