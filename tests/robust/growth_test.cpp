@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <list>
 #include <tuple>
 #include <memory>
@@ -32,14 +33,19 @@ std::wstring gDll;
 
 constexpr double kSizeRatio = double(kLargeText) / kSmallText;
 static_assert(double(kLargeArray) / kSmallArray == kSizeRatio);
-constexpr auto kCaseLimit = std::chrono::seconds(90);  // a case makes up to 33 calls
+constexpr auto kCaseLimit = std::chrono::seconds(90);  // a child makes up to 22 calls
+// A case that looks superlinear is run again in a fresh child, alone, up to this many times.
+constexpr int kRunsAgain = 2;
 
 // The check of every case: the member's time against a copy of the same argument (the
-// platform's own VariantCopyInd), and superlinear when it grows more than 3 times as fast.
+// platform's own VariantCopyInd), superlinear when it grows more than 3 times as fast; judged
+// when the member costs more than 25 copies of its argument at the large size (a member that
+// only stores its text costs one or two, and ten on a busy machine).
 test::GrowthCheck Check() {
     test::GrowthCheck check;
     check.allowed = 3;
-    check.noiseSeconds = 0.02;  // below this at the large size the member answered at once
+    check.judgedFrom = 25;
+    check.attempts = 2;
     return check;
 }
 
@@ -134,13 +140,19 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
     {
         ScratchGuard scratch;
         std::list<std::unique_ptr<Running>> running;
-        size_t next = 0;
-        while (next < cases.size() || !running.empty()) {
-            while (next < cases.size() && running.size() < jobs) {
-                const size_t i = next++;
-                results[i].c = cases[i];
-                results[i].known = FindGrowthKnown(cases[i]);
-                if (results[i].known && results[i].known->skip) continue;
+        std::deque<size_t> pending, again;  // cases to run; suspect ones to run once more, alone
+        std::vector<int> runs(cases.size(), 0);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            results[i].c = cases[i];
+            results[i].known = FindGrowthKnown(cases[i]);
+            if (!(results[i].known && results[i].known->skip)) pending.push_back(i);
+        }
+        while (!pending.empty() || !again.empty() || !running.empty()) {
+            while (!pending.empty() ? running.size() < jobs : !again.empty() && running.empty()) {
+                std::deque<size_t>& from = !pending.empty() ? pending : again;
+                const size_t i = from.front();
+                from.pop_front();
+                ++runs[i];
                 auto r = std::make_unique<Running>();
                 r->index = i;
                 r->start = std::chrono::steady_clock::now();
@@ -173,13 +185,19 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
                     std::lock_guard<std::mutex> g(r.mu);
                     line = r.line;
                 }
-                test::GrowthFigures& f = out.figures;
+                test::GrowthFigures f;
                 if (sscanf(line.c_str(), "G %lf %lf %lf %lf %d", &f.memberSmall, &f.memberLarge, &f.controlSmall, &f.controlLarge,
                         &f.attempts) == 5 &&
                     f.memberSmall > 0 && f.controlSmall > 0) {
+                    // Of several runs, the least excess counts; the measurements add up.
+                    if (out.answered) f.attempts += out.figures.attempts;
+                    if (!out.answered || f.excess() < out.figures.excess()) out.figures = f;
+                    out.figures.attempts = f.attempts;
                     out.answered = true;
-                    if (Check().superlinear(f)) out.failure = L"grows superlinearly";
-                } else {
+                    const bool suspect = Check().superlinear(out.figures);
+                    out.failure = suspect ? L"grows superlinearly" : L"";
+                    if (suspect && runs[r.index] <= kRunsAgain) again.push_back(r.index);
+                } else if (!out.answered) {
                     out.failure = L"gave no answer within " + std::to_wstring(kCaseLimit.count()) + L" s (or ended)";
                 }
                 it = running.erase(it);
@@ -190,7 +208,7 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
 
     const char* arch = sizeof(void*) == 8 ? "x64" : "x86";
     const test::GrowthCheck check = Check();
-    int measured = 0, failed = 0, tolerated = 0, skipped = 0, again = 0;
+    int measured = 0, judged = 0, failed = 0, tolerated = 0, skipped = 0, again = 0;
     // The largest excess of the cases judged (slow enough at the large size), and of all.
     double worstJudged = 0, worstAll = 0;
     std::wstring worstJudgedCase, worstAllCase;
@@ -207,23 +225,24 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
         ++measured;
         if (r.answered) {
             if (f.attempts > 1) ++again;
+            if (check.judged(f)) ++judged;
             if (f.excess() > worstAll) worstAll = f.excess(), worstAllCase = r.c.text();
-            if (f.memberLarge >= check.noiseSeconds && f.excess() > worstJudged)
-                worstJudged = f.excess(), worstJudgedCase = r.c.text();
+            if (check.judged(f) && f.excess() > worstJudged) worstJudged = f.excess(), worstJudgedCase = r.c.text();
         }
         if (r.failure.empty()) continue;
         const bool known = r.known != nullptr;
-        printf("  %s: %s %s (%s)%s\n", known ? "known" : "superlinear", Utf8(r.c.text()).c_str(), Utf8(r.failure).c_str(),
-            r.answered ? Describe(f).c_str() : "no figures", known ? " [tolerated]" : "");
+        printf("  %s: %s %s (%s; %d measurements)%s\n", known ? "known" : "superlinear", Utf8(r.c.text()).c_str(),
+            Utf8(r.failure).c_str(), r.answered ? Describe(f).c_str() : "no figures", f.attempts, known ? " [tolerated]" : "");
         (known ? tolerated : failed)++;
         EXPECT_TRUE(known) << Utf8(r.c.text()) << " " << Utf8(r.failure);
     }
     printf(
-        "growth %s: %d cases measured (texts of %zu and %zu characters, arrays of %ld and %ld elements), %d superlinear, "
+        "growth %s: %d cases measured (texts of %zu and %zu characters, arrays of %ld and %ld elements), %d of them judged "
+        "(costing more than %.0f copies of their argument), %d superlinear, "
         "%d known faults tolerated, %d not measured, %d measured again; the member's growth against its argument's copy "
         "(allowed %.0f) at most %.2f where judged (%s), %.2f of all (%s)\n",
-        arch, measured, kSmallText, kLargeText, kSmallArray, kLargeArray, failed, tolerated, skipped, again, check.allowed,
-        worstJudged, Utf8(worstJudgedCase).c_str(), worstAll, Utf8(worstAllCase).c_str());
+        arch, measured, kSmallText, kLargeText, kSmallArray, kLargeArray, judged, check.judgedFrom, failed, tolerated, skipped,
+        again, check.allowed, worstJudged, Utf8(worstJudgedCase).c_str(), worstAll, Utf8(worstAllCase).c_str());
 }
 
 // The check itself, on two copies of a text: one that grows its buffer geometrically passes;
@@ -235,6 +254,7 @@ TEST(Growth, TheCheckPassesALinearCopyAndCatchesAQuadraticOne) {
     auto text = [&](bool isLarge) -> const std::wstring& { return isLarge ? large : small; };
     volatile wchar_t kept = 0;  // what the copies made, so that they are not optimised away
     test::GrowthCheck check = Check();
+    check.judgedFrom = 0;  // the linear copy costs about two copies: judged all the same
     check.control = [&](bool isLarge) {
         BSTR copy = SysAllocStringLen(text(isLarge).data(), static_cast<UINT>(text(isLarge).size()));
         kept = copy[0];
@@ -261,6 +281,9 @@ TEST(Growth, TheCheckPassesALinearCopyAndCatchesAQuadraticOne) {
         const test::GrowthFigures f = check.judge();
         printf("  planted %s: %s, %d measurement(s)\n", what, Describe(f).c_str(), f.attempts);
         EXPECT_EQ(check.superlinear(f), expected) << what << ": " << Describe(f);
+        if (expected) {
+            EXPECT_TRUE(Check().superlinear(f)) << what << ": not judged by the suite's check: " << Describe(f);
+        }
     }
 }
 

@@ -38,7 +38,9 @@ GrowthFigures GrowthCheck::measure() const {
     return f;
 }
 
-bool GrowthCheck::superlinear(const GrowthFigures& f) const { return f.memberLarge >= noiseSeconds && f.excess() > allowed; }
+bool GrowthCheck::judged(const GrowthFigures& f) const { return f.memberLarge >= judgedFrom * f.controlLarge; }
+
+bool GrowthCheck::superlinear(const GrowthFigures& f) const { return judged(f) && f.excess() > allowed; }
 
 GrowthFigures GrowthCheck::judge() const {
     GrowthFigures best = measure();

@@ -26,11 +26,14 @@ struct GrowthCheck {
     std::function<void(bool large)> member, control;
     int rounds = 5;      // per size; each round times member and control at both sizes
     double allowed = 3;  // the most excess counted as linear
-    // Below this at the large size the member answered at once and a ratio is noise.
-    double noiseSeconds = 0;
+    // Judged only when the member at the large size takes at least this many times as long as
+    // the control: a member that costs a few copies of its input answers at once, and its ratio
+    // is the noise of the allocator and of the other processes' turns.
+    double judgedFrom = 0;
     int attempts = 3;  // a suspect result is measured again, up to this many times in all
 
     GrowthFigures measure() const;
+    bool judged(const GrowthFigures& f) const;
     bool superlinear(const GrowthFigures& f) const;
     // Measures until a result is not superlinear or the attempts are used up: the figures with
     // the least excess, so that one unlucky measurement does not fail.
