@@ -249,7 +249,7 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
 // one that grows it by a fixed step, copying all it holds at each step (time growing with the
 // square of the length), is caught.
 TEST(Growth, TheCheckPassesALinearCopyAndCatchesAQuadraticOne) {
-    constexpr size_t kStep = 8192;
+    constexpr size_t kStep = 16384;
     const std::wstring small(kSmallText, L'1'), large(kLargeText, L'1');
     auto text = [&](bool isLarge) -> const std::wstring& { return isLarge ? large : small; };
     volatile wchar_t kept = 0;  // what the copies made, so that they are not optimised away
