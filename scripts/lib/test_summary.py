@@ -109,6 +109,17 @@ def build_seconds(build_log):
     return out
 
 
+def program_line(stage):
+    """The stage's last line under its title (its label up to the colon): "package: ..."."""
+    title = stage.label.split(":")[0]
+    line = last_line(stage.see())
+    for prefix in (title + ": ", stage.id + ": "):
+        if line.startswith(prefix):
+            line = line[len(prefix):]
+            break
+    return f"{title}: {line}"
+
+
 def no_result(s, stage, why):
     s.problems.append(f"{stage.id} ({stage.label}): {why} (see {stage.see()})")
 
@@ -139,8 +150,7 @@ def summarise(results, build_log, total_seconds):
         elif st.kind == "program":
             if ended and st.rc == 0:
                 s.programs_passed += 1
-                line = last_line(st.see())
-                s.lines.append(line if line.startswith(st.id + ":") else f"{st.id}: {line}")
+                s.lines.append(program_line(st))
             else:
                 s.programs_failed += 1
                 if ended:
