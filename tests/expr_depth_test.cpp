@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 #include "expr/term.h"
-#include "expr_support.h"
+#include "support/areas/expr.h"
 #include "support/growth.h"
 
 using namespace k10;

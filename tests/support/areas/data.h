@@ -11,7 +11,7 @@
 #include "com/safearray.h"
 #include "com/variant.h"
 #include "frame/guids.h"
-#include "msg_fakes.h"
+#include "support/areas/msg_fakes.h"
 #include "support/dispatch.h"
 
 namespace k10::test {
