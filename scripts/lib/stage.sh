@@ -5,7 +5,8 @@
 #                                             the failure
 # ID is the stage's key (default: NAME itself), so that a caller looks a stage up by a short id
 # that stays when its label changes. With STAGE_RESULTS set to a folder, every stage's result is
-# also written there as data: ID.result holds "EXIT-STATUS SECONDS".
+# also written there as data: ID.result holds "EXIT-STATUS SECONDS". The command sees its id in
+# STAGE_ID, for results of its own (STAGE_RESULTS/STAGE_ID.xml, say).
 stage_logs=${stage_logs:-build/logs}
 declare -A stage_secs=() stage_rc=() stage_label=()
 stage_order=() stage_bg=()
@@ -25,11 +26,11 @@ stage() {
   # Run so that a failure is reported here, also in callers under set -e.
   rc=0
   if [ "${VERBOSE:-}" = 1 ]; then
-    { "$@" 2>&1 || echo "stage-exit-status $?"; } | tee "$log"
+    { STAGE_ID=$id "$@" 2>&1 || echo "stage-exit-status $?"; } | tee "$log"
     rc=$(sed -n 's/^stage-exit-status //p' "$log" | tail -n 1)
     rc=${rc:-0}
   else
-    "$@" >"$log" 2>&1 || rc=$?
+    STAGE_ID=$id "$@" >"$log" 2>&1 || rc=$?
   fi
   stage_record "$id" "$name" "$rc" $((SECONDS - start))
   if [ $rc -eq 0 ]; then
@@ -61,6 +62,7 @@ stage_start() {
   (
     start=$SECONDS
     rc=0
+    export STAGE_ID=$id
     "$@" >"$log" 2>&1 </dev/null || rc=$?
     echo "$rc $((SECONDS - start))" >"$log.status"
     exit $rc
