@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <deque>
 #include <list>
-#include <tuple>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include "com/entry.h"
 #include "com/variant.h"
 #include "robust/child_process.h"
@@ -33,7 +33,7 @@ std::wstring gDll;
 
 constexpr double kSizeRatio = double(kLargeText) / kSmallText;
 static_assert(double(kLargeArray) / kSmallArray == kSizeRatio);
-constexpr auto kCaseLimit = std::chrono::seconds(90);  // a child makes up to 22 calls
+constexpr auto kCaseLimit = std::chrono::seconds(90);  // a child times up to 44 calls (two measurements)
 // A case that looks superlinear is run again in a fresh child, alone, up to this many times.
 constexpr int kRunsAgain = 2;
 
