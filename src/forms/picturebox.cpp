@@ -6,6 +6,7 @@
 #include <utility>
 #include "com/error.h"
 #include "com/faults.h"
+#include "forms/rounding.h"
 
 namespace k10::forms {
 
@@ -107,14 +108,14 @@ int PictureBox::toPixelX(float x) const {
     double p = (static_cast<double>(x) - left_) * pw_ / sw_;
     if (!(p > -1e8)) return -100000000;
     if (p > 1e8) return 100000000;
-    return static_cast<int>(std::floor(p + 0.5));
+    return static_cast<int>(FloorInteger(p + 0.5));
 }
 
 int PictureBox::toPixelY(float y) const {
     double p = (static_cast<double>(y) - top_) * ph_ / sh_;
     if (!(p > -1e8)) return -100000000;
     if (p > 1e8) return 100000000;
-    return static_cast<int>(std::floor(p + 0.5));
+    return static_cast<int>(FloorInteger(p + 0.5));
 }
 
 void PictureBox::Clear() {

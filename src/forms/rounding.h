@@ -1,0 +1,12 @@
+// Whole numbers from doubles without switching the floating-point control word: x87 code
+// switches it twice for every floor() and every conversion of a double to an integer.
+#pragma once
+#include <cstdint>
+
+namespace k10::forms {
+
+// The greatest whole number not above v, for |v| < 2^62, the same in every rounding mode. Out
+// of line, so that v arrives rounded to a double.
+int64_t FloorInteger(double v);
+
+}  // namespace k10::forms
