@@ -151,9 +151,10 @@ namespace {
 // not a number or that integer lies outside 32 bits. Not inlined, so that v arrives as a double.
 [[gnu::noinline]] bool NearestEven(double v, int32_t& nearest) {
     if (!(v >= INT32_MIN - 0.5 && v < INT32_MAX + 0.5)) return false;
-    const int64_t below = forms::FloorInteger(v);
-    const double rest = v - static_cast<double>(below);  // exact
-    nearest = static_cast<int32_t>(rest > 0.5 || (rest == 0.5 && below % 2 != 0) ? below + 1 : below);
+    const double within = std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));  // same nearest
+    const int32_t below = forms::FloorInteger(within);
+    const double rest = within - below;  // exact
+    nearest = rest > 0.5 || (rest == 0.5 && below % 2 != 0) ? below + 1 : below;
     return true;
 }
 
@@ -178,7 +179,7 @@ void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF
         }
         if (plotted) {
             surface_.box().Point(static_cast<float>(at), static_cast<float>(value), colour);
-            rounding.AsCaller([&] { NewPointEvent::Raise(*this, at, value); });
+            if (HasSinks()) rounding.AsCaller([&] { NewPointEvent::Raise(*this, at, value); });  // else no handler runs
             CheckNotDeleted();
             entry.CheckNotDeleted();
         }

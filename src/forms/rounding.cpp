@@ -3,9 +3,11 @@
 
 namespace k10::forms {
 
-int64_t FloorInteger(double v) {
-    const int64_t n = std::llrint(v);  // floor(v) or the whole number above it, by the mode
-    return static_cast<double>(n) > v ? n - 1 : n;
+int32_t FloorInteger(double v) {
+    // floor(v) or the whole number above it, by the mode; 32 bits, which x87 code reads back
+    // from memory without a stall
+    const long n = std::lrint(v);
+    return static_cast<int32_t>(static_cast<double>(n) > v ? n - 1 : n);
 }
 
 }  // namespace k10::forms

@@ -5,8 +5,8 @@
 
 namespace k10::forms {
 
-// The greatest whole number not above v, for |v| < 2^62, the same in every rounding mode. Out
-// of line, so that v arrives rounded to a double.
-int64_t FloorInteger(double v);
+// The greatest whole number not above v, for v within the range of a 32-bit integer, the same in
+// every rounding mode. Out of line, so that v arrives rounded to a double.
+int32_t FloorInteger(double v);
 
 }  // namespace k10::forms
