@@ -389,6 +389,41 @@ TEST_F(ChartTest, MessagesArePumpedAtTheSameSamplesInEveryRoundingMode) {
     EXPECT_EQ(nearest.size(), 151u);
 }
 
+// The index is (x - XLow) / Interval with both read again at each sample: a handler that moves
+// XLow to 0 and doubles Interval makes it x / 2, halves between whole numbers at every odd x,
+// which round to the even neighbour on both sides of 0.
+TEST_F(ChartTest, TheSampleIndexRoundsHalvesToTheEvenInteger) {
+    ChartEnv env;
+    auto chart = env.NewChart(L"c");
+    auto entry = AddEntry(chart.get(), L"f", L"x", -250, 250, -250, 250, 1);
+    Sinking sink(chart.get());
+    ModeWindow window;
+    std::vector<double> pumpedAfter;  // x of the sample before each handler that found the queue emptied
+    sink->onPoint = [&] {
+        if (sink->points.size() == 1) {
+            Put(entry.get(), L"XLow", Variant(0.0));
+            Put(entry.get(), L"Interval", Variant(2.0));
+        }
+        if (!window.queued()) {
+            if (sink->points.size() > 1) pumpedAfter.push_back(sink->points[sink->points.size() - 2].first);
+            PostMessageW(window.hwnd, WM_APP, 0, 0);
+        }
+    };
+    for (const RoundingMode& m : kRoundingModes) {
+        Put(entry.get(), L"XLow", Variant(-250.0));
+        Put(entry.get(), L"Interval", Variant(1.0));
+        sink->points.clear();
+        pumpedAfter.clear();
+        {
+            CallerRounding caller(m.mode);
+            Call(chart.get(), L"Draw");
+        }
+        EXPECT_EQ(pumpedAfter, (std::vector<double>{-201, -200, -199, -1, 0, 1, 199, 200, 201})) << m.name;
+        MSG left;
+        while (PeekMessageW(&left, window.hwnd, WM_APP, WM_APP, PM_REMOVE)) {}
+    }
+}
+
 // Points on pixel borders and just inside the pixel before them: a border belongs to the pixel
 // after it (below it for y, which grows upwards), a point above the top edge is clipped, and the
 // picture is the same whatever rounding mode the caller has set. The caller's handlers run in
