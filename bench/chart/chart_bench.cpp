@@ -197,9 +197,13 @@ int Run() {
         for (long r = 0; r < n; ++r) k10::com::Invoke(chart.get(), draw, DISPATCH_METHOD, {});
     };
     long pumpedSamples = 0;
-    const bench::Pair same = bench::SideBySide(draws, [&](long n) {
-        for (long r = 0; r < n; ++r) pumpedSamples = plot.SweepPumping(kXLow, kXHigh, kStep, kYLow, yHigh);
-    });
+    // batches of a quarter second: the pumping's cost varies with the load on the machine
+    const bench::Pair same = bench::SideBySide(
+        draws,
+        [&](long n) {
+            for (long r = 0; r < n; ++r) pumpedSamples = plot.SweepPumping(kXLow, kXHigh, kStep, kYLow, yHigh);
+        },
+        0.25);
     volatile double sink = 0;
     const bench::Pair p = bench::SideBySide(draws, [&](long n) {
         for (long r = 0; r < n; ++r) {

@@ -12,7 +12,6 @@
 #include "expr/varset.h"
 #include "forms/palette.h"
 #include "forms/pump.h"
-#include "forms/rounding.h"
 #include "frame/flag_scope.h"
 
 namespace k10::chart {
@@ -147,14 +146,11 @@ void Chart::DrawAxes() {
 
 namespace {
 
-// The integer nearest to v, ties to the even one, the same in every rounding mode; false when v is
-// not a number or that integer lies outside 32 bits. Not inlined, so that v arrives as a double.
+// The integer nearest to v, ties to the even one, as Draw rounds (NearestRounding); false when v
+// is not a number or that integer lies outside 32 bits. Not inlined, so that v arrives as a double.
 [[gnu::noinline]] bool NearestEven(double v, int32_t& nearest) {
     if (!(v >= INT32_MIN - 0.5 && v < INT32_MAX + 0.5)) return false;
-    const double within = std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));  // same nearest
-    const int32_t below = forms::FloorInteger(within);
-    const double rest = within - below;  // exact
-    nearest = rest > 0.5 || (rest == 0.5 && below % 2 != 0) ? below + 1 : below;
+    nearest = static_cast<int32_t>(std::lrint(v));
     return true;
 }
 
