@@ -1,6 +1,7 @@
 #include "native_plot.h"
 #include <cmath>
 #include <stdexcept>
+#include "forms/pump.h"
 
 namespace bench {
 
@@ -15,18 +16,6 @@ HWND MakeWindow() {
     wc.lpszClassName = kWindowClass;
     RegisterClassW(&wc);
     return CreateWindowExW(0, kWindowClass, L"plot", WS_POPUP, 0, 0, 312, 213, nullptr, nullptr, wc.hInstance, nullptr);
-}
-
-void ProcessMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 }  // namespace
@@ -83,7 +72,7 @@ long NativePlot::SweepPumping(double xLow, double xHigh, double step, double yLo
         const long px = std::lrint((static_cast<double>(static_cast<float>(x)) - left) * sx);
         const long py = std::lrint((static_cast<double>(static_cast<float>(y)) - top) * sy);
         if (px >= 0 && px < width_ && py >= 0 && py < height_) bits_[static_cast<size_t>(py) * width_ + px] = 0x000000;
-        if (samples % 100 == 0) ProcessMessages();
+        if (samples % 100 == 0) k10::forms::PumpMessages();  // the loop a native program writes
     }
     GdiFlush();
     return samples;
