@@ -7,20 +7,6 @@ namespace k10::com {
 
 namespace {
 
-struct Dispinterface {
-    GUID iid;
-    std::wstring name;
-};
-
-std::vector<Dispinterface> Dispinterfaces(const LibraryInfo& lib) {
-    std::vector<Dispinterface> out;
-    for (const ClassInfo* ci : lib.classes) {
-        out.push_back({ci->iid, InterfaceName(*ci)});
-        if (ci->hasEvents()) out.push_back({ci->eventIid, EventInterfaceName(*ci)});
-    }
-    return out;
-}
-
 std::wstring VersionKey(const LibraryInfo& lib) { return L"TypeLib\\" + GuidText(lib.libid) + L"\\" + LibVersion(lib); }
 std::wstring EntryKey(const LibraryInfo& lib, SYSKIND kind) {
     return VersionKey(lib) + L"\\0\\" + (kind == SYS_WIN64 ? L"win64" : L"win32");
@@ -38,10 +24,14 @@ bool WriteTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& mod
     if (!WriteKey(root, version, lib.help ? lib.help : lib.name) || !WriteKey(root, version + L"\\FLAGS", L"0") ||
         !WriteKey(root, version + L"\\HELPDIR", FolderOf(module)) || !WriteKey(root, EntryKey(lib, kind), module))
         return false;
-    const std::wstring libid = GuidText(lib.libid), ps = GuidText(kPSDispatch);
-    for (const Dispinterface& d : Dispinterfaces(lib)) {
-        const std::wstring key = L"Interface\\" + GuidText(d.iid);
-        if (!WriteKey(root, key, d.name) || !WriteKey(root, key + L"\\ProxyStubClsid", ps) ||
+    return WriteInterfaceKeys(root, lib);
+}
+
+bool WriteInterfaceKeys(HKEY root, const LibraryInfo& lib) {
+    const std::wstring libid = GuidText(lib.libid);
+    for (const InterfaceKey& i : InterfaceKeys(lib)) {
+        const std::wstring key = L"Interface\\" + GuidText(i.iid), ps = GuidText(i.proxyStub);
+        if (!WriteKey(root, key, i.name) || !WriteKey(root, key + L"\\ProxyStubClsid", ps) ||
             !WriteKey(root, key + L"\\ProxyStubClsid32", ps) ||
             !WriteKey(root, key + L"\\TypeLib", libid, L"Version", LibVersion(lib)))
             return false;
@@ -57,8 +47,8 @@ void RemoveTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& mo
     RemoveTree(root, version);
     RemoveIfEmpty(root, L"TypeLib\\" + GuidText(lib.libid), L"TypeLib");
     const std::wstring libid = GuidText(lib.libid);
-    for (const Dispinterface& d : Dispinterfaces(lib)) {
-        const std::wstring key = L"Interface\\" + GuidText(d.iid);
+    for (const InterfaceKey& i : InterfaceKeys(lib)) {
+        const std::wstring key = L"Interface\\" + GuidText(i.iid);
         if (ReadValue(root, key + L"\\TypeLib") == libid) RemoveTree(root, key);
     }
 }

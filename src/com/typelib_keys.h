@@ -10,8 +10,10 @@
 namespace k10::com {
 
 // TypeLib\{libid}\<version> (name, FLAGS, HELPDIR, 0\win32|win64 = module) and
-// Interface\{iid} of every class's dispinterface and event dispinterface.
+// the interface keys (WriteInterfaceKeys).
 bool WriteTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind);
+// Interface\{iid} of every class's dual interface and event dispinterface (InterfaceKeys).
+bool WriteInterfaceKeys(HKEY root, const LibraryInfo& lib);
 // Removes this module's entry for kind; the version key, the library key and the interface
 // keys go when no other entry remains.
 void RemoveTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind);
