@@ -20,6 +20,8 @@
 #include "sidebyside.h"
 #include "com/entry.h"
 #include "com/latebound.h"
+#include "com/object.h"
+#include "expr/expression.h"
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "jscript_host.h"
@@ -398,6 +400,23 @@ void Bench::AgainstNative() {
                 sink = s;
             }),
         1.5);
+    // The call mechanism alone: the vtable against the C++ call of the same member.
+    const k10::expr::Expression* direct = k10::com::As<k10::expr::Expression>(f.get());
+    bench::CostRow("vtable: Value get", "C++ call of Value",
+        bench::SideBySide(
+            [&](long n) {
+                double s = 0, v = 0;
+                for (long i = 0; i < n; ++i) {
+                    value.fn(value.face.get(), &v);
+                    s += v;
+                }
+                sink = s;
+            },
+            [&](long n) {
+                double s = 0;
+                for (long i = 0; i < n; ++i) s += direct->Value();
+                sink = s;
+            }));
     set_x(1.5);
     bench::CostRow("Variable.Value let of a number", "VarSet.Count get",
         bench::SideBySide(

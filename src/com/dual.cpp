@@ -100,9 +100,9 @@ Variant ParamArrayValue(const VARIANT& given) {
     return Variant(alias);
 }
 
-// The HRESULT a vtable caller receives for the exception being handled: an error's own number
-// (its description in the thread's error info), a binding failure's code.
-HRESULT SlotFailure(const GUID& iid) {
+}  // namespace
+
+HRESULT SlotFailure(const GUID& iid) noexcept {
     EXCEPINFO ei{};
     HRESULT hr = CurrentExceptionToHresult(iid, &ei, nullptr);
     if (hr != DISP_E_EXCEPTION) return hr;
@@ -112,7 +112,11 @@ HRESULT SlotFailure(const GUID& iid) {
     return FAILED(ei.scode) ? ei.scode : E_FAIL;
 }
 
-}  // namespace
+const Member* SlotMember(const DualFace& face, Handler fn, Kind kind) {
+    const ClassInfo& ci = face.owner->classInfo();
+    const int index = ci.vtable.memberOf(fn, kind);
+    return index < 0 ? nullptr : &ci.members[static_cast<size_t>(index)];
+}
 
 DualVtable::DualVtable(const std::vector<Member>& members) {
     slots_ = {AsSlot(&FaceQueryInterface), AsSlot(&FaceAddRef), AsSlot(&FaceRelease), AsSlot(&FaceGetTypeInfoCount),
@@ -137,9 +141,9 @@ int DualVtable::memberOf(Handler fn, Kind kind) const {
 HRESULT CallSlot(DualFace& face, Handler fn, Kind kind, VARIANT* given, size_t count, void* result) noexcept {
     Object& self = *face.owner;
     const ClassInfo& ci = self.ci_;
-    const int index = ci.vtable.memberOf(fn, kind);
-    if (index < 0) return E_NOTIMPL;
-    const Member& m = ci.members[static_cast<size_t>(index)];
+    const Member* found = SlotMember(face, fn, kind);
+    if (!found) return E_NOTIMPL;
+    const Member& m = *found;
     const bool wantsResult = m.result.vt != VT_EMPTY && (kind == Kind::Get || kind == Kind::Method);
     if (wantsResult) {
         if (!result) return E_POINTER;

@@ -45,4 +45,11 @@ private:
 // HRESULT of the call: an error raised by the member as its number, with the thread's error info.
 HRESULT CallSlot(DualFace& face, Handler fn, Kind kind, VARIANT* given, size_t count, void* result) noexcept;
 
+// The member whose slot runs handler fn as kind on face's object; nullptr for none.
+const Member* SlotMember(const DualFace& face, Handler fn, Kind kind);
+// The HRESULT a vtable caller receives for the exception being handled (its error info set for
+// iid): an error's own number, a binding failure's code, runtime error 7 for out of memory. Call
+// only inside a catch block.
+HRESULT SlotFailure(const GUID& iid) noexcept;
+
 }  // namespace k10::com

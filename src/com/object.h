@@ -11,6 +11,9 @@
 namespace k10::com {
 
 class ConnectionPoint;
+namespace slot {
+struct DirectSlot;
+}
 template <DISPID Id, class... A>
 class Event;
 
@@ -65,6 +68,7 @@ protected:
 
 private:
     friend HRESULT CallSlot(DualFace&, Handler, Kind, VARIANT*, size_t, void*) noexcept;
+    friend struct slot::DirectSlot;
     // Runs the member of a call whose arguments are bound: BeforeCall, the handler, the
     // write-back of in/out arguments; leaves the result in the declared type. Throws what fails.
     void RunBound(Call& call);

@@ -98,6 +98,43 @@ struct Param {
     }
 };
 
+// A member whose parameters and result are numbers, booleans or enumerations (and that does not
+// take the call) is called directly: the values arrive in their declared types, so binding,
+// write-back and result conversion have nothing to do; BeforeCall and the error boundary run as
+// for every call.
+template <class T>
+inline constexpr bool kDirect = std::is_arithmetic_v<std::remove_cvref_t<T>> || std::is_enum_v<std::remove_cvref_t<T>>;
+
+template <class T>
+std::remove_cvref_t<T> FromAbi(typename Param<T>::type v) {
+    using V = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<V, bool>) return v != VARIANT_FALSE;
+    else return static_cast<V>(v);
+}
+
+template <class R, class Out>
+void ToAbi(R&& r, Out* out) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<R>, bool>) *out = r ? VARIANT_TRUE : VARIANT_FALSE;
+    else *out = static_cast<Out>(r);
+}
+
+struct DirectSlot {
+    template <class Body>
+    static HRESULT Run(DualFace& face, Handler fn, Kind kind, Body&& body) noexcept {
+        Object& self = *face.owner;
+        const Member* m = SlotMember(face, fn, kind);
+        if (!m) return E_NOTIMPL;
+        Ptr<IDispatch> keep(self.disp());  // the member may drop the caller's last reference
+        try {
+            self.BeforeCall(*m);
+            body(self);
+            return S_OK;
+        } catch (...) {
+            return SlotFailure(self.ci_.iid);
+        }
+    }
+};
+
 template <class R, bool Retval>
 struct ResultOf {
     using type = void*;  // unused: no [out, retval] parameter
@@ -116,16 +153,39 @@ struct Slot<F, K, adapt::List<A...>> {
     static constexpr bool kRetval = (K == Kind::Get || K == Kind::Method) && !std::is_void_v<R>;
     using Result = typename ResultOf<R, kRetval>::type;
 
+    using S = adapt::Sig<decltype(F)>;
+    static constexpr bool kCallsDirectly =
+        !S::takesCall && !std::is_void_v<typename S::Self> && (kDirect<A> && ...) && (std::is_void_v<R> || kDirect<R>);
+
+    static HRESULT direct(DualFace* self, typename Param<A>::type... a, Result result) {
+        if constexpr (kRetval) {
+            if (!result) return E_POINTER;
+            *result = {};
+        }
+        return DirectSlot::Run(*self, &adapt::Thunk<F>, K, [&](Object& o) {
+            auto& obj = static_cast<typename S::Self&>(o);
+            if constexpr (kRetval) ToAbi((obj.*F)(FromAbi<A>(a)...), result);
+            else (obj.*F)(FromAbi<A>(a)...);
+        });
+    }
     static HRESULT run(DualFace* self, VARIANT* given, void* result) {
         return CallSlot(*self, &adapt::Thunk<F>, K, given, sizeof...(A), result);
     }
     static HRESULT STDMETHODCALLTYPE withResult(DualFace* self, typename Param<A>::type... a, Result result) {
-        VARIANT given[sizeof...(A) + 1] = {Param<A>::given(a)...};
-        return run(self, given, result);
+        if constexpr (kCallsDirectly) {
+            return direct(self, a..., result);
+        } else {
+            VARIANT given[sizeof...(A) + 1] = {Param<A>::given(a)...};
+            return run(self, given, result);
+        }
     }
     static HRESULT STDMETHODCALLTYPE noResult(DualFace* self, typename Param<A>::type... a) {
-        VARIANT given[sizeof...(A) + 1] = {Param<A>::given(a)...};
-        return run(self, given, nullptr);
+        if constexpr (kCallsDirectly) {
+            return direct(self, a..., nullptr);
+        } else {
+            VARIANT given[sizeof...(A) + 1] = {Param<A>::given(a)...};
+            return run(self, given, nullptr);
+        }
     }
     static SlotFn fn() {
         if constexpr (kRetval) return reinterpret_cast<SlotFn>(&withResult);
