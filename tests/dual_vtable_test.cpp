@@ -31,9 +31,9 @@ const wchar_t* const kModal[] = {L"ShowAbout", L"ShowOpen", L"ShowSave", L"OpenF
 
 // The members that end an object's life; called after the others of their class.
 const wchar_t* const kFinal[] = {L"Delete", L"Clear", L"Remove"};
-// A member whose value differs from call to call by design (a sequence number, a clock time): its outcome is
-// compared, not its value.
-const wchar_t* const kVaries[] = {L"NewTag", L"Time"};
+// A member whose value differs from call to call by design (a sequence number, a clock time, the
+// screen's pointer that other programs move too): its outcome is compared, not its value.
+const wchar_t* const kVaries[] = {L"NewTag", L"Time", L"PosX", L"PosY", L"GetPos"};
 
 template <size_t N>
 bool IsOneOf(const std::wstring& name, const wchar_t* const (&names)[N]) {

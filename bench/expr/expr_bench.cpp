@@ -318,6 +318,23 @@ void Bench::AgainstNative() {
     };
     auto let = [&](long i) { set_x((i % 1000) * 0.001 - 0.5); };
     set_x(1.5);  // the x of the native peer
+    // The native peers: the same arithmetic at a fixed x, and at the x of each chart point.
+    auto nativeGet = [&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) {
+            volatile double at = 1.5;
+            s += 2 * at * at + std::sin(at);
+        }
+        sink = s;
+    };
+    auto nativePoint = [&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) {
+            volatile double at = (i % 1000) * 0.001 - 0.5;
+            s += 2 * at * at + std::sin(at);
+        }
+        sink = s;
+    };
     bench::CostRow("Value get 2x^2+SIN(x)", "native",
         bench::SideBySide(
             [&](long n) {
@@ -325,14 +342,7 @@ void Bench::AgainstNative() {
                 for (long i = 0; i < n; ++i) s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
                 sink = s;
             },
-            [&](long n) {
-                double s = 0;
-                for (long i = 0; i < n; ++i) {
-                    volatile double at = 1.5;
-                    s += 2 * at * at + std::sin(at);
-                }
-                sink = s;
-            }),
+            nativeGet),
         3);
     bench::CostRow("chart point: x let, 2x^2+SIN(x) get", "native",
         bench::SideBySide(
@@ -344,14 +354,7 @@ void Bench::AgainstNative() {
                 }
                 sink = s;
             },
-            [&](long n) {
-                double s = 0;
-                for (long i = 0; i < n; ++i) {
-                    volatile double at = (i % 1000) * 0.001 - 0.5;
-                    s += 2 * at * at + std::sin(at);
-                }
-                sink = s;
-            }),
+            nativePoint),
         3);
     // The same two through the dual vtable, as an early-bound client calls them.
     Slot<GetR8> value = SlotOf<GetR8>(f.get(), DISPID_VALUE, INVOKE_PROPERTYGET);
@@ -371,14 +374,7 @@ void Bench::AgainstNative() {
                 }
                 sink = s;
             },
-            [&](long n) {
-                double s = 0;
-                for (long i = 0; i < n; ++i) {
-                    volatile double at = 1.5;
-                    s += 2 * at * at + std::sin(at);
-                }
-                sink = s;
-            }),
+            nativeGet),
         1.5);
     bench::CostRow("vtable: chart point: x let, Value get", "native",
         bench::SideBySide(
@@ -391,14 +387,7 @@ void Bench::AgainstNative() {
                 }
                 sink = s;
             },
-            [&](long n) {
-                double s = 0;
-                for (long i = 0; i < n; ++i) {
-                    volatile double at = (i % 1000) * 0.001 - 0.5;
-                    s += 2 * at * at + std::sin(at);
-                }
-                sink = s;
-            }),
+            nativePoint),
         1.5);
     // The call mechanism alone: the vtable against the C++ call of the same member.
     const k10::expr::Expression* direct = k10::com::As<k10::expr::Expression>(f.get());
