@@ -91,7 +91,10 @@ std::string VtableType(const com::Type& t) {
 // A member as its vtable method: get_/put_/putref_ for properties, [in, out] parameters and
 // parameter arrays by pointer, the result as a last RetVal pointer.
 std::string VtableMethod(const com::Member& m) {
-    const char* prefix = m.kind == com::Kind::Get ? "get_" : m.kind == com::Kind::Let ? "put_" : m.kind == com::Kind::Set ? "putref_" : "";
+    const char* prefix = m.kind == com::Kind::Get   ? "get_"
+                         : m.kind == com::Kind::Let ? "put_"
+                         : m.kind == com::Kind::Set ? "putref_"
+                                                    : "";
     std::string out = "    virtual HRESULT STDMETHODCALLTYPE " + std::string(prefix) + Utf8(m.name) + "(";
     bool first = true;
     auto add = [&](const std::string& decl) {
@@ -201,12 +204,13 @@ private:
         }
         // The dual interfaces: each class's vtable after IDispatch's, one method per member in
         // table order, as the type library lays it out.
-        out_ += "/* The dual interfaces: IDispatch's methods, then the members in vtable order, so that a C++\n"
-                " * client calls e->put_EString(...) on a Korvel10::IExpression* it asked for with __uuidof. */\n";
+        out_ +=
+            "/* The dual interfaces: IDispatch's methods, then the members in vtable order, so that a C++\n"
+            " * client calls e->put_EString(...) on a Korvel10::IExpression* it asked for with __uuidof. */\n";
         for (const com::ClassInfo* c : lib_.classes) out_ += "struct " + DualName(c->name) + ";\n";
         for (const com::ClassInfo* c : lib_.classes) {
-            out_ += "struct\n#ifdef _MSC_VER\n    __declspec(uuid(\"" + GuidBare(c->iid) + "\"))\n#endif\n    " + DualName(c->name) +
-                    " : public IDispatch {\n";
+            out_ += "struct\n#ifdef _MSC_VER\n    __declspec(uuid(\"" + GuidBare(c->iid) + "\"))\n#endif\n    " +
+                    DualName(c->name) + " : public IDispatch {\n";
             for (const com::Member& m : c->members) out_ += VtableMethod(m);
             out_ += "};\n";
         }
