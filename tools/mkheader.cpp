@@ -71,21 +71,9 @@ std::string VtableType(const com::Type& t) {
     if (t.vt & VT_ARRAY) return "SAFEARRAY*";
     if (t.ref && t.vt == VT_I4) return Utf8(t.ref);
     if (t.ref) return Utf8(t.ref) == "#Picture" ? std::string("IDispatch*") : DualName(t.ref).append("*");
-    switch (t.vt) {
-    case VT_I2: return "short";
-    case VT_I4: return "long";
-    case VT_UI1: return "unsigned char";
-    case VT_R4: return "float";
-    case VT_R8: return "double";
-    case VT_CY: return "CY";
-    case VT_DATE: return "DATE";
-    case VT_BSTR: return "BSTR";
-    case VT_BOOL: return "VARIANT_BOOL";
-    case VT_VARIANT: return "VARIANT";
-    case VT_DISPATCH: return "IDispatch*";
-    case VT_UNKNOWN: return "IUnknown*";
-    default: throw std::logic_error("a type without a vtable form");
-    }
+    const std::string base = CBaseTypeName(t.vt);
+    if (t.vt == VT_EMPTY || base == "?") throw std::logic_error("a type without a vtable form");
+    return base;
 }
 
 // A member as its vtable method: get_/put_/putref_ for properties, [in, out] parameters and
@@ -132,7 +120,9 @@ public:
                 " * (CLSID_Korvel10_<Class>, DIID_Korvel10_<Class>) and call IDispatch::Invoke with the\n"
                 " * K10_DISPID_<Class>_<Member> constants, no GetIDsOfNames needed. Events arrive at a sink's\n"
                 " * Invoke with K10_DISPID_<Class>Events_<Event>, through the connection point of\n"
-                " * DIID_Korvel10_<Class>Events. */\n"
+                " * DIID_Korvel10_<Class>Events. In C++, Korvel10::I<Class> is the class's dual interface with its\n"
+                " * methods in vtable order: ask for __uuidof(Korvel10::I<Class>) (the same IID) and call\n"
+                " * e->get_Value(&v); an error returns its number, its description is in the error info. */\n"
                 "#ifndef KORVEL10_H\n#define KORVEL10_H\n\n#include <windows.h>\n#include <oaidl.h>\n\n";
         out_ += "#define KORVEL10_VERSION \"" + v + "\"\n";
         out_ += "#define KORVEL10_VERSION_MAJOR " + std::to_string(lib_.major) + "\n";

@@ -364,18 +364,15 @@ void Bench::AgainstNative() {
         return;
     }
     xLet.fn(xLet.face.get(), 1.5);
-    bench::CostRow("vtable: Value get 2x^2+SIN(x)", "native",
-        bench::SideBySide(
-            [&](long n) {
-                double s = 0, v = 0;
-                for (long i = 0; i < n; ++i) {
-                    value.fn(value.face.get(), &v);
-                    s += v;
-                }
-                sink = s;
-            },
-            nativeGet),
-        1.5);
+    auto vtableGet = [&](long n) {
+        double s = 0, v = 0;
+        for (long i = 0; i < n; ++i) {
+            value.fn(value.face.get(), &v);
+            s += v;
+        }
+        sink = s;
+    };
+    bench::CostRow("vtable: Value get 2x^2+SIN(x)", "native", bench::SideBySide(vtableGet, nativeGet), 1.5);
     bench::CostRow("vtable: chart point: x let, Value get", "native",
         bench::SideBySide(
             [&](long n) {
@@ -391,21 +388,11 @@ void Bench::AgainstNative() {
         1.5);
     // The call mechanism alone: the vtable against the C++ call of the same member.
     const k10::expr::Expression* direct = k10::com::As<k10::expr::Expression>(f.get());
-    bench::CostRow("vtable: Value get", "C++ call of Value",
-        bench::SideBySide(
-            [&](long n) {
-                double s = 0, v = 0;
-                for (long i = 0; i < n; ++i) {
-                    value.fn(value.face.get(), &v);
-                    s += v;
-                }
-                sink = s;
-            },
-            [&](long n) {
-                double s = 0;
-                for (long i = 0; i < n; ++i) s += direct->Value();
-                sink = s;
-            }));
+    bench::CostRow("vtable: Value get", "C++ call of Value", bench::SideBySide(vtableGet, [&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) s += direct->Value();
+        sink = s;
+    }));
     set_x(1.5);
     bench::CostRow("Variable.Value let of a number", "VarSet.Count get",
         bench::SideBySide(
