@@ -245,8 +245,9 @@ std::vector<std::wstring> Names(ITypeInfo* ti, MEMBERID id, UINT count) {
     return out;
 }
 
-// One line per function: owner.name id kind (params) -> result, then its flags and help.
-std::string FuncLine(ITypeInfo* ti, const std::string& owner, const FUNCDESC& fd) {
+// One line per function: owner.name id kind (params) -> result, then its flags and help. A vtable
+// slot (slot >= 0) shows its place in the vtable instead of the help of its DISPID.
+std::string FuncLine(ITypeInfo* ti, const std::string& owner, const FUNCDESC& fd, int slot = -1) {
     std::vector<std::wstring> names = Names(ti, fd.memid, static_cast<UINT>(fd.cParams) + 1);
     std::string line = "  " + owner + "." + (names.empty() ? std::string("?") : Utf8(names[0])) +
                        " id=" + std::to_string(fd.memid) + " " + InvokeName(fd.invkind) + " (";
@@ -268,6 +269,7 @@ std::string FuncLine(ITypeInfo* ti, const std::string& owner, const FUNCDESC& fd
     if (fd.funckind != FUNC_DISPATCH) line += " funckind=" + std::to_string(fd.funckind);
     if (fd.callconv != CC_STDCALL) line += " callconv=" + std::to_string(fd.callconv);
     if (fd.cScodes > 0) line += " scodes=" + std::to_string(fd.cScodes);
+    if (slot >= 0) return line + " slot=" + std::to_string(slot);
     return line + Documentation(ti, fd.memid);
 }
 
@@ -281,6 +283,27 @@ std::string VarLine(ITypeInfo* ti, const std::string& owner, const VARDESC& vd) 
     line += " id=" + Hex(static_cast<unsigned>(vd.memid));
     if (vd.wVarFlags) line += " varflags=" + Hex(vd.wVarFlags);
     return line + Documentation(ti, vd.memid);
+}
+
+// The vtable half of a dual interface: its flags and every slot after IDispatch's.
+void ListVtable(ITypeInfo* disp, const std::string& n, std::vector<std::string>& out) {
+    HREFTYPE h = 0;
+    com::Ptr<ITypeInfo> ti;
+    if (FAILED(disp->GetRefTypeOfImplType(static_cast<UINT>(-1), &h)) || FAILED(disp->GetRefTypeInfo(h, ti.put()))) {
+        out.push_back("  " + n + " vtable <missing>");
+        return;
+    }
+    TYPEATTR* a = nullptr;
+    ASSERT_EQ(ti->GetTypeAttr(&a), S_OK);
+    out.push_back("  " + n + " vtable " + KindName(a->typekind) + " flags=" + TypeFlagNames(a->wTypeFlags) +
+                  " slots=" + std::to_string(a->cbSizeVft / sizeof(void*)));
+    for (UINT i = 0; i < a->cFuncs; ++i) {
+        FUNCDESC* fd = nullptr;
+        ASSERT_EQ(ti->GetFuncDesc(i, &fd), S_OK);
+        out.push_back(FuncLine(ti.get(), n, *fd, fd->oVft / static_cast<int>(sizeof(void*))));
+        ti->ReleaseFuncDesc(fd);
+    }
+    ti->ReleaseTypeAttr(a);
 }
 
 void ListType(ITypeLib* tl, UINT index, std::vector<std::string>& out) {
@@ -317,6 +340,7 @@ void ListType(ITypeLib* tl, UINT index, std::vector<std::string>& out) {
         out.push_back(VarLine(ti.get(), n, *vd));
         ti->ReleaseVarDesc(vd);
     }
+    if (a->typekind == TKIND_DISPATCH && (a->wTypeFlags & TYPEFLAG_FDUAL)) ListVtable(ti.get(), n, out);
     ti->ReleaseTypeAttr(a);
 }
 
@@ -349,6 +373,8 @@ const char kHeader[] =
     "# Types: kind Name {GUID} flags=typeflags [help=\"...\"], then their implemented interfaces, members and constants.\n"
     "# Members: Interface.Name id=DISPID kind (paramflags Name: type [= default], ...) [paramarray] -> result\n"
     "#   [flags=funcflags] [help=\"...\"]; help strings are those of the DISPID (a property put shows its get's).\n"
+    "# Dual interfaces: then their vtable half, one line per slot: each member as a vtable method returning HRESULT,\n"
+    "#   its result as a last [out, retval] parameter, with its slot number instead of the help.\n"
     "# Constants: Enum.name = value id=memberid.\n";
 
 std::vector<std::string> Lines(std::istream& in) {

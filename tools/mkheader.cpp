@@ -1,10 +1,12 @@
 // Writes the C/C++ header for early binding from the member tables: mkheader OUT.h
 // It holds the library's GUIDs (DEFINE_GUID), its enumerations, the DISPID of every member
-// and event, and in C++ the dispinterfaces as IDispatch types with their uuids. The text
+// and event, and in C++ the dispinterfaces as IDispatch types with their uuids and the dual
+// interfaces with their vtable methods. The text
 // depends on the tables only, so both architectures write the same file.
 #include <windows.h>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "com/classinfo.h"
@@ -57,6 +59,46 @@ std::string Signature(const com::Member& m) {
     return out;
 }
 
+// The C++ name of a class's dual interface: IExpression.
+std::string DualName(const wchar_t* cls) {
+    std::string n(1, 'I');
+    n += Utf8(cls);
+    return n;
+}
+
+// A declared type as a dual interface's vtable method takes it.
+std::string VtableType(const com::Type& t) {
+    if (t.vt & VT_ARRAY) return "SAFEARRAY*";
+    if (t.ref && t.vt == VT_I4) return Utf8(t.ref);
+    if (t.ref) return Utf8(t.ref) == "#Picture" ? std::string("IDispatch*") : DualName(t.ref).append("*");
+    const std::string base = CBaseTypeName(t.vt);
+    if (t.vt == VT_EMPTY || base == "?") throw std::logic_error("a type without a vtable form");
+    return base;
+}
+
+// A member as its vtable method: get_/put_/putref_ for properties, [in, out] parameters and
+// parameter arrays by pointer, the result as a last RetVal pointer.
+std::string VtableMethod(const com::Member& m) {
+    const char* prefix = m.kind == com::Kind::Get   ? "get_"
+                         : m.kind == com::Kind::Let ? "put_"
+                         : m.kind == com::Kind::Set ? "putref_"
+                                                    : "";
+    std::string out = "    virtual HRESULT STDMETHODCALLTYPE " + std::string(prefix) + Utf8(m.name) + "(";
+    bool first = true;
+    auto add = [&](const std::string& decl) {
+        if (!first) out += ", ";
+        out += decl;
+        first = false;
+    };
+    for (const com::Param& p : m.params) {
+        if (p.flags & com::pParamArray) add("SAFEARRAY** " + Utf8(p.name));
+        else add(VtableType(p.type) + (p.flags & com::pInOut ? "* " : " ") + Utf8(p.name));
+    }
+    if ((m.kind == com::Kind::Get || m.kind == com::Kind::Method) && m.result.vt != VT_EMPTY)
+        add(VtableType(m.result) + "* RetVal");
+    return out + ") = 0;\n";
+}
+
 std::string Hex32(int32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08lX", static_cast<unsigned long>(static_cast<uint32_t>(v)));
@@ -78,7 +120,9 @@ public:
                 " * (CLSID_Korvel10_<Class>, DIID_Korvel10_<Class>) and call IDispatch::Invoke with the\n"
                 " * K10_DISPID_<Class>_<Member> constants, no GetIDsOfNames needed. Events arrive at a sink's\n"
                 " * Invoke with K10_DISPID_<Class>Events_<Event>, through the connection point of\n"
-                " * DIID_Korvel10_<Class>Events. */\n"
+                " * DIID_Korvel10_<Class>Events. In C++, Korvel10::I<Class> is the class's dual interface with its\n"
+                " * methods in vtable order: ask for __uuidof(Korvel10::I<Class>) (the same IID) and call\n"
+                " * e->get_Value(&v); an error returns its number, its description is in the error info. */\n"
                 "#ifndef KORVEL10_H\n#define KORVEL10_H\n\n#include <windows.h>\n#include <oaidl.h>\n\n";
         out_ += "#define KORVEL10_VERSION \"" + v + "\"\n";
         out_ += "#define KORVEL10_VERSION_MAJOR " + std::to_string(lib_.major) + "\n";
@@ -148,6 +192,18 @@ private:
             declare(std::string(1, '_').append(Utf8(c->name)), c->iid);
             if (c->hasEvents()) declare(std::string(2, '_').append(Utf8(c->name)), c->eventIid);
         }
+        // The dual interfaces: each class's vtable after IDispatch's, one method per member in
+        // table order, as the type library lays it out.
+        out_ +=
+            "/* The dual interfaces: IDispatch's methods, then the members in vtable order, so that a C++\n"
+            " * client calls e->put_EString(...) on a Korvel10::IExpression* it asked for with __uuidof. */\n";
+        for (const com::ClassInfo* c : lib_.classes) out_ += "struct " + DualName(c->name) + ";\n";
+        for (const com::ClassInfo* c : lib_.classes) {
+            out_ += "struct\n#ifdef _MSC_VER\n    __declspec(uuid(\"" + GuidBare(c->iid) + "\"))\n#endif\n    " +
+                    DualName(c->name) + " : public IDispatch {\n";
+            for (const com::Member& m : c->members) out_ += VtableMethod(m);
+            out_ += "};\n";
+        }
         out_ += "}  // namespace Korvel10\n#if defined(__MINGW32__) && defined(__CRT_UUID_DECL)\n";
         auto uuid = [&](const std::string& name, const GUID& g) {
             out_ += "__CRT_UUID_DECL(Korvel10::" + name + ", " + GuidInitializer(g) + ")\n";
@@ -156,6 +212,7 @@ private:
             uuid(std::string(1, '_').append(Utf8(c->name)), c->iid);
             if (c->hasEvents()) uuid(std::string(2, '_').append(Utf8(c->name)), c->eventIid);
         }
+        for (const com::ClassInfo* c : lib_.classes) uuid(DualName(c->name), c->iid);
         out_ += "#endif\n#endif /* __cplusplus */\n\n";
     }
 

@@ -53,7 +53,9 @@ const char* ClientBase(VARTYPE vt) {
     }
 }
 
-const char* CBase(VARTYPE vt) {
+}  // namespace
+
+const char* CBaseTypeName(VARTYPE vt) {
     switch (vt) {
     case VT_EMPTY: return "void";
     case VT_UI1: return "unsigned char";
@@ -72,8 +74,6 @@ const char* CBase(VARTYPE vt) {
     }
 }
 
-}  // namespace
-
 std::string ClientTypeName(const com::Type& t) {
     if (t.vt & VT_ARRAY) return std::string(ClientBase(static_cast<VARTYPE>(t.vt & ~VT_ARRAY))) + "()";
     if (t.ref) {
@@ -84,11 +84,11 @@ std::string ClientTypeName(const com::Type& t) {
 }
 
 std::string CTypeName(const com::Type& t) {
-    if (t.vt & VT_ARRAY) return std::string("SAFEARRAY(") + CBase(static_cast<VARTYPE>(t.vt & ~VT_ARRAY)) + ")";
+    if (t.vt & VT_ARRAY) return std::string("SAFEARRAY(") + CBaseTypeName(static_cast<VARTYPE>(t.vt & ~VT_ARRAY)) + ")";
     if (t.ref && t.vt == VT_I4) return Utf8(t.ref);
     if (t.ref)
         return Utf8(t.ref) == "#Picture" ? std::string("IPictureDisp*") : std::string(1, '_').append(Utf8(t.ref)).append("*");
-    return CBase(t.vt);
+    return CBaseTypeName(t.vt);
 }
 
 std::string DefaultText(const com::Default& d) {

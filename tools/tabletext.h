@@ -21,6 +21,8 @@ std::string GuidInitializer(const GUID& g);
 
 // A type as a script or VB-style client reads it: Long, String, Variant, Chart, Byte(), ...
 std::string ClientTypeName(const com::Type& t);
+// A base type (no array, enumeration or class) in C: long, BSTR, VARIANT, IDispatch*; "?" for none.
+const char* CBaseTypeName(VARTYPE vt);
 // A type as the dispinterface's C declaration shows it: long, BSTR, VARIANT, IDispatch*, ...
 std::string CTypeName(const com::Type& t);
 // A default value as source text: 1, " ", True, 1.5.

@@ -20,6 +20,8 @@
 #include "sidebyside.h"
 #include "com/entry.h"
 #include "com/latebound.h"
+#include "com/object.h"
+#include "expr/expression.h"
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "jscript_host.h"
@@ -263,6 +265,41 @@ void Bench::PerEvaluation() {
     Report("(5) chart point: x let, f get", ours, js, native);
 }
 
+// A slot of an object's dual interface, found in its type library by DISPID and kind: what an
+// early-bound client compiles to.
+template <class Fn>
+struct Slot {
+    Ptr<IUnknown> face;
+    Fn fn = nullptr;
+};
+
+template <class Fn>
+Slot<Fn> SlotOf(IDispatch* d, DISPID id, INVOKEKIND kind) {
+    Slot<Fn> s;
+    Ptr<ITypeInfo> disp, vtable;
+    HREFTYPE h = 0;
+    TYPEATTR* a = nullptr;
+    if (FAILED(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, disp.put())) ||
+        FAILED(disp->GetRefTypeOfImplType(static_cast<UINT>(-1), &h)) || FAILED(disp->GetRefTypeInfo(h, vtable.put())) ||
+        FAILED(vtable->GetTypeAttr(&a)))
+        return s;
+    const GUID iid = a->guid;
+    for (UINT i = 0; i < a->cFuncs && !s.fn; ++i) {
+        FUNCDESC* fd = nullptr;
+        vtable->GetFuncDesc(i, &fd);
+        if (fd->memid == id && fd->invkind == kind && SUCCEEDED(d->QueryInterface(iid, s.face.putVoid()))) {
+            void** table = *reinterpret_cast<void***>(s.face.get());
+            s.fn = reinterpret_cast<Fn>(table[fd->oVft / static_cast<SHORT>(sizeof(void*))]);
+        }
+        vtable->ReleaseFuncDesc(fd);
+    }
+    vtable->ReleaseTypeAttr(a);
+    return s;
+}
+
+using GetR8 = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, double*);
+using LetR8 = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, double);
+
 void Bench::AgainstNative() {
     std::printf("\nFrom C++ against native code, side by side (%s):\n", bench::Arch());
     Ptr<IDispatch> f = Create(k10::frame::guids::kClsidExpression);
@@ -281,6 +318,23 @@ void Bench::AgainstNative() {
     };
     auto let = [&](long i) { set_x((i % 1000) * 0.001 - 0.5); };
     set_x(1.5);  // the x of the native peer
+    // The native peers: the same arithmetic at a fixed x, and at the x of each chart point.
+    auto nativeGet = [&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) {
+            volatile double at = 1.5;
+            s += 2 * at * at + std::sin(at);
+        }
+        sink = s;
+    };
+    auto nativePoint = [&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) {
+            volatile double at = (i % 1000) * 0.001 - 0.5;
+            s += 2 * at * at + std::sin(at);
+        }
+        sink = s;
+    };
     bench::CostRow("Value get 2x^2+SIN(x)", "native",
         bench::SideBySide(
             [&](long n) {
@@ -288,14 +342,7 @@ void Bench::AgainstNative() {
                 for (long i = 0; i < n; ++i) s += CallR8(f.get(), DISPID_VALUE, DISPATCH_PROPERTYGET, nullptr, 0);
                 sink = s;
             },
-            [&](long n) {
-                double s = 0;
-                for (long i = 0; i < n; ++i) {
-                    volatile double at = 1.5;
-                    s += 2 * at * at + std::sin(at);
-                }
-                sink = s;
-            }),
+            nativeGet),
         3);
     bench::CostRow("chart point: x let, 2x^2+SIN(x) get", "native",
         bench::SideBySide(
@@ -307,15 +354,46 @@ void Bench::AgainstNative() {
                 }
                 sink = s;
             },
+            nativePoint),
+        3);
+    // The same two through the dual vtable, as an early-bound client calls them.
+    Slot<GetR8> value = SlotOf<GetR8>(f.get(), DISPID_VALUE, INVOKE_PROPERTYGET);
+    Slot<LetR8> xLet = SlotOf<LetR8>(x, DISPID_VALUE, INVOKE_PROPERTYPUT);
+    if (!value.fn || !xLet.fn) {
+        std::printf("no dual vtable slot for Value\n");
+        return;
+    }
+    xLet.fn(xLet.face.get(), 1.5);
+    auto vtableGet = [&](long n) {
+        double s = 0, v = 0;
+        for (long i = 0; i < n; ++i) {
+            value.fn(value.face.get(), &v);
+            s += v;
+        }
+        sink = s;
+    };
+    bench::CostRow("vtable: Value get 2x^2+SIN(x)", "native", bench::SideBySide(vtableGet, nativeGet), 1.5);
+    bench::CostRow("vtable: chart point: x let, Value get", "native",
+        bench::SideBySide(
             [&](long n) {
-                double s = 0;
+                double s = 0, v = 0;
                 for (long i = 0; i < n; ++i) {
-                    volatile double at = (i % 1000) * 0.001 - 0.5;
-                    s += 2 * at * at + std::sin(at);
+                    xLet.fn(xLet.face.get(), (i % 1000) * 0.001 - 0.5);
+                    value.fn(value.face.get(), &v);
+                    s += v;
                 }
                 sink = s;
-            }),
-        3);
+            },
+            nativePoint),
+        1.5);
+    // The call mechanism alone: the vtable against the C++ call of the same member.
+    const k10::expr::Expression* direct = k10::com::As<k10::expr::Expression>(f.get());
+    bench::CostRow("vtable: Value get", "C++ call of Value", bench::SideBySide(vtableGet, [&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) s += direct->Value();
+        sink = s;
+    }));
+    set_x(1.5);
     bench::CostRow("Variable.Value let of a number", "VarSet.Count get",
         bench::SideBySide(
             [&](long n) {
@@ -403,15 +481,17 @@ void Bench::ParseGrowth() {
 
 }  // namespace
 
-int main() {
+// --native: only the rows against native code.
+int main(int argc, char** argv) {
+    const bool onlyNative = argc > 1 && std::string(argv[1]) == "--native";
     k10::library::Start();
     OleInitialize(nullptr);
     int rc = 0;
     try {
         Bench b;
-        b.PerEvaluation();
+        if (!onlyNative) b.PerEvaluation();
         b.AgainstNative();
-        b.ParseGrowth();
+        if (!onlyNative) b.ParseGrowth();
     } catch (const k10::com::Error& e) {
         std::fprintf(stderr, "expr_bench: %ls\n", e.description.c_str());
         rc = 1;

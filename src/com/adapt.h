@@ -22,6 +22,8 @@
 #include <type_traits>
 #include <utility>
 #include "com/autotype.h"
+#include "com/signature.h"
+#include "com/slot.h"
 #include "com/typed.h"
 
 namespace k10::com {
@@ -36,77 +38,18 @@ using ParamSpecs = std::initializer_list<ParamSpec>;
 
 namespace adapt {
 
-template <class... A>
-struct List {
-    static constexpr size_t size = sizeof...(A);
-};
-
-// Self (void for a free function), Result and the declared parameters of a callable, and
-// whether it takes the call first.
-template <class R, class C, class... A>
-struct SigOf {
-    using Self = C;
-    using Result = R;
-    using Params = List<A...>;
-    static constexpr bool takesCall = false;
-};
-template <class R, class C, class... A>
-struct SigOf<R, C, Call&, A...> : SigOf<R, C, A...> {
-    static constexpr bool takesCall = true;
-};
-
-template <class F>
-struct Sig;
-template <class R, class... A>
-struct Sig<R (*)(A...)> : SigOf<R, void, A...> {};
-template <class R, class... A>
-struct Sig<R (*)(A...) noexcept> : SigOf<R, void, A...> {};
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...)> : SigOf<R, C, A...> {};
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...) const> : SigOf<R, C, A...> {};
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...) noexcept> : SigOf<R, C, A...> {};
-template <class R, class C, class... A>
-struct Sig<R (C::*)(A...) const noexcept> : SigOf<R, C, A...> {};
-
-template <auto F, class... V>
-decltype(auto) Apply(Call& c, V&&... v) {
-    using S = Sig<decltype(F)>;
-    if constexpr (std::is_void_v<typename S::Self>) {
-        if constexpr (S::takesCall) return F(c, std::forward<V>(v)...);
-        else return F(std::forward<V>(v)...);
-    } else {
-        auto& self = c.self<typename S::Self>();
-        if constexpr (S::takesCall) return (self.*F)(c, std::forward<V>(v)...);
-        else return (self.*F)(std::forward<V>(v)...);
-    }
-}
-
-template <auto F, class... A, size_t... I>
-void Run(Call& c, List<A...>, std::index_sequence<I...>) {
-    using R = typename Sig<decltype(F)>::Result;
-    // Braced: the arguments are read left to right.
-    std::tuple<decltype(AutoOf<A>::read(c, I))...> args{AutoOf<A>::read(c, I)...};
-    if constexpr (std::is_void_v<R>) {
-        Apply<F>(c, std::get<I>(std::move(args))...);
-    } else {
-        c.ret(AutoOf<R>::wrap(Apply<F>(c, std::get<I>(std::move(args))...)));
-    }
-}
-
-// The generated handler of an adapted member.
-template <auto F>
-void Thunk(Call& c) {
-    using P = typename Sig<decltype(F)>::Params;
-    Run<F>(c, P{}, std::make_index_sequence<P::size>{});
-}
-
 [[noreturn]] inline void ArityMismatch(const wchar_t* member, size_t specs, size_t params) {
     std::string name;
     for (const wchar_t* p = member; *p; ++p) name += static_cast<char>(*p);
     throw std::logic_error("member " + name + ": " + std::to_string(specs) + " parameter(s) in the table, " +
                            std::to_string(params) + " in the signature");
+}
+
+[[noreturn]] inline void ByReferenceMismatch(const wchar_t* member, const wchar_t* param) {
+    std::string text;
+    for (const wchar_t* p : {member, L": parameter ", param, L" is by reference in the table but not in the signature"})
+        for (; *p; ++p) text += static_cast<char>(*p);
+    throw std::logic_error(text);
 }
 
 template <class... A>
@@ -118,6 +61,9 @@ std::vector<Param> Declare(const wchar_t* member, ParamSpecs specs, List<A...>, 
     std::vector<Param> out;
     size_t k = 0;
     for (const ParamSpec& s : specs) {
+        // Passing by reference is the signature's (InOut<T>, ArrayArg, ParamArray): the vtable
+        // slot is generated from it.
+        if ((s.flags & ~flags[k]) & (pInOut | pParamArray)) ByReferenceMismatch(member, s.name);
         out.push_back({s.name, types[k], static_cast<uint8_t>(s.flags | flags[k]), s.def});
         ++k;
     }
@@ -131,13 +77,13 @@ constexpr Type ResultType() {
     else return AutoOf<R>::type;
 }
 
-template <auto F>
-Member Make(Kind kind, const wchar_t* name, DISPID id, ParamSpecs specs, const wchar_t* help, uint16_t flags) {
+template <auto F, Kind K>
+Member Make(const wchar_t* name, DISPID id, ParamSpecs specs, const wchar_t* help, uint16_t flags) {
     using S = Sig<decltype(F)>;
-    const bool put = kind == Kind::Let || kind == Kind::Set;
+    constexpr bool put = K == Kind::Let || K == Kind::Set;
     if (put && S::Params::size == 0) ArityMismatch(name, specs.size(), 0);
-    return Member{name, id, kind, ResultType<typename S::Result>(), Declare(name, specs, typename S::Params{}, put), &Thunk<F>,
-        help, flags};
+    return Member{name, id, K, ResultType<typename S::Result>(), Declare(name, specs, typename S::Params{}, put), &Thunk<F>, help,
+        flags, slot::For<F, K>()};
 }
 
 }  // namespace adapt
@@ -145,21 +91,21 @@ Member Make(Kind kind, const wchar_t* name, DISPID id, ParamSpecs specs, const w
 // A method; params name the signature's parameters.
 template <auto F>
 Member Method(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
-    return adapt::Make<F>(Kind::Method, name, id, params, help, flags);
+    return adapt::Make<F, Kind::Method>(name, id, params, help, flags);
 }
 template <auto F>
 Member Method(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
-    return adapt::Make<F>(Kind::Method, name, id, {}, help, flags);
+    return adapt::Make<F, Kind::Method>(name, id, {}, help, flags);
 }
 
 // A property read; params are its index parameters.
 template <auto F>
 Member Get(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
-    return adapt::Make<F>(Kind::Get, name, id, params, help, flags);
+    return adapt::Make<F, Kind::Get>(name, id, params, help, flags);
 }
 template <auto F>
 Member Get(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
-    return adapt::Make<F>(Kind::Get, name, id, {}, help, flags);
+    return adapt::Make<F, Kind::Get>(name, id, {}, help, flags);
 }
 
 // A property assignment of a value (Let) or an object reference (Set): params are the index
@@ -167,7 +113,7 @@ Member Get(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16
 template <auto F>
 Member Let(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
     static_assert(std::is_void_v<typename adapt::Sig<decltype(F)>::Result>, "a property assignment returns nothing");
-    return adapt::Make<F>(Kind::Let, name, id, params, help, flags);
+    return adapt::Make<F, Kind::Let>(name, id, params, help, flags);
 }
 template <auto F>
 Member Let(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
@@ -176,7 +122,7 @@ Member Let(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16
 template <auto F>
 Member Set(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
     static_assert(std::is_void_v<typename adapt::Sig<decltype(F)>::Result>, "a property assignment returns nothing");
-    return adapt::Make<F>(Kind::Set, name, id, params, help, flags);
+    return adapt::Make<F, Kind::Set>(name, id, params, help, flags);
 }
 template <auto F>
 Member Set(const wchar_t* name, DISPID id, const wchar_t* help = nullptr, uint16_t flags = 0) {
@@ -191,7 +137,7 @@ MemberPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wch
     uint16_t flags = 0) {
     static_assert(K == Kind::Let || K == Kind::Set, "a property's put is a let or a set");
     static_assert(std::is_void_v<typename adapt::Sig<decltype(P)>::Result>, "a property assignment returns nothing");
-    return {adapt::Make<G>(Kind::Get, name, id, params, help, flags), adapt::Make<P>(K, name, id, params, putHelp, flags)};
+    return {adapt::Make<G, Kind::Get>(name, id, params, help, flags), adapt::Make<P, K>(name, id, params, putHelp, flags)};
 }
 template <auto G, auto P, Kind K = Kind::Let>
 MemberPair Property(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help = nullptr, uint16_t flags = 0) {
@@ -206,27 +152,26 @@ MemberPair Property(const wchar_t* name, DISPID id, const wchar_t* help = nullpt
     return Property<G, P, K>(name, id, ParamSpecs{}, help, nullptr, flags);
 }
 
-// The Global (G) and Library (L) forms of one library function, a method: one name, DISPID and
-// help; each form its own parameters (onLibrary: the same as onGlobal when left out).
-template <auto G, auto L = G>
-MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs onGlobal, ParamSpecs onLibrary, const wchar_t* help,
-    uint16_t flags = 0) {
-    return {adapt::Make<G>(Kind::Method, name, id, onGlobal, help, flags | mGlobalOnly),
-        adapt::Make<L>(Kind::Method, name, id, onLibrary, help, flags | mLibraryOnly)};
-}
-template <auto G, auto L = G>
-MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, uint16_t flags = 0) {
-    return Twins<G, L>(name, id, params, params, help, flags);
-}
-// Twins whose forms also differ in their help: onGlobal's and onLibrary's.
+// The Global (G) and Library (L) forms of one library function, a method: one name and DISPID;
+// each form its own parameters (onLibrary: the same as onGlobal when left out) and, where they
+// differ, its own help.
 struct TwinHelp {
     const wchar_t* onGlobal;
     const wchar_t* onLibrary;
 };
 template <auto G, auto L = G>
 MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs onGlobal, ParamSpecs onLibrary, TwinHelp help, uint16_t flags = 0) {
-    return {adapt::Make<G>(Kind::Method, name, id, onGlobal, help.onGlobal, flags | mGlobalOnly),
-        adapt::Make<L>(Kind::Method, name, id, onLibrary, help.onLibrary, flags | mLibraryOnly)};
+    return {adapt::Make<G, Kind::Method>(name, id, onGlobal, help.onGlobal, flags | mGlobalOnly),
+        adapt::Make<L, Kind::Method>(name, id, onLibrary, help.onLibrary, flags | mLibraryOnly)};
+}
+template <auto G, auto L = G>
+MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs onGlobal, ParamSpecs onLibrary, const wchar_t* help,
+    uint16_t flags = 0) {
+    return Twins<G, L>(name, id, onGlobal, onLibrary, TwinHelp{help, help}, flags);
+}
+template <auto G, auto L = G>
+MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, uint16_t flags = 0) {
+    return Twins<G, L>(name, id, params, params, help, flags);
 }
 
 }  // namespace k10::com

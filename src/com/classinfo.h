@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <span>
 #include <vector>
+#include "com/dual.h"
 #include "com/member.h"
 
 namespace k10::com {
@@ -23,6 +24,7 @@ struct ClassInfo {
     const wchar_t* help;
     IDispatch* (*create)();               // creatable classes: a new object with one reference
     const wchar_t* eventsHelp = nullptr;  // the help of the source dispinterface
+    DualVtable vtable{members};           // the dual interface's vtable, from the member table
 
     bool hasEvents() const { return !IsEqualGUID(eventIid, GUID_NULL); }
     const Member* find(DISPID id, Kind kind) const;

@@ -51,10 +51,9 @@ void BindArguments(const Member& m, const DISPPARAMS& params, const Placement& p
 }
 
 // The handler's result in the declared type (Variants, arrays and objects as they are).
-void ConvertResult(const Member& m, Variant& r, VARIANT* result) {
-    if (!result || m.result.vt == VT_EMPTY) return;
+void ConvertResult(const Member& m, Variant& r) {
+    if (m.result.vt == VT_EMPTY) return;
     if (!TakenAsIs(m.result) && m.result.vt != VT_DISPATCH && r.vt() != m.result.vt) r = Coerce(r.raw(), m.result.vt);
-    r.detachTo(result);
 }
 
 // Fails a call that succeeded on a value its caller's variable cannot hold: runtime error 6
@@ -66,6 +65,21 @@ void RaiseWriteBackFailure(HRESULT hr) {
 }
 
 }  // namespace
+
+void Object::RunBound(Call& call) {
+    const Member& m = call.member();
+    // The in/out arguments reach the caller also when the handler raises; only a call that
+    // succeeded fails on a value its caller's variable cannot hold.
+    try {
+        BeforeCall(m);
+        m.fn(call);
+    } catch (...) {
+        WriteBack(call.args());
+        throw;
+    }
+    RaiseWriteBackFailure(WriteBack(call.args()));
+    ConvertResult(m, call.result());
+}
 
 HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
     UINT* argErr) {
@@ -94,17 +108,8 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
             return hr;
         }
         BindArguments(*m, *params, place, call.args());
-        // The in/out arguments reach the caller also when the handler raises; only a call that
-        // succeeded fails on a value its caller's variable cannot hold.
-        try {
-            BeforeCall(*m);
-            m->fn(call);
-        } catch (...) {
-            WriteBack(call.args());
-            throw;
-        }
-        RaiseWriteBackFailure(WriteBack(call.args()));
-        ConvertResult(*m, call.result(), result);
+        RunBound(call);
+        if (result && m->result.vt != VT_EMPTY) call.result().detachTo(result);
         return S_OK;
     } catch (...) {
         return CurrentExceptionToHresult(ci_.iid, excep, argErr);

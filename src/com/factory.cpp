@@ -12,7 +12,7 @@ namespace k10::com {
 
 namespace {
 
-class Factory : public Unknown<IClassFactory> {
+class Factory : public Unknown<IClassFactory, false> {
 public:
     explicit Factory(const ClassInfo& ci) : ci_(ci) {}
 

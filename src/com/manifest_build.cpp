@@ -9,7 +9,7 @@ namespace k10::com {
 
 std::string AssemblyManifest(const std::wstring& version) {
     const LibraryInfo& lib = TheLibrary();
-    const std::wstring libid = GuidText(lib.libid), ps = GuidText(kPSDispatch);
+    const std::wstring libid = GuidText(lib.libid);
     const std::wstring arch = sizeof(void*) == 8 ? L"amd64" : L"x86";
     std::string m = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     m += "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n";
@@ -25,13 +25,9 @@ std::string AssemblyManifest(const std::wstring& version) {
         m += "    </comClass>\n";
     }
     m += "  </file>\n";
-    for (const ClassInfo* ci : lib.classes) {
-        m += "  <comInterfaceExternalProxyStub" + Attr("name", InterfaceName(*ci)) + Attr("iid", GuidText(ci->iid)) +
-             Attr("proxyStubClsid32", ps) + Attr("tlbid", libid) + "/>\n";
-        if (ci->hasEvents())
-            m += "  <comInterfaceExternalProxyStub" + Attr("name", EventInterfaceName(*ci)) +
-                 Attr("iid", GuidText(ci->eventIid)) + Attr("proxyStubClsid32", ps) + Attr("tlbid", libid) + "/>\n";
-    }
+    for (const InterfaceKey& i : InterfaceKeys(lib))
+        m += "  <comInterfaceExternalProxyStub" + Attr("name", i.name) + Attr("iid", GuidText(i.iid)) +
+             Attr("proxyStubClsid32", GuidText(i.proxyStub)) + Attr("tlbid", libid) + "/>\n";
     m += "</assembly>\n";
     return m;
 }

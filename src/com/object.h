@@ -11,6 +11,9 @@
 namespace k10::com {
 
 class ConnectionPoint;
+namespace slot {
+struct DirectSlot;
+}
 template <DISPID Id, class... A>
 class Event;
 
@@ -42,6 +45,8 @@ public:
 
     const ClassInfo& classInfo() const { return ci_; }
     IDispatch* disp() { return static_cast<IDispatch*>(this); }
+    // The object's dual interface pointer (what QueryInterface answers for the class's IID).
+    IDispatch* dual() { return reinterpret_cast<IDispatch*>(&dual_); }
 
     bool HasSinks() const;
 
@@ -62,7 +67,14 @@ protected:
     virtual bool InvokeQuick(DISPID, WORD, const DISPPARAMS&, VARIANT*) { return false; }
 
 private:
+    friend HRESULT CallSlot(DualFace&, Handler, Kind, VARIANT*, size_t, void*) noexcept;
+    friend struct slot::DirectSlot;
+    // Runs the member of a call whose arguments are bound: BeforeCall, the handler, the
+    // write-back of in/out arguments; leaves the result in the declared type. Throws what fails.
+    void RunBound(Call& call);
+
     const ClassInfo& ci_;
+    DualFace dual_{ci_.vtable.slots(), this};
     LONG refs_ = 1;
     std::unique_ptr<ConnectionPoint> cp_;
 };

@@ -54,6 +54,8 @@ HRESULT RegisterTypeLibrary(Scope scope, HKEY root, const LibraryInfo& lib, cons
     Ptr<ITypeLib> tl;
     HRESULT hr = LoadTypeLibEx(module.c_str(), REGKIND_NONE, tl.put());
     if (SUCCEEDED(hr)) hr = RegisterTypeLib(tl.get(), const_cast<LPOLESTR>(module.c_str()), nullptr);
+    // The interface keys as the tables give them, whatever the platform wrote for them.
+    if (SUCCEEDED(hr) && !WriteInterfaceKeys(root, lib)) hr = SELFREG_E_TYPELIB;
     return hr;
 }
 
@@ -92,6 +94,15 @@ std::vector<RegistryRow> ClassRows(const LibraryInfo& lib, const ClassInfo& ci, 
         {versioned, L"", ci.name},
         {versioned + L"\\CLSID", L"", clsid},
     };
+}
+
+std::vector<InterfaceKey> InterfaceKeys(const LibraryInfo& lib) {
+    std::vector<InterfaceKey> out;
+    for (const ClassInfo* ci : lib.classes) {
+        out.push_back({ci->iid, InterfaceName(*ci), kPSAutomation});
+        if (ci->hasEvents()) out.push_back({ci->eventIid, EventInterfaceName(*ci), kPSDispatch});
+    }
+    return out;
 }
 
 std::wstring ProgId(const LibraryInfo& lib, const ClassInfo& ci) { return std::wstring(lib.name) + L"." + ci.name; }

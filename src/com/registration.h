@@ -16,6 +16,19 @@ enum class Scope { Machine, User };
 inline constexpr const wchar_t* kThreadingModel = L"Apartment";
 // The proxy/stub class of dispinterfaces (the platform's IDispatch marshaler).
 inline constexpr GUID kPSDispatch = {0x00020420, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
+// The proxy/stub class of dual interfaces: the automation marshaler, which builds proxies for
+// both halves from the type library.
+inline constexpr GUID kPSAutomation = {0x00020424, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+// An interface key the marshaler reads: Interface\{iid} = name, ProxyStubClsid32 = proxyStub,
+// TypeLib = the library.
+struct InterfaceKey {
+    GUID iid;
+    std::wstring name;
+    GUID proxyStub;
+};
+// Every class's dual interface and every event dispinterface.
+std::vector<InterfaceKey> InterfaceKeys(const LibraryInfo& lib);
 
 // "Korvel10.Global" and "Korvel10.Global.1".
 std::wstring ProgId(const LibraryInfo& lib, const ClassInfo& ci);

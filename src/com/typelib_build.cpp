@@ -41,8 +41,9 @@ public:
 
         for (const EnumInfo* e : lib.enums) K10_TRY(addEnum(*e));
         for (const ClassInfo* c : lib.classes) {
-            K10_TRY(declare(InterfaceName(*c), c->iid, c->help, iface_[c->name]));
-            if (c->hasEvents()) K10_TRY(declare(EventInterfaceName(*c), c->eventIid, c->eventsHelp, events_[c->name]));
+            K10_TRY(declare(InterfaceName(*c), c->iid, c->help, TKIND_INTERFACE, iface_[c->name]));
+            if (c->hasEvents())
+                K10_TRY(declare(EventInterfaceName(*c), c->eventIid, c->eventsHelp, TKIND_DISPATCH, events_[c->name]));
         }
         for (const ClassInfo* c : lib.classes) {
             K10_TRY(addMembers(*c, iface_[c->name].get()));
@@ -78,10 +79,14 @@ private:
         return S_OK;
     }
 
-    HRESULT declare(const std::wstring& name, const GUID& iid, const wchar_t* help, Ptr<ICreateTypeInfo>& out) {
-        K10_TRY(lib_->CreateTypeInfo(const_cast<LPOLESTR>(name.c_str()), TKIND_DISPATCH, out.put()));
+    // A class's interface is dual (its vtable after IDispatch's: one slot per member, in table
+    // order); an event interface stays a dispinterface, as script and VB-style clients sink it.
+    HRESULT declare(const std::wstring& name, const GUID& iid, const wchar_t* help, TYPEKIND kind, Ptr<ICreateTypeInfo>& out) {
+        K10_TRY(lib_->CreateTypeInfo(const_cast<LPOLESTR>(name.c_str()), kind, out.put()));
         K10_TRY(out->SetGuid(iid));
-        K10_TRY(out->SetTypeFlags(TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FHIDDEN));
+        UINT flags = TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FHIDDEN;
+        if (kind == TKIND_INTERFACE) flags |= TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION;
+        K10_TRY(out->SetTypeFlags(flags));
         if (help) K10_TRY(out->SetDocString(const_cast<LPOLESTR>(help)));
         HREFTYPE base;
         K10_TRY(out->AddRefTypeInfo(dispatchBase_.get(), &base));
@@ -171,20 +176,31 @@ private:
         return S_OK;
     }
 
+    // A member of a dispinterface, or (vtable) a slot of a dual interface: it returns an HRESULT
+    // and its result comes back through a last [out, retval] parameter.
     HRESULT addFunc(ICreateTypeInfo* ti, UINT index, DISPID id, INVOKEKIND kind, const Type& result,
-        const std::vector<Param>& params, const wchar_t* name, const wchar_t* help, uint16_t mflags) {
-        std::vector<ELEMDESC> elems(params.size());
+        const std::vector<Param>& params, const wchar_t* name, const wchar_t* help, uint16_t mflags, bool vtable) {
+        const bool retval = vtable && result.vt != VT_EMPTY;
+        std::vector<ELEMDESC> elems(params.size() + (retval ? 1 : 0));
         std::deque<PARAMDESCEX> defaults;
         for (size_t k = 0; k < params.size(); ++k) K10_TRY(describeParam(ti, params[k], elems[k], defaults));
         FUNCDESC fd{};
         fd.memid = id;
-        fd.funckind = FUNC_DISPATCH;
+        fd.funckind = vtable ? FUNC_PUREVIRTUAL : FUNC_DISPATCH;
         fd.invkind = kind;
         fd.callconv = CC_STDCALL;
-        fd.cParams = static_cast<SHORT>(params.size());
+        fd.cParams = static_cast<SHORT>(elems.size());
         fd.cParamsOpt = (!params.empty() && (params.back().flags & pParamArray)) ? -1 : 0;
         fd.lprgelemdescParam = elems.empty() ? nullptr : elems.data();
-        K10_TRY(describe(ti, result, fd.elemdescFunc.tdesc));
+        if (retval) {
+            ELEMDESC& r = elems.back();
+            r.tdesc.vt = VT_PTR;
+            r.tdesc.lptdesc = &descs_.emplace_back();
+            K10_TRY(describe(ti, result, *r.tdesc.lptdesc));
+            r.paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+        }
+        if (vtable) fd.elemdescFunc.tdesc.vt = VT_HRESULT;
+        else K10_TRY(describe(ti, result, fd.elemdescFunc.tdesc));
         if (mflags & mHidden) fd.wFuncFlags |= FUNCFLAG_FHIDDEN;
         if (mflags & mRestricted) fd.wFuncFlags |= FUNCFLAG_FRESTRICTED;
         HRESULT hr = ti->AddFuncDesc(index, &fd);
@@ -193,6 +209,7 @@ private:
         std::vector<LPOLESTR> names{const_cast<LPOLESTR>(name)};
         size_t named = (kind == INVOKE_PROPERTYPUT || kind == INVOKE_PROPERTYPUTREF) ? params.size() - 1 : params.size();
         for (size_t k = 0; k < named; ++k) names.push_back(const_cast<LPOLESTR>(params[k].name));
+        if (retval) names.push_back(const_cast<LPOLESTR>(L"RetVal"));
         K10_TRY(ti->SetFuncAndParamNames(index, names.data(), static_cast<UINT>(names.size())));
         if (help) K10_TRY(ti->SetFuncDocString(index, const_cast<LPOLESTR>(help)));
         return S_OK;
@@ -205,14 +222,15 @@ private:
                               : m.kind == Kind::Get  ? INVOKE_PROPERTYGET
                               : m.kind == Kind::Let  ? INVOKE_PROPERTYPUT
                                                      : INVOKE_PROPERTYPUTREF;
-            K10_TRY(addFunc(ti, i++, m.id, kind, m.result, m.params, m.name, m.help, m.flags));
+            K10_TRY(addFunc(ti, i++, m.id, kind, m.result, m.params, m.name, m.help, m.flags, true));
         }
         return S_OK;
     }
 
     HRESULT addEvents(const ClassInfo& c, ICreateTypeInfo* ti) {
         UINT i = 0;
-        for (const EventDesc& e : c.events) K10_TRY(addFunc(ti, i++, e.id, INVOKE_FUNC, tVoid, e.params, e.name, e.help, 0));
+        for (const EventDesc& e : c.events)
+            K10_TRY(addFunc(ti, i++, e.id, INVOKE_FUNC, tVoid, e.params, e.name, e.help, 0, false));
         return S_OK;
     }
 

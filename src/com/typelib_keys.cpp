@@ -7,20 +7,6 @@ namespace k10::com {
 
 namespace {
 
-struct Dispinterface {
-    GUID iid;
-    std::wstring name;
-};
-
-std::vector<Dispinterface> Dispinterfaces(const LibraryInfo& lib) {
-    std::vector<Dispinterface> out;
-    for (const ClassInfo* ci : lib.classes) {
-        out.push_back({ci->iid, InterfaceName(*ci)});
-        if (ci->hasEvents()) out.push_back({ci->eventIid, EventInterfaceName(*ci)});
-    }
-    return out;
-}
-
 std::wstring VersionKey(const LibraryInfo& lib) { return L"TypeLib\\" + GuidText(lib.libid) + L"\\" + LibVersion(lib); }
 std::wstring EntryKey(const LibraryInfo& lib, SYSKIND kind) {
     return VersionKey(lib) + L"\\0\\" + (kind == SYS_WIN64 ? L"win64" : L"win32");
@@ -42,10 +28,16 @@ std::vector<RegistryRow> TypeLibRows(const LibraryInfo& lib, const std::wstring&
         {version + L"\\HELPDIR", L"", helpDir},
         {EntryKey(lib, kind), L"", module},
     };
-    const std::wstring libid = GuidText(lib.libid), ps = GuidText(kPSDispatch);
-    for (const Dispinterface& d : Dispinterfaces(lib)) {
-        const std::wstring key = L"Interface\\" + GuidText(d.iid);
-        rows.push_back({key, L"", d.name});
+    for (RegistryRow& row : InterfaceRows(lib)) rows.push_back(std::move(row));
+    return rows;
+}
+
+std::vector<RegistryRow> InterfaceRows(const LibraryInfo& lib) {
+    std::vector<RegistryRow> rows;
+    const std::wstring libid = GuidText(lib.libid);
+    for (const InterfaceKey& i : InterfaceKeys(lib)) {
+        const std::wstring key = L"Interface\\" + GuidText(i.iid), ps = GuidText(i.proxyStub);
+        rows.push_back({key, L"", i.name});
         rows.push_back({key + L"\\ProxyStubClsid", L"", ps});
         rows.push_back({key + L"\\ProxyStubClsid32", L"", ps});
         rows.push_back({key + L"\\TypeLib", L"", libid});
@@ -58,6 +50,8 @@ bool WriteTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& mod
     return WriteRows(root, TypeLibRows(lib, module, L"0", FolderOf(module), kind));
 }
 
+bool WriteInterfaceKeys(HKEY root, const LibraryInfo& lib) { return WriteRows(root, InterfaceRows(lib)); }
+
 void RemoveTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind) {
     const std::wstring entry = EntryKey(lib, kind), version = VersionKey(lib);
     if (auto path = ReadValue(root, entry); path && SameText(*path, module)) RemoveTree(root, entry);
@@ -66,8 +60,8 @@ void RemoveTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& mo
     RemoveTree(root, version);
     RemoveIfEmpty(root, L"TypeLib\\" + GuidText(lib.libid), L"TypeLib");
     const std::wstring libid = GuidText(lib.libid);
-    for (const Dispinterface& d : Dispinterfaces(lib)) {
-        const std::wstring key = L"Interface\\" + GuidText(d.iid);
+    for (const InterfaceKey& i : InterfaceKeys(lib)) {
+        const std::wstring key = L"Interface\\" + GuidText(i.iid);
         if (ReadValue(root, key + L"\\TypeLib") == libid) RemoveTree(root, key);
     }
 }

@@ -11,15 +11,20 @@
 
 namespace k10::com {
 
-// The keys of the type library and its dispinterfaces as rows: TypeLib\{libid}\<version> (name,
-// FLAGS, HELPDIR, 0\win32|win64 = module) and Interface\{iid} of every class's dispinterface and
-// event dispinterface. FLAGS and HELPDIR as given: the installer package, which stands in for
-// machine-wide registration, gives the flags the platform's registration writes and the
-// installed folder.
+// The keys of the type library and its interfaces as rows: TypeLib\{libid}\<version> (name,
+// FLAGS, HELPDIR, 0\win32|win64 = module) and the interface rows (InterfaceRows). FLAGS and
+// HELPDIR as given: the installer package, which stands in for machine-wide registration, gives
+// the flags the platform's registration writes and the installed folder.
 std::vector<RegistryRow> TypeLibRows(const LibraryInfo& lib, const std::wstring& module, const std::wstring& flags,
     const std::wstring& helpDir, SYSKIND kind);
-// Writes those keys below root with FLAGS "0" and HELPDIR module's folder (the per-user registration).
+// Interface\{iid} of every class's dual interface and event dispinterface (InterfaceKeys), with
+// its proxy/stub class and type library.
+std::vector<RegistryRow> InterfaceRows(const LibraryInfo& lib);
+// Writes the type library's rows below root with FLAGS "0" and HELPDIR module's folder (the
+// per-user registration).
 bool WriteTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind);
+// Writes the interface rows below root.
+bool WriteInterfaceKeys(HKEY root, const LibraryInfo& lib);
 // Removes this module's entry for kind; the version key, the library key and the interface
 // keys go when no other entry remains.
 void RemoveTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind);

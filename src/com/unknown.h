@@ -1,5 +1,6 @@
 // IUnknown for the small helper objects that are not automation objects (class objects,
-// enumerators): one interface, reference counting, and a place in the server's object count.
+// enumerators): one interface, reference counting, and (Counted) a place in the server's object
+// count. Class objects are not counted: only LockServer keeps the module loaded for them.
 #pragma once
 #include <windows.h>
 #include <unknwn.h>
@@ -7,13 +8,17 @@
 
 namespace k10::com {
 
-template <class I>
+template <class I, bool Counted = true>
 class Unknown : public I {
 public:
-    Unknown() { ObjectCreated(); }
+    Unknown() {
+        if constexpr (Counted) ObjectCreated();
+    }
     Unknown(const Unknown&) = delete;
     Unknown& operator=(const Unknown&) = delete;
-    virtual ~Unknown() { ObjectDestroyed(); }
+    virtual ~Unknown() {
+        if constexpr (Counted) ObjectDestroyed();
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;

@@ -26,7 +26,8 @@ const com::ClassInfo& VarSets::Class() {
 VarSets::VarSets() = default;
 VarSets::~VarSets() = default;
 
-com::Ptr<VarSet> VarSets::Add(const VARIANT& name) {
+com::Ptr<VarSet> VarSets::Add(com::InOut<VARIANT> nameArg) {
+    const VARIANT& name = nameArg.get();
     const bool named = !com::IsMissing(name);
     std::wstring text;
     if (named) {

@@ -16,7 +16,7 @@ public:
     ~VarSets() override;
 
     // A set, named when a name is given (one no other set has).
-    com::Ptr<VarSet> Add(const VARIANT& name);
+    com::Ptr<VarSet> Add(com::InOut<VARIANT> name);  // by reference, as clients declare it; only read
     // Only named sets have a name to find.
     static bool HasName(const VarSet& set, std::wstring_view name);
 };

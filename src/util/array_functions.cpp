@@ -41,6 +41,10 @@ bool IsArrayStatic(com::Given arrayToTest) {
     return util::IsArrayStatic(arrayToTest, OnLibrary ? &frame::LibraryClass() : nullptr);
 }
 
+// Global declares IfEmpty by reference (never written).
+int32_t QelLBoundByRef(const VARIANT& a, InOut<int32_t> ifEmpty) { return QelLBound(a, ifEmpty.get()); }
+int32_t QelUBoundByRef(const VARIANT& a, InOut<int32_t> ifEmpty) { return QelUBound(a, ifEmpty.get()); }
+
 Variant Max(com::ParamArray params) { return Extreme(params, true); }
 Variant Min(com::ParamArray params) { return Extreme(params, false); }
 
@@ -99,13 +103,15 @@ std::vector<com::Member> ArrayFunctions() {
             L"Returns the array with each nested array replaced by its elements (one level) and sets Found to True when there "
             L"was one; runtime error 9 for an empty array, qelErrUnexpected when PArray is no array"),
         // Global declares IfEmpty by reference (never written), Library by value.
-        Twins<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(0)}},
+        Twins<&automation::QelLBoundByRef, &QelLBound>(L"QelLBound", libid::QelLBound,
+            {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(0)}},
             {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(0)}},
             {L"Returns the lower bound of an array, or IfEmpty (default 0) when it is empty or no array; works on typed "
              L"arrays too; IfEmpty is passed by reference but never changed",
                 L"Returns the lower bound of an array, or IfEmpty (default 0) when it is empty or no array; works on typed "
                 L"arrays too"}),
-        Twins<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(-1)}},
+        Twins<&automation::QelUBoundByRef, &QelUBound>(L"QelUBound", libid::QelUBound,
+            {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(-1)}},
             {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(-1)}},
             {L"Returns the upper bound of an array, or IfEmpty (default -1) when it is empty or no array; works on typed "
              L"arrays too; IfEmpty is passed by reference but never changed",

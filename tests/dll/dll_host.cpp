@@ -49,6 +49,7 @@ LibraryFacts ReadLibrary(const std::wstring& dllPath) {
         ti->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
         if (a->typekind == TKIND_COCLASS && (a->wTypeFlags & TYPEFLAG_FCANCREATE)) f.creatable.push_back({name, a->guid});
         if (a->typekind == TKIND_DISPATCH) f.dispinterfaces.emplace_back(name, a->guid);
+        if (a->typekind == TKIND_DISPATCH && (a->wTypeFlags & TYPEFLAG_FDUAL)) f.duals.push_back(a->guid);
         SysFreeString(name);
         ti->ReleaseTypeAttr(a);
         ti->Release();

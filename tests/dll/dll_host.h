@@ -44,6 +44,7 @@ struct LibraryFacts {
     WORD major = 0, minor = 0;
     std::vector<CoClass> creatable;
     std::vector<std::pair<std::wstring, IID>> dispinterfaces;  // with the event interfaces
+    std::vector<IID> duals;                                    // those that are dual
 };
 LibraryFacts ReadLibrary(const std::wstring& dllPath);
 

@@ -82,10 +82,11 @@ TEST(Dll, CreatesGlobalThroughItsClassObjectAndUnloadsAfterwards) {
     ASSERT_EQ(f->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&g)), S_OK);
     EXPECT_EQ(canUnload(), S_FALSE);
     g->Release();
-    EXPECT_EQ(canUnload(), S_FALSE) << "the class object is still held";
+    EXPECT_EQ(canUnload(), S_OK) << "a class object held without LockServer keeps nothing loaded";
     f->LockServer(TRUE);
-    f->Release();
     EXPECT_EQ(canUnload(), S_FALSE) << "the server is locked";
+    f->Release();
+    EXPECT_EQ(canUnload(), S_FALSE) << "the server is still locked";
     getClass(clsid, IID_IClassFactory, reinterpret_cast<void**>(&f));
     f->LockServer(FALSE);
     f->Release();

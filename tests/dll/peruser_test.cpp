@@ -3,6 +3,7 @@
 // below HKCU\Software\Classes only, used from there, and removed exactly.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <fstream>
 #include "com/ptr.h"
 #include "com/variant.h"
@@ -95,7 +96,10 @@ TEST_F(PerUser, RegistersEveryClassAndTheTypeLibraryBelowTheUsersClassesOnly) {
         const std::wstring key = L"Interface\\" + GuidText(iid);
         EXPECT_EQ(Value(HKEY_CURRENT_USER, U(key)), name);
         EXPECT_EQ(Value(HKEY_CURRENT_USER, U(key + L"\\TypeLib")), libid);
-        EXPECT_EQ(Value(HKEY_CURRENT_USER, U(key + L"\\ProxyStubClsid32")), L"{00020420-0000-0000-C000-000000000046}");
+        // dual interfaces: the automation marshaler; event dispinterfaces: the IDispatch one
+        const bool dual = std::find(lib.duals.begin(), lib.duals.end(), iid) != lib.duals.end();
+        EXPECT_EQ(Value(HKEY_CURRENT_USER, U(key + L"\\ProxyStubClsid32")),
+            dual ? L"{00020424-0000-0000-C000-000000000046}" : L"{00020420-0000-0000-C000-000000000046}");
     }
     // the registered type library is the DLL's own
     ITypeLib* tl = nullptr;

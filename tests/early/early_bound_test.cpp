@@ -189,11 +189,62 @@ TEST_F(EarlyBound, CounterEventsReachASinkOnItsConnectionPoint) {
     EXPECT_EQ(sink.refs(), 0u);
 }
 
+// Calls through the dual interfaces' methods of the header: values, optional Variants left out,
+// an object result, an error as the HRESULT with its source in the error info, an in/out argument.
+TEST_F(EarlyBound, CallsThroughTheHeadersDualInterfaces) {
+    Ref<Korvel10::IExpression> e;
+    ASSERT_EQ(Create(CLSID_Korvel10_Expression, __uuidof(Korvel10::IExpression), reinterpret_cast<IDispatch**>(&e.p)), S_OK);
+    BSTR term = SysAllocString(L"2^3+1");
+    ASSERT_EQ(e->put_EString(term), S_OK);
+    SysFreeString(term);
+    double value = 0;
+    ASSERT_EQ(e->get_Value(&value), S_OK);
+    EXPECT_EQ(value, 9.0);
+    BSTR text = nullptr;
+    ASSERT_EQ(e->get_EString(&text), S_OK);
+    EXPECT_EQ(std::wstring(text), L"2^3+1");
+    SysFreeString(text);
+
+    BSTR spaced = SysAllocString(L"x + 1");
+    EXPECT_EQ(e->put_EString(spaced), qelErrBadCall);
+    SysFreeString(spaced);
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    BSTR source = nullptr;
+    info->GetSource(&source);
+    EXPECT_EQ(std::wstring(source), L"Korvel10.Expression");
+    SysFreeString(source);
+    info->Release();
+
+    Ref<Korvel10::IMessages> queue;
+    ASSERT_EQ(Create(CLSID_Korvel10_Messages, __uuidof(Korvel10::IMessages), reinterpret_cast<IDispatch**>(&queue.p)), S_OK);
+    Var message(L"hello"), missing;
+    missing.v.vt = VT_ERROR;
+    missing.v.scode = DISP_E_PARAMNOTFOUND;
+    ASSERT_EQ(queue->Add(message.v, missing.v, missing.v, missing.v), S_OK);
+    Ref<Korvel10::IMessage> first;
+    ASSERT_EQ(queue->get_First(&first.p), S_OK);
+    Var got;
+    ASSERT_EQ(first->get_Message(&got.v), S_OK);
+    ASSERT_EQ(got.v.vt, VT_BSTR);
+    EXPECT_EQ(std::wstring(got.v.bstrVal), L"hello");
+
+    Ref<Korvel10::IGlobal> global;
+    ASSERT_EQ(Create(CLSID_Korvel10_Global, __uuidof(Korvel10::IGlobal), reinterpret_cast<IDispatch**>(&global.p)), S_OK);
+    Var counted(5L), by, result;
+    by.v.vt = VT_I2;
+    by.v.iVal = 2;
+    ASSERT_EQ(global->Incr(&counted.v, by.v, &result.v), S_OK);  // the caller's variable itself grows
+    EXPECT_EQ(counted.v.vt, VT_I4);
+    EXPECT_EQ(counted.v.lVal, 7);
+}
+
 TEST(Header, DeclaresTheDispinterfacesAndTheLibraryForCAndCpp) {
     EXPECT_EQ(K10HeaderInCComputeId(), K10_DISPID_Global_Compute);
     EXPECT_TRUE(IsEqualGUID(*K10HeaderInCLibId(), LIBID_Korvel10));
     EXPECT_TRUE(IsEqualGUID(__uuidof(Korvel10::_Global), DIID_Korvel10_Global));
     EXPECT_TRUE(IsEqualGUID(__uuidof(Korvel10::__Counter), DIID_Korvel10_CounterEvents));
+    EXPECT_TRUE(IsEqualGUID(__uuidof(Korvel10::IExpression), DIID_Korvel10_Expression));
     // The full version begins with the type library's two numbers.
     const std::string majorMinor = std::to_string(KORVEL10_VERSION_MAJOR) + "." + std::to_string(KORVEL10_VERSION_MINOR) + ".";
     EXPECT_EQ(std::string(KORVEL10_VERSION).rfind(majorMinor, 0), 0u) << KORVEL10_VERSION;

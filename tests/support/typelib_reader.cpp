@@ -79,6 +79,15 @@ std::vector<FuncInfo> OwnFunctions(ITypeLib* tl, const GUID& iid) {
     return out;
 }
 
+com::Ptr<ITypeInfo> VtableOf(ITypeLib* tl, const GUID& iid) {
+    com::Ptr<ITypeInfo> disp, vtable;
+    HREFTYPE h = 0;
+    if (FAILED(tl->GetTypeInfoOfGuid(iid, disp.put())) || FAILED(disp->GetRefTypeOfImplType(static_cast<UINT>(-1), &h)))
+        return {};
+    disp->GetRefTypeInfo(h, vtable.put());
+    return vtable;
+}
+
 std::map<std::wstring, LONG> EnumConstants(ITypeInfo* ti) {
     std::map<std::wstring, LONG> out;
     if (!ti) return out;

@@ -35,6 +35,8 @@ WORD TypeFlags(ITypeInfo* ti);
 // The functions of an interface in slot order, without the inherited IDispatch methods
 // (none when the type library does not describe iid).
 std::vector<FuncInfo> OwnFunctions(ITypeLib* tl, const GUID& iid);
+// The vtable half of a dual interface (empty when iid is none).
+com::Ptr<ITypeInfo> VtableOf(ITypeLib* tl, const GUID& iid);
 // Constant name -> value of an enumeration.
 std::map<std::wstring, LONG> EnumConstants(ITypeInfo* ti);
 std::map<std::wstring, LONG> EnumConstants(ITypeLib* tl, const GUID& guid);

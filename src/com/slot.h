@@ -1,0 +1,202 @@
+// The dual vtable slot of an adapted member, generated from its C++ signature like its dispatch
+// handler: the automation signature (each parameter in its declared type, [in, out] ones and
+// parameter arrays by pointer, the result as a last [out, retval] pointer) calling the member
+// through CallSlot (com/dual.h). A type without a vtable form fails to compile.
+#pragma once
+#include <windows.h>
+#include <oaidl.h>
+#include <type_traits>
+#include "com/autotype.h"
+#include "com/dual.h"
+#include "com/signature.h"
+
+namespace k10::com::slot {
+
+template <VARTYPE Vt>
+inline constexpr bool kNoVtableForm = false;
+
+// The C type of a declared automation type in a vtable signature.
+template <VARTYPE Vt>
+struct Abi {
+    static_assert(kNoVtableForm<Vt>, "this parameter or result type has no form in a dual vtable");
+};
+template <VARTYPE Vt, class T>
+struct AbiAs {
+    using type = T;
+};
+template <>
+struct Abi<VT_I2> : AbiAs<VT_I2, SHORT> {};
+template <>
+struct Abi<VT_I4> : AbiAs<VT_I4, LONG> {};
+template <>
+struct Abi<VT_UI1> : AbiAs<VT_UI1, BYTE> {};
+template <>
+struct Abi<VT_R4> : AbiAs<VT_R4, FLOAT> {};
+template <>
+struct Abi<VT_R8> : AbiAs<VT_R8, DOUBLE> {};
+template <>
+struct Abi<VT_CY> : AbiAs<VT_CY, CY> {};
+template <>
+struct Abi<VT_DATE> : AbiAs<VT_DATE, DATE> {};
+template <>
+struct Abi<VT_BSTR> : AbiAs<VT_BSTR, BSTR> {};
+template <>
+struct Abi<VT_BOOL> : AbiAs<VT_BOOL, VARIANT_BOOL> {};
+template <>
+struct Abi<VT_VARIANT> : AbiAs<VT_VARIANT, VARIANT> {};
+template <>
+struct Abi<VT_DISPATCH> : AbiAs<VT_DISPATCH, IDispatch*> {};
+template <>
+struct Abi<VT_UNKNOWN> : AbiAs<VT_UNKNOWN, IUnknown*> {};
+
+template <VARTYPE Vt>
+using AbiOf = typename std::conditional_t<(Vt & VT_ARRAY) != 0, AbiAs<Vt, SAFEARRAY*>, Abi<Vt>>::type;
+
+// A value argument as the VARIANT that binding reads (borrowed: it owns nothing).
+template <VARTYPE Vt>
+VARIANT ByValue(AbiOf<Vt> v) {
+    if constexpr (Vt == VT_VARIANT) {
+        return v;
+    } else {
+        VARIANT g;
+        g.vt = Vt;
+        if constexpr ((Vt & VT_ARRAY) != 0) g.parray = v;
+        else if constexpr (Vt == VT_I2) g.iVal = v;
+        else if constexpr (Vt == VT_I4) g.lVal = v;
+        else if constexpr (Vt == VT_UI1) g.bVal = v;
+        else if constexpr (Vt == VT_R4) g.fltVal = v;
+        else if constexpr (Vt == VT_R8) g.dblVal = v;
+        else if constexpr (Vt == VT_CY) g.cyVal = v;
+        else if constexpr (Vt == VT_DATE) g.date = v;
+        else if constexpr (Vt == VT_BSTR) g.bstrVal = v;
+        else if constexpr (Vt == VT_BOOL) g.boolVal = v;
+        else if constexpr (Vt == VT_DISPATCH) g.pdispVal = v;
+        else g.punkVal = v;
+        return g;
+    }
+}
+
+// An [in, out] argument (or a parameter array) as the by-reference VARIANT that binding reads and
+// write-back stores through.
+inline VARIANT ByRef(VARTYPE vt, void* p) {
+    VARIANT g;
+    g.vt = static_cast<VARTYPE>(vt | VT_BYREF);
+    g.byref = p;
+    return g;
+}
+
+// The vtable form of parameter type A.
+template <class A>
+struct Param {
+    static constexpr VARTYPE vt = AutoOf<A>::type.vt;
+    static constexpr uint8_t flags = AutoOf<A>::flags;
+    static constexpr bool byRef = (flags & (pInOut | pParamArray)) != 0;
+    using type = std::conditional_t<byRef, AbiOf<vt>*, AbiOf<vt>>;
+    static VARIANT given(type v) {
+        if constexpr (byRef) return ByRef(vt, v);
+        else return ByValue<vt>(v);
+    }
+};
+
+// A member whose parameters and result are numbers, booleans or enumerations (and that does not
+// take the call) is called directly: the values arrive in their declared types, so binding,
+// write-back and result conversion have nothing to do; BeforeCall and the error boundary run as
+// for every call.
+template <class T>
+inline constexpr bool kDirect = std::is_arithmetic_v<std::remove_cvref_t<T>> || std::is_enum_v<std::remove_cvref_t<T>>;
+
+template <class T>
+std::remove_cvref_t<T> FromAbi(typename Param<T>::type v) {
+    using V = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<V, bool>) return v != VARIANT_FALSE;
+    else return static_cast<V>(v);
+}
+
+template <class R, class Out>
+void ToAbi(R&& r, Out* out) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<R>, bool>) *out = r ? VARIANT_TRUE : VARIANT_FALSE;
+    else *out = static_cast<Out>(r);
+}
+
+struct DirectSlot {
+    template <class Body>
+    static HRESULT Run(DualFace& face, Handler fn, Kind kind, Body&& body) noexcept {
+        Object& self = *face.owner;
+        const Member* m = SlotMember(face, fn, kind);
+        if (!m) return E_NOTIMPL;
+        Ptr<IDispatch> keep(self.disp());  // the member may drop the caller's last reference
+        try {
+            self.BeforeCall(*m);
+            body(self);
+            return S_OK;
+        } catch (...) {
+            return SlotFailure(self.ci_.iid);
+        }
+    }
+};
+
+template <class R, bool Retval>
+struct ResultOf {
+    using type = void*;  // unused: no [out, retval] parameter
+};
+template <class R>
+struct ResultOf<R, true> {
+    using type = AbiOf<AutoOf<R>::type.vt>*;
+};
+
+template <auto F, Kind K, class Params>
+struct Slot;
+
+template <auto F, Kind K, class... A>
+struct Slot<F, K, adapt::List<A...>> {
+    using R = typename adapt::Sig<decltype(F)>::Result;
+    static constexpr bool kRetval = (K == Kind::Get || K == Kind::Method) && !std::is_void_v<R>;
+    using Result = typename ResultOf<R, kRetval>::type;
+
+    using S = adapt::Sig<decltype(F)>;
+    static constexpr bool kCallsDirectly =
+        !S::takesCall && !std::is_void_v<typename S::Self> && (kDirect<A> && ...) && (std::is_void_v<R> || kDirect<R>);
+
+    static HRESULT direct(DualFace* self, typename Param<A>::type... a, Result result) {
+        if constexpr (kRetval) {
+            if (!result) return E_POINTER;
+            *result = {};
+        }
+        return DirectSlot::Run(*self, &adapt::Thunk<F>, K, [&](Object& o) {
+            auto& obj = static_cast<typename S::Self&>(o);
+            if constexpr (kRetval) ToAbi((obj.*F)(FromAbi<A>(a)...), result);
+            else (obj.*F)(FromAbi<A>(a)...);
+        });
+    }
+    static HRESULT run(DualFace* self, VARIANT* given, void* result) {
+        return CallSlot(*self, &adapt::Thunk<F>, K, given, sizeof...(A), result);
+    }
+    static HRESULT STDMETHODCALLTYPE withResult(DualFace* self, typename Param<A>::type... a, Result result) {
+        if constexpr (kCallsDirectly) {
+            return direct(self, a..., result);
+        } else {
+            VARIANT given[sizeof...(A) + 1] = {Param<A>::given(a)...};
+            return run(self, given, result);
+        }
+    }
+    static HRESULT STDMETHODCALLTYPE noResult(DualFace* self, typename Param<A>::type... a) {
+        if constexpr (kCallsDirectly) {
+            return direct(self, a..., nullptr);
+        } else {
+            VARIANT given[sizeof...(A) + 1] = {Param<A>::given(a)...};
+            return run(self, given, nullptr);
+        }
+    }
+    static SlotFn fn() {
+        if constexpr (kRetval) return reinterpret_cast<SlotFn>(&withResult);
+        else return reinterpret_cast<SlotFn>(&noResult);
+    }
+};
+
+// The slot of member F called as kind K.
+template <auto F, Kind K>
+SlotFn For() {
+    return Slot<F, K, typename adapt::Sig<decltype(F)>::Params>::fn();
+}
+
+}  // namespace k10::com::slot
