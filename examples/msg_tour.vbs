@@ -62,7 +62,7 @@ WScript.Echo "Log file:"
 Do Until t.AtEndOfStream
   line = t.ReadLine
   ' Each line begins with the date and time of the call, then ": ".
-  WScript.Echo "  (date and time): " & Mid(line, InStr(line, ": ") + 2)
+  WScript.Echo "  <date and time>: " & Mid(line, InStr(line, ": ") + 2)
 Loop
 t.Close
 fso.DeleteFile logFile
