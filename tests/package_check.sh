@@ -8,8 +8,9 @@
 #   - builds every shipped C++ example with the README's MinGW-w64 lines, for x64 and x86, and
 #     finds that no program with a main is left without a line for each architecture;
 #   - runs every shipped script in the 64-bit and in the 32-bit script host and every built
-#     program, in English, and compares what each prints with its expected output beside it
-#     (NAME.en.out or NAME.out; line ends and blanks at line ends aside); a line
+#     program, in English (and the scripts with a NAME.de.out in German too), and compares what
+#     each prints with its expected output beside it (NAME.en.out or NAME.out, NAME.de.out;
+#     line ends and blanks at line ends aside); a line
 #     "check: status=N timeout=S" among an example's first ten lines expects exit status N and
 #     ends it after S seconds;
 #   - unregisters both DLLs (regsvr32 /u) and finds no CLSID key of the library left, machine
@@ -142,11 +143,11 @@ run_example() { # WHAT SOURCE COMMAND...: the command's output against SOURCE's 
   local what=$1 src=$2 base expected status limit rc
   shift 2
   base=${src%.*}
-  expected=$base.en.out
+  expected=$base.${lang:-en}.out
   [ -f "$expected" ] || expected=$base.out
   [ -f "$expected" ] || { fail "$what: no expected output beside $src"; return; }
   status=$(option "$src" status) limit=$(option "$src" timeout)
-  timeout -k 5 "${limit:-120}" "$@" >"$work/run.out" 2>"$work/run.err"
+  LANG=${locale:-$LANG} LC_ALL=${locale:-$LC_ALL} timeout -k 5 "${limit:-120}" "$@" >"$work/run.out" 2>"$work/run.err"
   rc=$?
   if [ "$rc" -ne "${status:-0}" ]; then
     fail "$what: exit status $rc, expected ${status:-0}"
@@ -165,6 +166,14 @@ for src in "${scripts[@]}"; do
   encoding=CP437 run_example "64-bit host: cscript //nologo $src" "$src" \
     "$wine" 'C:\windows\system32\cscript.exe' //nologo "${src//\//\\}"
   encoding=CP437 run_example "32-bit host: C:\\Windows\\SysWOW64\\cscript //nologo $src" "$src" \
+    "$wine" --x86 'C:\windows\syswow64\cscript.exe' //nologo "${src//\//\\}"
+done
+# Where the text is in the user's language, German too (OEM code page 850).
+for src in "${scripts[@]}"; do
+  [ -f "${src%.*}.de.out" ] || continue
+  lang=de locale=de_DE.UTF-8 encoding=CP850 run_example "64-bit host, German: cscript //nologo $src" "$src" \
+    "$wine" 'C:\windows\system32\cscript.exe' //nologo "${src//\//\\}"
+  lang=de locale=de_DE.UTF-8 encoding=CP850 run_example "32-bit host, German: C:\\Windows\\SysWOW64\\cscript //nologo $src" "$src" \
     "$wine" --x86 'C:\windows\syswow64\cscript.exe' //nologo "${src//\//\\}"
 done
 for entry in "${programs[@]}"; do
