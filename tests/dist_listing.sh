@@ -24,9 +24,11 @@ for arch in x64 x86; do
   for m in "build/$arch"/*.manifest; do [ -f "$m" ] && want+=("$arch/$(basename "$m")"); done
 done
 mapfile -t listed < <(scripts/dist --list | cut -f2)
+declare -A in_listing=()
+for f in "${listed[@]}"; do in_listing[$f]=1; done
 for f in "${want[@]}" "${listed[@]}"; do [ -s "$out/$f" ] || problems+=("$f is missing or empty"); done
 while read -r f; do
-  printf '%s\n' "${listed[@]}" | grep -qxF "$f" || problems+=("$f is in the package but not in its listing")
+  [ -n "${in_listing[$f]:-}" ] || problems+=("$f is in the package but not in its listing")
 done < <(cd "$out" && find . -type f | sed 's|^\./||')
 # Every example has its expected output beside it.
 for f in "${listed[@]}"; do

@@ -131,7 +131,7 @@ done
 # Every program among the examples has a line for each architecture.
 while read -r src; do
   for compiler in x86_64 i686; do
-    printf '%s\n' "${builds[@]}" | grep -E "^$compiler-w64-mingw32-g\+\+ .* $src( |$)" | grep -q . ||
+    grep -qE "^$compiler-w64-mingw32-g\+\+ .* $src( |$)" < <(printf '%s\n' "${builds[@]}") ||
       fail "README.txt has no $compiler line that builds $src"
   done
 done < <(grep -lE '^int (w)?main' -r examples --include='*.cpp' | LC_ALL=C sort)
