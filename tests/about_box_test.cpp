@@ -13,7 +13,7 @@
 #include "about/icon.h"
 #include "about/show_about.h"
 #include "about/slide.h"
-#include "about_capture.h"
+#include "support/areas/about_capture.h"
 #include "com/error.h"
 #include "com/safearray.h"
 #include "forms/twips.h"

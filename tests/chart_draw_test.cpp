@@ -6,13 +6,13 @@
 #include <functional>
 #include <vector>
 #include "chart/chart.h"
-#include "chart_support.h"
+#include "support/areas/chart.h"
 #include "com/object.h"
 #include "com/safearray.h"
 #include "forms/palette.h"
 #include "forms/picturebox.h"
 #include "frame/guids.h"
-#include "support/client_dispatch.h"
+#include "support/events.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -28,48 +28,16 @@ struct FncEvent {
 };
 
 // Receives the chart's NewFnc and NewPoint events.
-class ChartSink : public ClientDispatch {
-public:
-    std::vector<FncEvent> fncs;
-    std::vector<std::pair<double, double>> points;
-    std::function<void()> onFnc, onPoint;
-
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO*, UINT*) override {
-        const VARIANT* a = dp->rgvarg;  // reversed: the last parameter first
-        if (id == chart::Chart::kNewFnc && dp->cArgs == 6 && a[5].vt == VT_BSTR) {
-            fncs.push_back({a[5].bstrVal, a[4].dblVal, a[3].dblVal, a[2].dblVal, a[1].dblVal, a[0].dblVal});
-            if (onFnc) onFnc();
-            return S_OK;
-        }
-        if (id == chart::Chart::kNewPoint && dp->cArgs == 2 && a[0].vt == VT_R8 && a[1].vt == VT_R8) {
-            points.emplace_back(a[1].dblVal, a[0].dblVal);
-            if (onPoint) onPoint();
-            return S_OK;
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    }
+struct ChartSink : EventSink {
+    EventLog<chart::Chart::NewFncEvent, FncEvent> fncs{*this};
+    EventLog<chart::Chart::NewPointEvent, std::pair<double, double>> points{*this};
+    Handler<FncEvent>& onFnc = fncs.onEvent;
+    Handler<std::pair<double, double>>& onPoint = points.onEvent;
 };
 
 // A sink connected to a chart's events for the lifetime of the object.
-class Sinking {
-public:
-    explicit Sinking(IDispatch* chart) : sink_(Ptr<ChartSink>::adopt(new ChartSink)) {
-        Ptr<IConnectionPointContainer> cpc;
-        chart->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
-        if (cpc) cpc->FindConnectionPoint(guids::kEventsChart, cp_.put());
-        if (cp_) ok = SUCCEEDED(cp_->Advise(sink_.get(), &cookie_));
-    }
-    ~Sinking() {
-        if (ok) cp_->Unadvise(cookie_);
-    }
-    ChartSink* operator->() const { return sink_.get(); }
-    bool ok = false;
-
-private:
-    Ptr<ChartSink> sink_;
-    Ptr<IConnectionPoint> cp_;
-    DWORD cookie_ = 0;
+struct Sinking : Connected<ChartSink> {
+    explicit Sinking(IDispatch* chart) : Connected(chart, guids::kEventsChart) {}
 };
 
 // The picture's bitmap read back as top-down 32-bit pixels.

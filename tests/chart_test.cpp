@@ -5,7 +5,7 @@
 #include "chart/charts.h"
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
-#include "chart_support.h"
+#include "support/areas/chart.h"
 #include "com/latebound.h"
 #include "com/object.h"
 #include "com/safearray.h"

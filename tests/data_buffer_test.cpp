@@ -3,7 +3,7 @@
 // per write, and the errors of refused writes (which leave everything as it was).
 #include <gtest/gtest.h>
 #include <climits>
-#include "data_support.h"
+#include "support/areas/data.h"
 #include "frame/errors.h"
 
 using namespace k10;
@@ -16,13 +16,6 @@ constexpr HRESULT kRt6 = RuntimeErrorNumber(6);
 constexpr HRESULT kRt7 = RuntimeErrorNumber(7);
 constexpr HRESULT kRt13 = RuntimeErrorNumber(13);
 constexpr const wchar_t* kSource = L"Korvel10.QelVariant";
-
-Outcome TryPut(IDispatch* obj, const wchar_t* name, const Variant& value, std::vector<Variant> index = {}) {
-    std::vector<VARIANT> args;
-    for (auto& i : index) args.push_back(i.raw());
-    args.push_back(value.raw());
-    return Try(obj, name, DISPATCH_PROPERTYPUT, args);
-}
 
 void ExpectError(const Outcome& o, HRESULT number, const wchar_t* source = kSource) {
     EXPECT_EQ(o.hr, DISP_E_EXCEPTION);

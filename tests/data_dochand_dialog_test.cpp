@@ -6,7 +6,7 @@
 #include <functional>
 #include <chrono>
 #include <thread>
-#include "dochand_support.h"
+#include "support/areas/dochand.h"
 #include "frame/errors.h"
 
 using namespace k10;

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include "data/dochand.h"
 #include "data/dochand_file.h"
-#include "dochand_support.h"
+#include "support/areas/dochand.h"
 #include "forms/screenpointer.h"
 #include "frame/errors.h"
 

@@ -7,7 +7,7 @@
 #include "data/dochand.h"
 #include "data/filedialog.h"
 #include "forms/commondialog.h"
-#include "dochand_support.h"
+#include "support/areas/dochand.h"
 #include "forms/screenpointer.h"
 #include "frame/errors.h"
 
@@ -25,10 +25,6 @@ void ExpectError(const Outcome& o, HRESULT number, const wchar_t* source = kSour
     if (source) {
         EXPECT_EQ(o.source, source);
     }
-}
-
-Outcome TryPutRef(IDispatch* obj, const wchar_t* name, const Variant& value) {
-    return Try(obj, name, DISPATCH_PROPERTYPUTREF, {value.raw()});
 }
 
 int32_t StatusOf(IDispatch* doc) { return I4(Call(doc, L"Status")); }

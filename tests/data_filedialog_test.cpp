@@ -28,10 +28,6 @@ constexpr const wchar_t* kGermanFilter =
     L"Alle Dateien (*.*)|*.*|Textdateien (*.txt)|*.txt|Protokolldateien (*.log)|*.log|"
     L"Initialisierungsdateien (*.ini)|*.ini|DOS Batchdateien (*.bat)|*.bat";
 
-Outcome TryPut(IDispatch* obj, const wchar_t* name, const Variant& value) {
-    return Try(obj, name, DISPATCH_PROPERTYPUT, {value.raw()});
-}
-
 void ExpectError(const Outcome& o, HRESULT number, const wchar_t* source = kSource) {
     EXPECT_EQ(o.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(o.number, number);

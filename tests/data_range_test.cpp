@@ -8,7 +8,7 @@
 #include <climits>
 #include <functional>
 #include <thread>
-#include "data_support.h"
+#include "support/areas/data.h"
 #include "frame/errors.h"
 #include "frame/state.h"
 

@@ -22,8 +22,6 @@ constexpr WORD kPut = DISPATCH_PROPERTYPUT;
 constexpr HRESULT kRt6 = static_cast<HRESULT>(0x800A0006);
 constexpr HRESULT kRt13 = static_cast<HRESULT>(0x800A000D);
 
-std::string Narrow(std::wstring_view s) { return std::string(s.begin(), s.end()); }
-
 // A by-reference argument to the value that v holds (v keeps the storage).
 VARIANT RefTo(Variant& v) {
     VARIANT r;

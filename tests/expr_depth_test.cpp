@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
-#include "expr_support.h"
+#include <vector>
+#include "expr/term.h"
+#include "support/areas/expr.h"
+#include "support/growth.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -153,23 +156,12 @@ TEST(Depth, DeepTermsReadBackTheirText) {
     }
 }
 
-// Seconds for the best of five parses of term.
-double ParseSeconds(IDispatch* e, const std::wstring& term) {
-    LARGE_INTEGER f, a, b;
-    QueryPerformanceFrequency(&f);
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        QueryPerformanceCounter(&a);
-        SetEString(e, term);
-        QueryPerformanceCounter(&b);
-        best = std::min(best, double(b.QuadPart - a.QuadPart) / double(f.QuadPart));
-    }
-    return best;
-}
-
-// Ten times the text takes about ten times as long to parse: twenty here, where the larger
-// term's memory is fresh and leaves the caches; with the other test lanes running beside it the
-// ratio was seen up to 44. Time growing with the square of the length would be a hundred or more.
+// Ten times the text takes about ten times as long to parse, measured against a control of the
+// same text in the same rounds: what any parser does at least (the text copied into a string of
+// the platform's, a node of the tree's size appended to a vector for each character). Both sizes
+// are past the caches and take their memory fresh from the system, the control's too, so that
+// both grow alike on a busy machine. Time growing with the square of the length would grow ten
+// times as fast as the control's.
 TEST(Depth, ParsingTimeGrowsLinearly) {
     struct Shape {
         const char* what;
@@ -184,11 +176,25 @@ TEST(Depth, ParsingTimeGrowsLinearly) {
     Ptr<IDispatch> g = Create(L"Global");
     Ptr<IDispatch> set = Obj(Call(Obj(Call(g.get(), L"VarSets")).get(), L"Add"));
     Ptr<IDispatch> e = NewExpr(L"1", set.get());
+    volatile size_t kept = 0;  // what the control made, so that it is not optimised away
     for (const Shape& s : shapes) {
-        const double small = ParseSeconds(e.get(), s.make(12000)), large = ParseSeconds(e.get(), s.make(120000));
-        std::printf("%-18s parse 12,000 characters %8.3f ms, 120,000 characters %8.3f ms: ratio %5.1f\n", s.what, small * 1e3,
-            large * 1e3, large / small);
-        EXPECT_LT(large / small, 65) << s.what;
+        const std::wstring terms[2] = {s.make(100000), s.make(1000000)};
+        GrowthCheck check;
+        check.member = [&](bool large) { SetEString(e.get(), terms[large]); };
+        check.control = [&](bool large) {
+            const std::wstring& t = terms[large];
+            BSTR copy = SysAllocStringLen(t.data(), static_cast<UINT>(t.size()));
+            std::vector<expr::TermNode> nodes;
+            for (const wchar_t* c = copy; *c; ++c) nodes.push_back({*c, 0, 0});
+            kept = nodes.size();
+            SysFreeString(copy);
+        };
+        const GrowthFigures f = check.judge();
+        std::printf(
+            "%-18s parse 100,000 characters %8.3f ms, 1,000,000 characters %8.3f ms: ratio %5.1f; control %5.1f; "
+            "excess %4.2f (%d measurement(s))\n",
+            s.what, f.memberSmall * 1e3, f.memberLarge * 1e3, f.memberRatio(), f.controlRatio(), f.excess(), f.attempts);
+        EXPECT_FALSE(check.superlinear(f)) << s.what << ": parsing grows " << f.excess() << " times as fast as the control";
     }
     Call(set.get(), L"Delete");
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include "cases/term_rows.h"
-#include "expr_support.h"
+#include "support/areas/expr.h"
 #include "frame/library.h"
 
 using namespace k10;

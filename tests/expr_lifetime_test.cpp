@@ -4,7 +4,7 @@
 #include "expr/variable.h"
 #include "expr/varset.h"
 #include "expr/varsets.h"
-#include "expr_support.h"
+#include "support/areas/expr.h"
 #include "frame/library.h"
 
 using namespace k10;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include "expr_support.h"
+#include "support/areas/expr.h"
 
 using namespace k10;
 using namespace k10::frame;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "cases/term_rows.h"
-#include "expr_support.h"
+#include "support/areas/expr.h"
 
 using namespace k10;
 using namespace k10::frame;

@@ -15,7 +15,7 @@
 #include "expr/parser.h"
 #include "expr/term_program.h"
 #include "expr/varset.h"
-#include "expr_support.h"
+#include "support/areas/expr.h"
 
 using namespace k10;
 using namespace k10::frame;

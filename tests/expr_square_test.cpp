@@ -11,7 +11,7 @@
 #include <cstring>
 #include <random>
 #include <vector>
-#include "expr_support.h"
+#include "support/areas/expr.h"
 
 using namespace k10;
 using namespace k10::frame;

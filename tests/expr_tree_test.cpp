@@ -12,7 +12,7 @@
 #include "expr/tokens.h"
 #include "cases/term_rows.h"
 #include "expr_tree_compare.h"
-#include "expr_support.h"
+#include "support/areas/expr.h"
 
 using namespace k10;
 using namespace k10::expr;

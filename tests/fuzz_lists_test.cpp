@@ -9,7 +9,7 @@
 #include <vector>
 #include "cases/list_rows.h"
 #include "frame/library.h"
-#include "fuzz_support.h"
+#include "support/areas/fuzz.h"
 #include "fuzz_watchdog.h"
 #include "support/dispatch.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include "cases/term_rows.h"
 #include "frame/library.h"
-#include "fuzz_support.h"
+#include "support/areas/fuzz.h"
 #include "fuzz_watchdog.h"
 #include "support/dispatch.h"
 

@@ -4,14 +4,13 @@
 #include <string>
 #include "com/bstr.h"
 #include "com/classinfo.h"
+#include "support/text.h"
 #include "support/typelib_reader.h"
 
 using namespace k10;
 using namespace k10::test;
 
 namespace {
-
-std::string Narrow(const wchar_t* s) { return s ? std::string(s, s + wcslen(s)) : std::string("?"); }
 
 bool Has(const wchar_t* help) { return help && *help; }
 

@@ -2,15 +2,15 @@
 // nested events and the nesting limit.
 #include <gtest/gtest.h>
 #include <ocidl.h>
-#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "frame/library.h"
 #include "input/counter.h"
-#include "support/client_dispatch.h"
 #include "support/dispatch.h"
+#include "support/events.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -20,20 +20,8 @@ namespace {
 
 using Change = std::pair<int32_t, int32_t>;  // new value, old value
 
-class CounterSink : public ClientDispatch {
-public:
-    std::vector<Change> changes;
-    std::function<void(int32_t newValue)> onChange;
-
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO*, UINT*) override {
-        if (id != input::Counter::kValueChanged || dp->cArgs != 2 || dp->rgvarg[0].vt != VT_I4 || dp->rgvarg[1].vt != VT_I4)
-            return DISP_E_MEMBERNOTFOUND;
-        const int32_t newValue = dp->rgvarg[1].lVal;  // reversed: the last parameter first
-        changes.emplace_back(newValue, dp->rgvarg[0].lVal);
-        if (onChange) onChange(newValue);
-        return S_OK;
-    }
+struct CounterSink : EventSink {
+    EventLog<input::Counter::ValueChangedEvent, Change> changes{*this};
 };
 
 class CounterTest : public testing::Test {
@@ -41,26 +29,21 @@ protected:
     void SetUp() override {
         counter = Create(L"Counter");
         sink = Ptr<CounterSink>::adopt(new CounterSink);
-        Ptr<IConnectionPointContainer> cpc;
-        counter->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
-        ASSERT_TRUE(cpc);
-        ASSERT_EQ(cpc->FindConnectionPoint(guids::kEventsCounter, cp.put()), S_OK);
-        ASSERT_EQ(cp->Advise(sink.get(), &cookie), S_OK);
+        connection.emplace(counter.get(), guids::kEventsCounter, sink.get());
+        ASSERT_TRUE(connection->ok);
     }
     void TearDown() override {
-        cp->Unadvise(cookie);
-        cp.reset();
+        connection.reset();
         sink.reset();
         counter.reset();
     }
-    std::vector<Change> Changes() { return std::exchange(sink->changes, {}); }
+    std::vector<Change> Changes() { return std::exchange<std::vector<Change>>(sink->changes, {}); }
     void SetValue(int32_t v) { Put(counter.get(), L"Value", Variant(v)); }
     int32_t Value() { return I4(Call(counter.get(), L"Value")); }
 
     Ptr<IDispatch> counter;
     Ptr<CounterSink> sink;
-    Ptr<IConnectionPoint> cp;
-    DWORD cookie = 0;
+    std::optional<Connection> connection;
 };
 
 }  // namespace
@@ -108,8 +91,8 @@ TEST_F(CounterTest, ArithmeticBeyondTheRangeRaisesOverflowWithoutChangeOrEvent) 
 }
 
 TEST_F(CounterTest, AHandlerThatAssignsAgainNestsEvents) {
-    sink->onChange = [this](int32_t v) {
-        if (v < 3) SetValue(v + 1);
+    sink->changes.onEvent = [this](const Change& c) {
+        if (c.first < 3) SetValue(c.first + 1);
     };
     SetValue(0);
     // Each event is delivered before the assignment inside its handler raises the next.
@@ -130,14 +113,8 @@ NestingRun NestUntilRefused(size_t stackPerLevel) {
     NestingRun run;
     {
         Ptr<IDispatch> counter = Create(L"Counter");
-        auto sink = Ptr<CounterSink>::adopt(new CounterSink);
-        Ptr<IConnectionPointContainer> cpc;
-        counter->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
-        Ptr<IConnectionPoint> cp;
-        cpc->FindConnectionPoint(guids::kEventsCounter, cp.put());
-        DWORD cookie = 0;
-        cp->Advise(sink.get(), &cookie);
-        sink->onChange = [&](int32_t) {
+        Connected<CounterSink> sink(counter.get(), guids::kEventsCounter);
+        sink->changes.onEvent = [&] {
             volatile char* room = static_cast<char*>(__builtin_alloca(stackPerLevel + 1));
             room[0] = 0;
             Outcome r = TryCall(counter.get(), L"Increment");
@@ -147,7 +124,6 @@ NestingRun NestUntilRefused(size_t stackPerLevel) {
         Put(counter.get(), L"Value", Variant(int32_t{0}));
         run.finalValue = I4(Call(counter.get(), L"Value"));
         run.events = sink->changes.size();
-        cp->Unadvise(cookie);
     }
     UnloadLibrary();
     return run;

@@ -6,7 +6,7 @@
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "frame/library.h"
-#include "input_support.h"
+#include "support/areas/input.h"
 #include "support/dispatch.h"
 
 using namespace k10;

@@ -4,7 +4,7 @@
 #include "frame/errors.h"
 #include "frame/library.h"
 #include "msg/debugprintouts.h"
-#include "msg_fakes.h"
+#include "support/areas/msg_fakes.h"
 #include "support/dispatch.h"
 
 using namespace k10;

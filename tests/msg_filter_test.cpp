@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "msg_fakes.h"
+#include "support/areas/msg_fakes.h"
 #include "support/dispatch.h"
 
 using namespace k10;

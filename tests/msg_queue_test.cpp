@@ -6,7 +6,7 @@
 #include "frame/errors.h"
 #include "frame/guids.h"
 #include "msg/messages.h"
-#include "msg_fakes.h"
+#include "support/areas/msg_fakes.h"
 #include "support/dispatch.h"
 
 using namespace k10;

@@ -9,7 +9,7 @@
 #include "frame/apartment.h"
 #include "frame/library.h"
 #include "frame/state.h"
-#include "msg_fakes.h"
+#include "support/areas/msg_fakes.h"
 #include "support/dispatch.h"
 
 using namespace k10;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "frame/errors.h"
 #include "support/dispatch.h"
-#include "util_support.h"
+#include "support/areas/util.h"
 
 using namespace k10;
 using namespace k10::frame;

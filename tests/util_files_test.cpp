@@ -5,7 +5,7 @@
 #include "frame/errors.h"
 #include "support/dispatch.h"
 #include "support/tempdir.h"
-#include "util_support.h"
+#include "support/areas/util.h"
 
 using namespace k10;
 using namespace k10::frame;

@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <string>
 #include "support/dispatch.h"
-#include "util_support.h"
+#include "support/areas/util.h"
 
 using namespace k10;
 using namespace k10::test;
 
 namespace {
-
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 std::string VtName(VARTYPE vt) {
     switch (vt) {

@@ -4,7 +4,7 @@
 #include "frame/errors.h"
 #include "support/client_dispatch.h"
 #include "support/dispatch.h"
-#include "util_support.h"
+#include "support/areas/util.h"
 
 using namespace k10;
 using namespace k10::frame;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include "frame/errors.h"
 #include "support/dispatch.h"
-#include "util_support.h"
+#include "support/areas/util.h"
 
 using namespace k10;
 using namespace k10::frame;

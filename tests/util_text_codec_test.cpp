@@ -8,7 +8,7 @@
 #include <vector>
 #include "support/dispatch.h"
 #include "util/text_codec.h"
-#include "util_support.h"
+#include "support/areas/util.h"
 
 using namespace k10;
 using namespace k10::test;

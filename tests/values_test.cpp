@@ -5,7 +5,7 @@
 #include "com/safearray.h"
 #include "com/values.h"
 #include "support/dispatch.h"
-#include "util_support.h"
+#include "support/areas/util.h"
 
 using namespace k10;
 using namespace k10::test;

@@ -1,12 +1,24 @@
 # Stages of the front door (sourced by scripts/build, scripts/test-all, scripts/dist): one line
 # per stage on the terminal, the stage's whole output in a log file under build/logs/, and on a
 # failure the log's last lines, so that CI shows what went wrong. VERBOSE=1 shows everything.
-#   stage NAME LOG COMMAND [ARGS]   prints "=== NAME", runs COMMAND, then "    ok" or the failure
+#   stage [--id ID] NAME LOG COMMAND [ARGS]   prints "=== NAME", runs COMMAND, then "    ok" or
+#                                             the failure
+# ID is the stage's key (default: NAME itself), so that a caller looks a stage up by a short id
+# that stays when its label changes. With STAGE_RESULTS set to a folder, every stage's result is
+# also written there as data: ID.result holds "EXIT-STATUS SECONDS". The command sees its id in
+# STAGE_ID, for results of its own (STAGE_RESULTS/STAGE_ID.xml, say).
 stage_logs=${stage_logs:-build/logs}
-declare -A stage_secs=() stage_rc=()
+declare -A stage_secs=() stage_rc=() stage_label=()
 stage_order=() stage_bg=()
+stage_record() { # ID NAME RC SECS
+  stage_secs[$1]=$4 stage_rc[$1]=$3 stage_label[$1]=$2
+  stage_order+=("$1")
+  [ -z "${STAGE_RESULTS:-}" ] || echo "$3 $4" >"$STAGE_RESULTS/$1.result"
+}
 stage() {
-  local name=$1 log=$2 rc start
+  local id="" name log rc start
+  if [ "$1" = --id ]; then id=$2; shift 2; fi
+  name=$1 log=$2 id=${id:-$1}
   shift 2
   mkdir -p "$(dirname "$log")"
   echo "=== $name"
@@ -14,14 +26,13 @@ stage() {
   # Run so that a failure is reported here, also in callers under set -e.
   rc=0
   if [ "${VERBOSE:-}" = 1 ]; then
-    { "$@" 2>&1 || echo "stage-exit-status $?"; } | tee "$log"
+    { STAGE_ID=$id "$@" 2>&1 || echo "stage-exit-status $?"; } | tee "$log"
     rc=$(sed -n 's/^stage-exit-status //p' "$log" | tail -n 1)
     rc=${rc:-0}
   else
-    "$@" >"$log" 2>&1 || rc=$?
+    STAGE_ID=$id "$@" >"$log" 2>&1 || rc=$?
   fi
-  stage_secs[$name]=$((SECONDS - start)) stage_rc[$name]=$rc
-  stage_order+=("$name")
+  stage_record "$id" "$name" "$rc" $((SECONDS - start))
   if [ $rc -eq 0 ]; then
     echo "    ok ($((SECONDS - start)) s; log: $log)"
   else
@@ -32,13 +43,16 @@ stage() {
 }
 
 # Stages side by side:
-#   stage_start NAME LOG COMMAND [ARGS]   starts COMMAND in the background ("=== NAME (started)")
+#   stage_start [--id ID] NAME LOG COMMAND [ARGS]   starts COMMAND in the background ("=== NAME
+#                                                   (started)")
 #   stage_wait                           waits for every started stage and reports each, in the
 #                                        order they were started; fails when any failed
-# Every stage's seconds and exit status are kept (stage_secs[NAME], stage_rc[NAME]; the names
-# in stage_order): stage_seconds NAME prints the seconds.
+# Every stage's seconds, exit status and label are kept (stage_secs[ID], stage_rc[ID],
+# stage_label[ID]; the ids in stage_order): stage_seconds ID prints the seconds.
 stage_start() {
-  local name=$1 log=$2
+  local id="" name log
+  if [ "$1" = --id ]; then id=$2; shift 2; fi
+  name=$1 log=$2 id=${id:-$1}
   shift 2
   mkdir -p "$(dirname "$log")"
   rm -f "$log.status"
@@ -48,21 +62,21 @@ stage_start() {
   (
     start=$SECONDS
     rc=0
+    export STAGE_ID=$id
     "$@" >"$log" 2>&1 </dev/null || rc=$?
     echo "$rc $((SECONDS - start))" >"$log.status"
     exit $rc
   ) &
-  stage_bg+=("$!|$name|$log")
+  stage_bg+=("$!|$id|$name|$log")
 }
 stage_wait() {
-  local entry pid name log rc secs any=0
+  local entry pid id name log rc secs any=0
   for entry in "${stage_bg[@]}"; do
-    IFS='|' read -r pid name log <<<"$entry"
+    IFS='|' read -r pid id name log <<<"$entry"
     rc=0 secs=0
     wait "$pid" || rc=$?
     [ -f "$log.status" ] && read -r rc secs <"$log.status" && rm -f "$log.status"
-    stage_secs[$name]=$secs stage_rc[$name]=$rc
-    stage_order+=("$name")
+    stage_record "$id" "$name" "$rc" "$secs"
     [ "${VERBOSE:-}" = 1 ] && sed 's/^/    | /' "$log"
     if [ "$rc" -eq 0 ]; then
       echo "=== $name: ok ($secs s; log: $log)"

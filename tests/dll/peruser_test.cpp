@@ -8,10 +8,12 @@
 #include "com/variant.h"
 #include "dll/dll_host.h"
 #include "support/suite_end.h"
+#include "support/text.h"
 
 using namespace k10::dlltest;
 using k10::com::Ptr;
 using k10::com::Variant;
+using k10::test::Narrow;
 
 namespace {
 
@@ -19,8 +21,6 @@ const std::wstring kUser = L"Software\\Classes";
 
 std::wstring U(const std::wstring& path) { return kUser + L"\\" + path; }
 std::wstring M(const std::wstring& path) { return L"Software\\Classes\\" + path; }  // below HKLM
-
-std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 class PerUser : public testing::Test {
 protected:

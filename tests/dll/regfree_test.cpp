@@ -8,14 +8,14 @@
 #include "com/variant.h"
 #include "dll/dll_host.h"
 #include "support/suite_end.h"
+#include "support/text.h"
 
 using namespace k10::dlltest;
 using k10::com::Ptr;
 using k10::com::Variant;
+using k10::test::Narrow;
 
 namespace {
-
-std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 // An activation context from a manifest file, active for the scope.
 class ActiveContext {

@@ -5,10 +5,10 @@
 #include <olectl.h>
 #include <string>
 #include <vector>
-#include "chart_support.h"
+#include "support/areas/chart.h"
 #include "com/classinfo.h"
 #include "com/entry.h"
-#include "dochand_support.h"
+#include "support/areas/dochand.h"
 #include "faults/sweep.h"
 
 namespace k10::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "com/safearray.h"
-#include "data_support.h"
+#include "support/areas/data.h"
 #include "faults/sweep.h"
 
 namespace k10::test {

@@ -77,8 +77,6 @@ public:
 };
 inline const auto* const kSiteReport = ::testing::AddGlobalTestEnvironment(new SiteReport);
 
-inline std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
-
 inline com::Error OutOfMemory() {
     try {
         frame::RaiseRuntime(7);
@@ -165,7 +163,7 @@ inline void Sweep(const FaultCase& c, bool sticky) {
                 if (c.state) {
                     const std::wstring after = c.state(obj.get());
                     if (!c.failedState || after != c.failedState) {
-                        EXPECT_EQ(sweep::Narrow(after), sweep::Narrow(before)) << where << ": the object changed";
+                        EXPECT_EQ(Narrow(after), Narrow(before)) << where << ": the object changed";
                     }
                 }
                 sweep::Answer again;

@@ -24,8 +24,8 @@ struct GrowthCase {
 std::vector<GrowthCase> GrowthCases(const TypeWalk& walk);
 
 // The sizes measured: characters of a text, elements of an array.
-inline constexpr size_t kSmallText = 512u << 10, kLargeText = 2u << 20;
-inline constexpr long kSmallArray = 256 << 10, kLargeArray = 1 << 20;
+inline constexpr size_t kSmallText = 512u << 10, kLargeText = 4u << 20;
+inline constexpr long kSmallArray = 256 << 10, kLargeArray = 2 << 20;
 
 // The big argument of a case at a size: one of the texts, or an array of the parameter's
 // element type.

@@ -6,6 +6,11 @@
 #include <vector>
 #include "com/ptr.h"
 #include "com/variant.h"
+#include "support/text.h"
+
+namespace testing {
+class AssertionResult;
+}
 
 namespace k10::test {
 
@@ -31,6 +36,11 @@ Outcome TryParams(IDispatch* obj, DISPID id, WORD flags, DISPPARAMS& dp, UINT ar
 // METHOD|PROPERTYGET as script hosts send it; asserts success.
 Variant Call(IDispatch* obj, const wchar_t* name, std::initializer_list<Variant> args = {});
 void Put(IDispatch* obj, const wchar_t* name, const Variant& value, std::initializer_list<Variant> index = {});
+// A put of a property with its index parameters in declaration order, the value last: a
+// PROPERTYPUTREF for an object and a PROPERTYPUT otherwise, as Put (TryPut), or always a
+// PROPERTYPUTREF (TryPutRef).
+Outcome TryPut(IDispatch* obj, const wchar_t* name, const Variant& value, std::vector<Variant> index = {});
+Outcome TryPutRef(IDispatch* obj, const wchar_t* name, const Variant& value, std::vector<Variant> index = {});
 Outcome TryCall(IDispatch* obj, const wchar_t* name, std::initializer_list<Variant> args = {});
 Ptr<IDispatch> Obj(const Variant& v);
 // Creates a creatable class by its class object from the linked library code.
@@ -38,6 +48,9 @@ Ptr<IDispatch> Create(const wchar_t* className);
 // The library's live-object count and unload answer.
 long LiveObjects();
 bool CanUnload();
+
+// The call raised an exception with this number and source.
+::testing::AssertionResult Fails(const Outcome& o, HRESULT number, const std::wstring& source);
 
 std::wstring Str(const Variant& v);
 int32_t I4(const Variant& v);

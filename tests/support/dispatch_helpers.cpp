@@ -64,12 +64,38 @@ Variant Call(IDispatch* obj, const wchar_t* name, std::initializer_list<Variant>
     return std::move(o.value);
 }
 
-void Put(IDispatch* obj, const wchar_t* name, const Variant& value, std::initializer_list<Variant> index) {
+namespace {
+
+Outcome TryPutAs(WORD flags, IDispatch* obj, const wchar_t* name, const Variant& value, const std::vector<Variant>& index) {
     std::vector<VARIANT> raw;
     for (auto& a : index) raw.push_back(a.raw());
     raw.push_back(value.raw());
-    Outcome o = Try(obj, name, value.vt() == VT_DISPATCH ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, raw);
-    EXPECT_EQ(o.hr, S_OK) << std::string(o.description.begin(), o.description.end());
+    return Try(obj, name, flags, raw);
+}
+
+WORD PutFor(const Variant& value) { return value.vt() == VT_DISPATCH ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT; }
+
+}  // namespace
+
+void Put(IDispatch* obj, const wchar_t* name, const Variant& value, std::initializer_list<Variant> index) {
+    Outcome o = TryPutAs(PutFor(value), obj, name, value, index);
+    EXPECT_EQ(o.hr, S_OK) << Narrow(o.description);
+}
+
+Outcome TryPut(IDispatch* obj, const wchar_t* name, const Variant& value, std::vector<Variant> index) {
+    return TryPutAs(PutFor(value), obj, name, value, index);
+}
+
+Outcome TryPutRef(IDispatch* obj, const wchar_t* name, const Variant& value, std::vector<Variant> index) {
+    return TryPutAs(DISPATCH_PROPERTYPUTREF, obj, name, value, index);
+}
+
+::testing::AssertionResult Fails(const Outcome& o, HRESULT number, const std::wstring& source) {
+    if (o.hr != DISP_E_EXCEPTION) return ::testing::AssertionFailure() << "hr " << std::hex << o.hr;
+    if (o.number != number || o.source != source)
+        return ::testing::AssertionFailure()
+               << "got " << std::hex << o.number << " " << Narrow(o.source) << ": " << Narrow(o.description);
+    return ::testing::AssertionSuccess();
 }
 
 Ptr<IDispatch> Obj(const Variant& v) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "data_support.h"
+#include "support/areas/data.h"
 #include "frame/guids.h"
 #include "support/tempdir.h"
 

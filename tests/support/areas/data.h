@@ -11,8 +11,9 @@
 #include "com/safearray.h"
 #include "com/variant.h"
 #include "frame/guids.h"
-#include "msg_fakes.h"
+#include "support/client_dispatch.h"
 #include "support/dispatch.h"
+#include "support/events.h"
 
 namespace k10::test {
 

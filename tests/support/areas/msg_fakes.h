@@ -1,5 +1,5 @@
 // Client-side objects of the message tests: an event sink and a debug output target, both
-// plain IDispatch implementations of a client of the library.
+// IDispatch implementations of a client of the library.
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
@@ -10,45 +10,16 @@
 #include <vector>
 #include "com/ptr.h"
 #include "com/variant.h"
+#include "msg/messages.h"
 #include "support/client_dispatch.h"
+#include "support/events.h"
 
 namespace k10::test {
 
 // Receives NewMessage events: records the posting indexes and runs onEvent for each.
-class Sink : public ClientDispatch {
-public:
-    std::vector<int32_t> received;
-    std::function<void(int32_t)> onEvent;
-
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO*, UINT*) override {
-        if (id != 1 || dp->cArgs != 1 || dp->rgvarg[0].vt != VT_I4) return DISP_E_MEMBERNOTFOUND;
-        int32_t index = dp->rgvarg[0].lVal;
-        received.push_back(index);
-        if (onEvent) onEvent(index);
-        return S_OK;
-    }
-};
-
-// Connects a sink to an object's event interface for the lifetime of the connection.
-class Connection {
-public:
-    Connection(IDispatch* source, const IID& events, IDispatch* sink) {
-        com::Ptr<IConnectionPointContainer> cpc;
-        source->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid());
-        if (cpc) cpc->FindConnectionPoint(events, cp_.put());
-        if (cp_) ok = SUCCEEDED(cp_->Advise(sink, &cookie_));
-    }
-    ~Connection() {
-        if (ok) cp_->Unadvise(cookie_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    bool ok = false;
-
-private:
-    com::Ptr<IConnectionPoint> cp_;
-    DWORD cookie_ = 0;
+struct Sink : EventSink {
+    EventLog<msg::Messages::NewMessageEvent, int32_t> received{*this};
+    Handler<int32_t>& onEvent = received.onEvent;
 };
 
 // A debug output target with a text property "Text" and a method "Print". Records every text

@@ -32,14 +32,4 @@ inline std::wstring LocaleText(double d) {
     return s;
 }
 
-inline std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
-
-inline ::testing::AssertionResult Fails(const Outcome& o, HRESULT number, const std::wstring& source) {
-    if (o.hr != DISP_E_EXCEPTION) return ::testing::AssertionFailure() << "hr " << std::hex << o.hr;
-    if (o.number != number || o.source != source)
-        return ::testing::AssertionFailure()
-               << "got " << std::hex << o.number << " " << Narrow(o.source) << ": " << Narrow(o.description);
-    return ::testing::AssertionSuccess();
-}
-
 }  // namespace k10::test

@@ -9,20 +9,6 @@
 
 namespace k10::test {
 
-inline std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
-
-inline ::testing::AssertionResult Fails(const Outcome& o, HRESULT number, const std::wstring& source) {
-    if (o.hr != DISP_E_EXCEPTION) return ::testing::AssertionFailure() << "hr " << std::hex << o.hr;
-    if (o.number != number || o.source != source)
-        return ::testing::AssertionFailure()
-               << "got " << std::hex << o.number << " " << Narrow(o.source) << ": " << Narrow(o.description);
-    return ::testing::AssertionSuccess();
-}
-
-inline Outcome TryPut(IDispatch* obj, const wchar_t* name, const Variant& value) {
-    return Try(obj, name, value.vt() == VT_DISPATCH ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, {value.raw()});
-}
-
 // The library's charts and a variable set, through a Global object.
 struct ChartEnv {
     Ptr<IDispatch> global = Create(L"Global");
