@@ -2,6 +2,7 @@
 // calls, and the drawing read back from the picture's bitmap.
 #include <gtest/gtest.h>
 #include <olectl.h>
+#include <cfenv>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "forms/picturebox.h"
 #include "frame/guids.h"
 #include "support/events.h"
+#include "support/rounding_modes.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -288,6 +290,170 @@ TEST_F(ChartTest, MessagesArePumpedAtEveryHundredthSampleIndexOnly) {
     for (size_t i = 2; i <= 100; ++i) EXPECT_TRUE(waiting[i]) << i;
     EXPECT_FALSE(waiting[101]) << "pumped at index 100";
     EXPECT_FALSE(queued());
+}
+
+// A hidden window that notes the rounding mode in which it handles each WM_APP posted to it.
+class ModeWindow {
+public:
+    ModeWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ChartDrawTestModes";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&modes));
+    }
+    ~ModeWindow() { DestroyWindow(hwnd); }
+    bool queued() const {
+        MSG m;
+        return PeekMessageW(&m, hwnd, WM_APP, WM_APP, PM_NOREMOVE) != 0;
+    }
+
+    HWND hwnd = nullptr;
+    std::vector<int> modes;
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        auto* seen = reinterpret_cast<std::vector<int>*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+        if (msg == WM_APP && seen) seen->push_back(std::fegetround());
+        return DefWindowProcW(h, msg, wp, lp);
+    }
+};
+
+// With a step of 0.1, x at the 100th sample lies a little off 10 and the sample index a little
+// off 100: whatever rounding mode the caller has set, the index is the nearest integer, the sweep
+// takes the same samples, and the messages are handled in the caller's mode.
+TEST_F(ChartTest, MessagesArePumpedAtTheSameSamplesInEveryRoundingMode) {
+    ChartEnv env;
+    auto chart = env.NewChart(L"c");
+    AddEntry(chart.get(), L"f", L"x", 0, 15, 0, 15, 0.1);
+    Sinking sink(chart.get());
+    ModeWindow window;
+    std::vector<size_t> pumpedBefore;  // points whose handler found the queue emptied
+    sink->onPoint = [&] {
+        if (!window.queued()) {
+            pumpedBefore.push_back(sink->points.size() - 1);
+            PostMessageW(window.hwnd, WM_APP, 0, 0);
+        }
+    };
+    std::vector<std::pair<double, double>> nearest;
+    for (const RoundingMode& m : kRoundingModes) {
+        sink->points.clear();
+        pumpedBefore.clear();
+        window.modes.clear();
+        PostMessageW(window.hwnd, WM_APP, 0, 0);
+        {
+            CallerRounding caller(m.mode);
+            Call(chart.get(), L"Draw");
+        }
+        if (m.mode == FE_TONEAREST) nearest = sink->points;
+        EXPECT_TRUE(sink->points == nearest) << m.name << ": the samples of rounding to nearest";
+        EXPECT_EQ(pumpedBefore, (std::vector<size_t>{1, 101})) << m.name << ": pumped after samples 0 and 100 only";
+        EXPECT_EQ(window.modes, std::vector<int>(2, m.mode)) << m.name;
+        MSG left;
+        while (PeekMessageW(&left, window.hwnd, WM_APP, WM_APP, PM_REMOVE)) {}
+    }
+    EXPECT_EQ(nearest.size(), 151u);
+}
+
+// The index is (x - XLow) / Interval with both read again at each sample: a handler that moves
+// XLow to 0 and doubles Interval makes it x / 2, halves between whole numbers at every odd x,
+// which round to the even neighbour on both sides of 0.
+TEST_F(ChartTest, TheSampleIndexRoundsHalvesToTheEvenInteger) {
+    ChartEnv env;
+    auto chart = env.NewChart(L"c");
+    auto entry = AddEntry(chart.get(), L"f", L"x", -250, 250, -250, 250, 1);
+    Sinking sink(chart.get());
+    ModeWindow window;
+    std::vector<double> pumpedAfter;  // x of the sample before each handler that found the queue emptied
+    sink->onPoint = [&] {
+        if (sink->points.size() == 1) {
+            Put(entry.get(), L"XLow", Variant(0.0));
+            Put(entry.get(), L"Interval", Variant(2.0));
+        }
+        if (!window.queued()) {
+            if (sink->points.size() > 1) pumpedAfter.push_back(sink->points[sink->points.size() - 2].first);
+            PostMessageW(window.hwnd, WM_APP, 0, 0);
+        }
+    };
+    for (const RoundingMode& m : kRoundingModes) {
+        Put(entry.get(), L"XLow", Variant(-250.0));
+        Put(entry.get(), L"Interval", Variant(1.0));
+        sink->points.clear();
+        pumpedAfter.clear();
+        {
+            CallerRounding caller(m.mode);
+            Call(chart.get(), L"Draw");
+        }
+        EXPECT_EQ(pumpedAfter, (std::vector<double>{-201, -200, -199, -1, 0, 1, 199, 200, 201})) << m.name;
+        MSG left;
+        while (PeekMessageW(&left, window.hwnd, WM_APP, WM_APP, PM_REMOVE)) {}
+    }
+}
+
+// Points on pixel borders and just inside the pixel before them: a border belongs to the pixel
+// after it (below it for y, which grows upwards), a point above the top edge is clipped, and the
+// picture is the same whatever rounding mode the caller has set. The caller's handlers run in
+// the caller's mode, and Draw leaves the mode as it found it or as a handler left it.
+TEST_F(ChartTest, PointsAtPixelBordersComeOutTheSameInEveryRoundingMode) {
+    ChartEnv env;
+    auto chart = env.NewChart(L"c");
+    auto* c = com::As<chart::Chart>(chart.get());
+    const int w = c->surface().pixelWidth(), h = c->surface().pixelHeight();
+    ASSERT_GT(w, 220);
+    ASSERT_GT(h, 130);
+    // one pixel per user unit: column floor(x + 0.5), row floor(h - y + 0.5)
+    AddEntry(chart.get(), L"frame", L"0", 0, w, 0, h, -1);  // the extents; no samples
+    AddEntry(chart.get(), L"on", L"x-20", 100.5, 140.5, 0, h, 20);
+    AddEntry(chart.get(), L"beside", L"x-20+2/1024", 100.5 - 1.0 / 1024, 140.5, 0, h, 20);
+    // y = h + 0.5 at x = 210.5, and 1/1024 above that at x = 200.5
+    const std::wstring top = L"(" + std::to_wstring(20480 * h + 10661) + L"-2*x)/20480";
+    AddEntry(chart.get(), L"top", top.c_str(), 200.5, 210.5, 0, h, 10);
+    struct Mark {
+        int column, row, entry;
+    };
+    const Mark marks[] = {
+        {101, h - 80, 1},
+        {121, h - 100, 1},
+        {141, h - 120, 1},
+        {100, h - 81, 2},
+        {120, h - 101, 2},
+        {140, h - 121, 2},
+        {211, 0, 3},
+    };
+    Sinking sink(chart.get());
+    std::vector<int> seen;
+    sink->onPoint = [&] { seen.push_back(std::fegetround()); };
+    Pixels nearest;
+    for (const RoundingMode& m : kRoundingModes) {
+        seen.clear();
+        {
+            CallerRounding caller(m.mode);
+            Call(chart.get(), L"Draw");
+            EXPECT_EQ(std::fegetround(), m.mode) << m.name << ": the caller's mode after Draw";
+        }
+        EXPECT_EQ(seen, std::vector<int>(8, m.mode)) << m.name << ": NewPoint handlers";
+        Pixels px = ReadPicture(chart.get());
+        for (const Mark& k : marks) {
+            const COLORREF colour = forms::PaletteColour(k.entry);
+            EXPECT_EQ(px.at(k.column, k.row), colour) << m.name << " at " << k.column << ", " << k.row;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                EXPECT_NE(px.at(k.column + dx, k.row + dy), colour) << m.name << " beside " << k.column << ", " << k.row;
+        }
+        for (int row = 0; row < h; ++row)
+            EXPECT_NE(px.at(201, row), forms::PaletteColour(3)) << m.name << ": the point above the top edge, row " << row;
+        if (m.mode == FE_TONEAREST) nearest = px;
+        else EXPECT_TRUE(px.bits == nearest.bits) << m.name << ": the picture of rounding to nearest";
+    }
+
+    sink->onPoint = [] { std::fesetround(FE_UPWARD); };
+    {
+        CallerRounding caller(FE_TONEAREST);
+        Call(chart.get(), L"Draw");
+        EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the mode a handler left";
+    }
+    EXPECT_TRUE(ReadPicture(chart.get()).bits == nearest.bits);
 }
 
 TEST_F(ChartTest, PixelsShowAxesTicksPointsAndLegends) {

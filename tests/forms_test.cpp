@@ -1,5 +1,6 @@
 // The picture box drawing surface, control arrays and the palette.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <utility>
 #include <vector>
 #include "forms/container.h"
@@ -7,6 +8,7 @@
 #include "forms/pump.h"
 #include "frame/errors.h"
 #include "support/dispatch.h"
+#include "support/rounding_modes.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -79,6 +81,49 @@ TEST(Forms, PointsSetThePixelsOfThePlatformsPixelCall) {
     for (int py = 0; py < points.pixelHeight(); ++py)
         for (int px = 0; px < points.pixelWidth(); ++px)
             ASSERT_EQ(points.pixel(px, py), reference.pixel(px, py)) << px << ", " << py;
+}
+
+// With one user unit per pixel, a point on a pixel border belongs to the pixel after it, a point
+// just before the border to the pixel before it, and a point on or beyond the border after the
+// last pixel is clipped, at either end of either axis: the same in every rounding mode.
+TEST(Forms, PointsAtPixelBordersRoundTheSameInEveryRoundingMode) {
+    const COLORREF red = RGB(255, 0, 0);
+    const float d = 1.0f / 1024;
+    for (const test::RoundingMode& m : test::kRoundingModes) {
+        PictureBox box;
+        const int w = box.pixelWidth(), h = box.pixelHeight();
+        const float right = static_cast<float>(w), bottom = static_cast<float>(h);
+        box.Scale(0, 0, right, bottom);
+        struct Case {
+            float x, y;
+            int column, row;  // outside the image: clipped
+        };
+        const Case cases[] = {
+            {10.5f, 20.5f, 11, 21},
+            {30.5f - d, 40.5f - d, 30, 40},
+            {50.25f, 60.75f, 50, 61},
+            {-0.5f, 70.5f, 0, 71},
+            {-0.5f - d, 80.5f, -1, 81},
+            {90.5f, -0.5f - d, 91, -1},
+            {right - 0.5f - d, 100.5f, w - 1, 101},
+            {right - 0.5f, 110.5f, w, 111},
+            {120.5f, bottom - 0.5f, 121, h},
+        };
+        {
+            test::CallerRounding caller(m.mode);
+            for (const Case& c : cases) box.Point(c.x, c.y, red);
+        }
+        for (const Case& c : cases) {
+            if (c.column >= 0 && c.row >= 0 && c.column < w && c.row < h) {
+                EXPECT_EQ(box.pixel(c.column, c.row), red) << m.name << " at " << c.x << ", " << c.y;
+                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                    EXPECT_NE(box.pixel(c.column + dx, c.row + dy), red) << m.name << " beside " << c.x << ", " << c.y;
+            } else {
+                EXPECT_NE(box.pixel(std::clamp(c.column, 0, w - 1), std::clamp(c.row, 0, h - 1)), red)
+                    << m.name << ": clipped at " << c.x << ", " << c.y;
+            }
+        }
+    }
 }
 
 TEST(Forms, TextIsWrittenAtTheTextPositionInTheForegroundColour) {

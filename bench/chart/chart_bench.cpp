@@ -4,8 +4,10 @@
 // Three more rows show where Draw's time goes: the sweep's evaluation alone (x's Value let and y's
 // Value get through the set, in C++), the points alone (the picture box's point, as Draw plots)
 // and the message pumping alone (once per 100 samples).
-// Then Draw of 2x^2+SIN(x) over the same samples against the same sampling in native C++ (no
-// plotting), side by side (rounds alternating, medians), with its goal.
+// Then Draw of 2x^2+SIN(x) over the same samples, side by side (rounds alternating, medians),
+// against the native program with the same obligations (sampling, the messages processed at
+// every 100th sample index with a hidden window of its own on the thread, a pixel per point in a
+// DIB section of the chart's size), with its goal, and against the native sampling alone.
 // Prints the times (best of three runs) and the ratios; asserts nothing.
 #include <windows.h>
 #include <algorithm>
@@ -186,24 +188,36 @@ int Run() {
     std::printf("  Draw / JScript loop   %9.3f   (goal: at most 0.5)\n", ours / jscript);
     std::printf("  Draw / native         %9.1f\n", ours / native);
 
-    // The same sweep of 2x^2+SIN(x): Draw against native sampling of the function.
+    // The same sweep of 2x^2+SIN(x): Draw against the native program with its obligations, and
+    // against the native sampling alone.
     Put(Get(entry.get(), L"Expression").raw().pdispVal, L"EString", Variant(L"2x^2+SIN(x)"));
-    Put(entry.get(), L"YHigh", Variant(2 * kXHigh * kXHigh + 1));
-    volatile double sink = 0;
-    const bench::Pair p = bench::SideBySide(
+    const double yHigh = 2 * kXHigh * kXHigh + 1;
+    Put(entry.get(), L"YHigh", Variant(yHigh));
+    const auto draws = [&](long n) {
+        for (long r = 0; r < n; ++r) k10::com::Invoke(chart.get(), draw, DISPATCH_METHOD, {});
+    };
+    long pumpedSamples = 0;
+    // batches of a quarter second: the pumping's cost varies with the load on the machine
+    const bench::Pair same = bench::SideBySide(
+        draws,
         [&](long n) {
-            for (long r = 0; r < n; ++r) k10::com::Invoke(chart.get(), draw, DISPATCH_METHOD, {});
+            for (long r = 0; r < n; ++r) pumpedSamples = plot.SweepPumping(kXLow, kXHigh, kStep, kYLow, yHigh);
         },
-        [&](long n) {
-            for (long r = 0; r < n; ++r) {
-                double s = 0;
-                for (double at = kXLow; at <= kXHigh; at += kStep) s += 2 * at * at + std::sin(at);
-                sink = s;
-            }
-        });
+        0.25);
+    volatile double sink = 0;
+    const bench::Pair p = bench::SideBySide(draws, [&](long n) {
+        for (long r = 0; r < n; ++r) {
+            double s = 0;
+            for (double at = kXLow; at <= kXHigh; at += kStep) s += 2 * at * at + std::sin(at);
+            sink = s;
+        }
+    });
     (void)sink;
     const long failedPoly = FailedSamples(Get(chart.get(), L"Errors"));
-    bench::CostRow("  Draw 2x^2+SIN(x) per sample", "native sampling", {p.ours / kSamples, p.peer / kSamples}, 3);
+    std::printf("  Draw 2x^2+SIN(x) (%s), per sample:\n", bench::Arch());
+    bench::CostRow("    against the same obligations", "native program", {same.ours / kSamples, same.peer / kSamples}, 1.15);
+    bench::CostRow("    against the sampling alone", "native sampling", {p.ours / kSamples, p.peer / kSamples});
+    if (pumpedSamples != kSamples) std::printf("  (the native program took %ld samples)\n", pumpedSamples);
     if (failedPoly) std::printf("  (%ld samples of Draw failed: the times do not compare)\n", failedPoly);
 
     k10::com::InvokeByName(chart.get(), L"Delete", DISPATCH_METHOD, {});

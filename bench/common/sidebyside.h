@@ -67,7 +67,7 @@ inline void Row(const char* what, const char* peerName, const Pair& p, double go
 inline void CostRow(const char* what, const char* peerName, const Pair& p, double goal = 0) {
     const double cost = p.peer > 0 ? p.ours / p.peer : 0;
     std::printf("%-44s ours %10.3f us  %-18s %10.3f us  ours/peer %6.2f", what, p.ours * 1e6, peerName, p.peer * 1e6, cost);
-    if (goal > 0) std::printf("  (goal at most %.1f: %s)", goal, cost <= goal ? "met" : "MISSED");
+    if (goal > 0) std::printf("  (goal at most %g: %s)", goal, cost <= goal ? "met" : "MISSED");
     std::printf("\n");
 }
 

@@ -22,6 +22,7 @@ namespace k10::chart {
 class Charts;
 class FncInfo;
 class FncInfos;
+class NearestRounding;
 
 class Chart : public frame::LibObject {
 public:
@@ -79,7 +80,7 @@ public:
 private:
     void Resize(float widthTw, float heightTw);
     void DrawAxes();
-    void Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF colour);
+    void Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF colour, NearestRounding& rounding);
     void Count(int runtimeError);
 
     std::wstring name_;

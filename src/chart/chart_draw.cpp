@@ -6,6 +6,7 @@
 #include "chart/chart.h"
 #include "chart/fncinfo.h"
 #include "chart/fncinfos.h"
+#include "chart/nearest_rounding.h"
 #include "expr/expression.h"
 #include "expr/variable.h"
 #include "expr/varset.h"
@@ -83,6 +84,7 @@ void Chart::Draw() {
     if (!varSet_ || drawing_) Raise(qelErrBadCallContext);
     com::Ptr<Chart> keep(this);
     FlagScope running(drawing_);  // cleared when the drawing ends, however it ends
+    NearestRounding rounding;
     com::Ptr<FncInfos> list = fncInfos_;
     com::Ptr<expr::VarSet> set = varSet_;
     abort_ = false;
@@ -106,15 +108,17 @@ void Chart::Draw() {
     for (size_t k = 0; k < entries.size(); ++k) {
         FncInfo& entry = *entries[k];
         entry.CheckNotDeleted();
-        NewFncEvent::Raise(*this, entry.expression()->EString(), entry.XHigh(), entry.XLow(), entry.YHigh(), entry.YLow(),
-            entry.Interval());
+        rounding.AsCaller([&] {
+            NewFncEvent::Raise(*this, entry.expression()->EString(), entry.XHigh(), entry.XLow(), entry.YHigh(), entry.YLow(),
+                entry.Interval());
+        });
         CheckNotDeleted();
         entry.CheckNotDeleted();
         const COLORREF colour = forms::PaletteColour(static_cast<int>(k));
         box.setForeColor(colour);
         y->CheckNotDeleted();
         y->SetExpression(entry.expression());
-        Sweep(entry, *x, *y, colour);
+        Sweep(entry, *x, *y, colour, rounding);
         box.MoveTo(left, top + box.twipsToUserY(kLegendLineTwips * static_cast<float>(k)));
         box.Print(entry.expression()->EString());
     }
@@ -142,17 +146,17 @@ void Chart::DrawAxes() {
 
 namespace {
 
-// The integer nearest to v, ties to the even one: std::nearbyint in the default rounding mode,
-// without its cost. Not inlined, so that v arrives as a double.
-[[gnu::noinline]] double NearestEven(double v) {
-    const double below = std::floor(v);
-    const double rest = v - below;  // exact
-    return rest > 0.5 || (rest == 0.5 && std::fmod(below, 2) != 0) ? below + 1 : below;
+// The integer nearest to v, ties to the even one, as Draw rounds (NearestRounding); false when v
+// is not a number or that integer lies outside 32 bits. Not inlined, so that v arrives as a double.
+[[gnu::noinline]] bool NearestEven(double v, int32_t& nearest) {
+    if (!(v >= INT32_MIN - 0.5 && v < INT32_MAX + 0.5)) return false;
+    nearest = static_cast<int32_t>(std::lrint(v));
+    return true;
 }
 
 }  // namespace
 
-void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF colour) {
+void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF colour, NearestRounding& rounding) {
     const double end = entry.XHigh(), step = entry.Interval();
     double at = entry.XLow();
     while (NotPassed(at, end, step)) {
@@ -171,14 +175,14 @@ void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF
         }
         if (plotted) {
             surface_.box().Point(static_cast<float>(at), static_cast<float>(value), colour);
-            NewPointEvent::Raise(*this, at, value);
+            if (HasSinks()) rounding.AsCaller([&] { NewPointEvent::Raise(*this, at, value); });  // else no handler runs
             CheckNotDeleted();
             entry.CheckNotDeleted();
         }
-        const double index = NearestEven((at - entry.XLow()) / entry.Interval());
-        if (!(index >= INT32_MIN && index <= INT32_MAX)) RaiseRuntime(6);
-        if (static_cast<int32_t>(index) % 100 == 0) {
-            forms::PumpMessages();
+        int32_t index = 0;
+        if (!NearestEven((at - entry.XLow()) / entry.Interval(), index)) RaiseRuntime(6);
+        if (index % 100 == 0) {
+            rounding.AsCaller(forms::PumpMessages);
             CheckNotDeleted();
             entry.CheckNotDeleted();
         }

@@ -10,6 +10,16 @@
 namespace k10::forms {
 
 namespace {
+// The greatest whole number not above v, for v within the range of a 32-bit integer, the same in
+// every rounding mode: lrint gives floor(v) or the whole number above it, by the mode, and does
+// not switch the x87 control word as floor() and a conversion to an integer do. v reaches lrint
+// as a double, and x87 code reads it back as that double after the call; the 32-bit result it
+// reads back from memory without a stall.
+int32_t FloorInteger(double v) {
+    const long n = std::lrint(v);
+    return static_cast<int32_t>(static_cast<double>(n) > v ? n - 1 : n);
+}
+
 // A top-down 32-bit DIB section of w x h pixels; its pixels in *pixels when asked for.
 GdiObject<HBITMAP> CreateDib(HDC dc, int w, int h, uint32_t** pixels = nullptr) {
     BITMAPINFO bi{};
@@ -107,14 +117,14 @@ int PictureBox::toPixelX(float x) const {
     double p = (static_cast<double>(x) - left_) * pw_ / sw_;
     if (!(p > -1e8)) return -100000000;
     if (p > 1e8) return 100000000;
-    return static_cast<int>(std::floor(p + 0.5));
+    return static_cast<int>(FloorInteger(p + 0.5));
 }
 
 int PictureBox::toPixelY(float y) const {
     double p = (static_cast<double>(y) - top_) * ph_ / sh_;
     if (!(p > -1e8)) return -100000000;
     if (p > 1e8) return 100000000;
-    return static_cast<int>(std::floor(p + 0.5));
+    return static_cast<int>(FloorInteger(p + 0.5));
 }
 
 void PictureBox::Clear() {
