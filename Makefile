@@ -3,7 +3,7 @@
 #   make build      install what is missing, build build/x64 and build/x86, register both DLLs
 #   make test       build, then ctest (x64, x86), the client tests and the package check
 #   make check      the quick tier: x64 only, the programs that show no window, the x64 English clients
-#   make demo       build, then run the examples (scripts, the C++ clients)
+#   make demo       build the x64 DLL and the examples only, then run the examples (scripts, the C++ clients)
 #   make dist       build, then build/dist/Korvel10-<version>.zip and .msi for Windows users
 #   make reference  write docs/reference.md again from the member tables
 #   make bench      build, then run the benchmarks of both architectures
@@ -25,7 +25,7 @@ test:
 check:
 	@scripts/check
 
-demo: build
+demo:
 	@scripts/demo
 
 dist: build

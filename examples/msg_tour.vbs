@@ -61,7 +61,8 @@ Set t = fso.OpenTextFile(logFile, 1)
 WScript.Echo "Log file:"
 Do Until t.AtEndOfStream
   line = t.ReadLine
-  WScript.Echo "  " & line
+  ' Each line begins with the date and time of the call, then ": ".
+  WScript.Echo "  <date and time>: " & Mid(line, InStr(line, ": ") + 2)
 Loop
 t.Close
 fso.DeleteFile logFile

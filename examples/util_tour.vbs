@@ -30,7 +30,7 @@ root = sh.ExpandEnvironmentStrings("%TEMP%")
 If InStr(root, Chr(0)) > 0 Then root = Left(root, InStr(root, Chr(0)) - 1)
 Randomize
 root = root & "\k10tour" & CStr(Int(Rnd * 1000000))
-WScript.Echo "MakeDir " & root & "\sub\deeper: " & g.MakeDir(root & "\sub\deeper")
+WScript.Echo "MakeDir %TEMP%\k10tourN\sub\deeper: " & g.MakeDir(root & "\sub\deeper")
 g.IniEntry(root & "\settings.ini", "Window", "Title") = "My Tool"
 g.IniEntry(root & "\sub\notes.ini", "Notes", "First") = "hello"
 g.IniEntry(root & "\sub\deeper\more.ini", "More", "Count") = "3"
@@ -44,10 +44,11 @@ On Error GoTo 0
 n = g.GetFiles(root, "*.ini", files, True)
 WScript.Echo "GetFiles found " & n & " files, first subdirectory: " & g.GetSubDir(root, 0)
 list = g.StringArrayToList(g.TransformArray(files, 1), ";", "<", ">")
-WScript.Echo "As one list text: " & list
+' The tree's paths are printed relative to it.
+WScript.Echo "As one list text: " & Replace(list, root & "\", "")
 back = g.MergeArrays(Array(), g.ListToStringArray(list, ";", "<", ">"), 1)
 For i = 1 To UBound(back)
-    WScript.Echo "  " & i & ": " & back(i)
+    WScript.Echo "  " & i & ": " & Replace(back(i), root & "\", "")
 Next
 
 ' Text as bytes in the three encodings.

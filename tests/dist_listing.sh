@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Unpacks the package that scripts/dist built and checks its listing: both DLLs and type
-# libraries for the right machine, the manifests the build wrote, the header, the reference,
-# the term language, the user's guide and the first clients, the README with the compile line of
-# a C++ client; every binary equal to the build's. Prints the problems and exits 1, or prints
+# Unpacks the package that scripts/dist built and checks its listing: what scripts/dist --list
+# names and nothing else, among them both DLLs and type libraries for the right machine, the
+# manifests the build wrote, the header, the reference, the term language, the user's guide,
+# the examples (each with its expected output, none including the library's sources), the
+# README with the compile line of a C++ client; every binary equal to the build's. Prints the problems and exits 1, or prints
 # one line of what it checked.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,13 +16,34 @@ trap 'rm -rf "$out"' EXIT
 python3 -m zipfile -e "$zip" "$out" || { echo "dist_listing: $zip does not unpack"; exit 1; }
 
 problems=()
+# The files every package holds, and each file the listing names (scripts/dist --list), nothing else.
 want=(x64/Korvel10.dll x64/Korvel10.tlb x86/Korvel10.dll x86/Korvel10.tlb include/korvel10.h docs/reference.md
   docs/terms.md README.txt docs/guide.md examples/guide/first.vbs examples/guide/first.js examples/guide/first_cpp.cpp
-  examples/common/com_client.h)
+  examples/common/com_client.h examples/doc_roundtrip/doc_roundtrip.cpp examples/chart_png/chart_png.cpp)
 for arch in x64 x86; do
   for m in "build/$arch"/*.manifest; do [ -f "$m" ] && want+=("$arch/$(basename "$m")"); done
 done
-for f in "${want[@]}"; do [ -s "$out/$f" ] || problems+=("$f is missing or empty"); done
+mapfile -t listed < <(scripts/dist --list | cut -f2)
+declare -A in_listing=()
+for f in "${listed[@]}"; do in_listing[$f]=1; done
+for f in "${want[@]}" "${listed[@]}"; do [ -s "$out/$f" ] || problems+=("$f is missing or empty"); done
+while read -r f; do
+  [ -n "${in_listing[$f]:-}" ] || problems+=("$f is in the package but not in its listing")
+done < <(cd "$out" && find . -type f | sed 's|^\./||')
+# Every example has its expected output beside it.
+for f in "${listed[@]}"; do
+  case "$f" in
+    examples/*.vbs | examples/*.js | examples/*.cpp)
+      base=${f%.*}
+      [[ $f = *.cpp ]] && ! grep -q '^int main' "$out/$f" && continue  # a helper's source
+      [ -f "$out/$base.out" ] || [ -f "$out/$base.en.out" ] ||
+        problems+=("$f has no expected output ($base.out)")
+      ;;
+  esac
+done
+# The shipped examples are clients of the public header only.
+grep -lE '#include "(com|frame|library|util|expr|chart|data|msg|forms|input|about)/' -r "$out/examples" >/dev/null &&
+  problems+=("an example includes the library's own sources")
 
 # The machine a PE file is built for: 8664 (x64) or 014c (x86).
 machine() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(); o=struct.unpack_from("<I",d,0x3c)[0]; print("%04x" % struct.unpack_from("<H",d,o+4)[0]) if d[:2]==b"MZ" and d[o:o+4]==b"PE\0\0" else print("none")' "$1"; }
@@ -45,4 +67,4 @@ if [ ${#problems[@]} -gt 0 ]; then
   printf 'dist_listing: %s\n' "${problems[@]}"
   exit 1
 fi
-echo "Korvel10-$version.zip holds $(find "$out" -type f | wc -l) files: both DLLs and type libraries, $(( ${#want[@]} - 13 )) manifests, the header, reference, terms, guide and README, the first clients"
+echo "Korvel10-$version.zip holds $(find "$out" -type f | wc -l) files as listed: both DLLs and type libraries, their manifests, the header, reference, terms, guide and README, the examples with their expected outputs"

@@ -3,10 +3,10 @@
 #include <wincodec.h>
 #include <cstdio>
 #include <stdexcept>
-#include "com/ptr.h"
+#include "com_client.h"
 #include "gdi_handles.h"
 
-using k10::com::Ptr;
+using k10example::Ref;
 
 namespace chartpng {
 namespace {
@@ -20,19 +20,14 @@ void Check(HRESULT hr, const char* step) {
 
 UINT StrideOf(int width) { return (static_cast<UINT>(width) * 3 + 3) & ~3u; }
 
-Ptr<IWICImagingFactory> Factory() {
-    Ptr<IWICImagingFactory> f;
+Ref<IWICImagingFactory> Factory() {
+    Ref<IWICImagingFactory> f;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory, f.putVoid()),
         "creating the imaging factory");
     return f;
 }
 
 }  // namespace
-
-uint32_t Pixels::rgb(int x, int y) const {
-    const uint8_t* p = &bgr[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
-    return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-}
 
 Pixels ReadBitmap(HBITMAP bmp) {
     BITMAP info{};
@@ -59,14 +54,14 @@ Pixels ReadBitmap(HBITMAP bmp) {
 void WritePng(HBITMAP bmp, const std::wstring& path) {
     Pixels px = ReadBitmap(bmp);
     auto factory = Factory();
-    Ptr<IWICStream> stream;
+    Ref<IWICStream> stream;
     Check(factory->CreateStream(stream.put()), "creating the file stream");
     Check(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE), "opening the file");
-    Ptr<IWICBitmapEncoder> encoder;
+    Ref<IWICBitmapEncoder> encoder;
     Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), "creating the PNG encoder");
     Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), "starting the PNG encoder");
-    Ptr<IWICBitmapFrameEncode> frame;
-    Ptr<IPropertyBag2> options;
+    Ref<IWICBitmapFrameEncode> frame;
+    Ref<IPropertyBag2> options;
     Check(encoder->CreateNewFrame(frame.put(), options.put()), "creating the frame");
     Check(frame->Initialize(options.get()), "starting the frame");
     Check(frame->SetSize(static_cast<UINT>(px.width), static_cast<UINT>(px.height)), "setting the size");
@@ -89,26 +84,6 @@ SIZE WritePicturePng(IPicture* picture, const std::wstring& path) {
     GetObjectW(bmp, sizeof info, &info);
     WritePng(bmp, path);
     return {info.bmWidth, info.bmHeight};
-}
-
-Pixels ReadPng(const std::wstring& path) {
-    auto factory = Factory();
-    Ptr<IWICBitmapDecoder> decoder;
-    Check(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand, decoder.put()),
-        "opening the PNG file");
-    Ptr<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, frame.put()), "reading the frame");
-    Ptr<IWICBitmapSource> converted;
-    Check(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.get(), converted.put()), "converting the pixels");
-    UINT w = 0, h = 0;
-    Check(converted->GetSize(&w, &h), "reading the size");
-    Pixels px;
-    px.width = static_cast<int>(w);
-    px.height = static_cast<int>(h);
-    px.stride = StrideOf(px.width);
-    px.bgr.resize(static_cast<size_t>(px.stride) * h);
-    Check(converted->CopyPixels(nullptr, px.stride, static_cast<UINT>(px.bgr.size()), px.bgr.data()), "copying the pixels");
-    return px;
 }
 
 }  // namespace chartpng

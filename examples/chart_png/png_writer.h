@@ -1,4 +1,4 @@
-// Bitmaps to PNG files and back through the platform's imaging component (WIC).
+// Bitmaps to PNG files through the platform's imaging component (WIC).
 #pragma once
 #include <windows.h>
 #include <ocidl.h>
@@ -14,8 +14,6 @@ struct Pixels {
     int height = 0;
     UINT stride = 0;
     std::vector<uint8_t> bgr;
-    // The colour at (x, y) as 0x00RRGGBB.
-    uint32_t rgb(int x, int y) const;
 };
 
 // Reads any bitmap's pixels (GetDIBits); throws std::runtime_error when it cannot.
@@ -24,7 +22,5 @@ Pixels ReadBitmap(HBITMAP bmp);
 void WritePng(HBITMAP bmp, const std::wstring& path);
 // Encodes a bitmap picture's bitmap (IPicture of type PICTYPE_BITMAP); returns its size in pixels.
 SIZE WritePicturePng(IPicture* picture, const std::wstring& path);
-// Decodes a PNG file (any format WIC reads) into 24-bit BGR pixels.
-Pixels ReadPng(const std::wstring& path);
 
 }  // namespace chartpng

@@ -45,6 +45,10 @@ struct Var {
         v.vt = VT_I4;
         v.lVal = n;
     }
+    explicit Var(bool b) : Var() {
+        v.vt = VT_BOOL;
+        v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+    }
     Var(const wchar_t* s) : Var() {
         v.vt = VT_BSTR;
         v.bstrVal = SysAllocString(s);
@@ -60,6 +64,15 @@ struct Var {
     IDispatch* object() const {
         if (v.vt != VT_DISPATCH || !v.pdispVal) throw std::runtime_error("an object was expected");
         return v.pdispVal;
+    }
+    // The value as text, converted as the user's locale writes it ("" when it converts to none).
+    std::wstring text() const {
+        VARIANT s;
+        VariantInit(&s);
+        std::wstring out;
+        if (SUCCEEDED(VariantChangeType(&s, const_cast<VARIANT*>(&v), 0, VT_BSTR)) && s.bstrVal) out.assign(s.bstrVal, SysStringLen(s.bstrVal));
+        VariantClear(&s);
+        return out;
     }
 };
 
@@ -91,7 +104,7 @@ inline void Call(IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT*> args
 inline Ref<IDispatch> Create(REFCLSID clsid, REFIID iid) {
     Ref<IDispatch> d;
     if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, d.putVoid())))
-        throw std::runtime_error("the library's class cannot be created: is it registered (make build)?");
+        throw std::runtime_error("the library's class cannot be created: is the DLL of this program's architecture registered?");
     return d;
 }
 

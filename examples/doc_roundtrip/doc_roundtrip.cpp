@@ -1,110 +1,75 @@
-// A C++ client of the registered library that edits a document: it starts an untitled document,
-// writes text into its content, saves it under a name, edits and saves it again, opens the file
-// in a second handler and compares the bytes three ways (content, second handler, the file read
-// directly). A sink on the first handler's connection point prints every event as it comes;
-// progress events are printed in full, so that their 1024-byte steps show.
-//   doc_roundtrip [PATH]     PATH defaults to a new file in the temporary folder, removed at the end
-// Every call goes through IDispatch by member name, as a script makes it.
+// A document's round trip: a new untitled document gets text, is saved under a name, edited and
+// saved again, then opened read-only in a second handler, and the bytes are compared three ways
+// (what was written, what the second handler reads, what the file holds). A sink on the first
+// handler's connection point prints every event as it comes, progress in full, so that the
+// steps of 1024 bytes show. Names in the temporary folder are printed as %TEMP%\NAME.
+//   doc_roundtrip [PATH]     PATH defaults to k10_doc_roundtrip.txt in the temporary folder,
+//                            removed at the end
 #include <windows.h>
-#include <ocidl.h>
+// clang-format off
+#include <initguid.h>  // defines the GUIDs of korvel10.h in this file
+// clang-format on
 #include <cstdio>
-#include <span>
-#include <stdexcept>
 #include <string>
-#include <vector>
-#include "com/latebound.h"
-#include "com/ptr.h"
-#include "com/variant.h"
-#include "library/start.h"
+#include "com_client.h"
+#include "korvel10.h"
 
-using k10::com::Ptr;
-using k10::com::Variant;
+using namespace k10example;
 
 namespace {
 
-// The event interface of DocHand, {2E8D9747-CD3C-4D45-9E03-A21FC31E1D90}.
-constexpr GUID kDocHandEvents = {0x2e8d9747, 0xcd3c, 0x4d45, {0x9e, 0x03, 0xa2, 0x1f, 0xc3, 0x1e, 0x1d, 0x90}};
+std::wstring TempFolder() {
+    wchar_t folder[MAX_PATH];
+    const DWORD n = GetTempPathW(MAX_PATH, folder);
+    return n && n < MAX_PATH ? std::wstring(folder, n) : std::wstring();
+}
 
-// Prints the events of a document handler.
-class PrintingSink : public IDispatch {
+// A path with the temporary folder written as %TEMP%\, so that the output is the same everywhere.
+std::wstring Shown(std::wstring text) {
+    const std::wstring temp = TempFolder();
+    if (!temp.empty() && text.compare(0, temp.size(), temp) == 0) text = L"%TEMP%\\" + text.substr(temp.size());
+    return text;
+}
+
+class PrintingSink : public Sink {
 public:
-    virtual ~PrintingSink() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kDocHandEvents)) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG n = --refs_;
-        if (n == 0) delete this;
-        return static_cast<ULONG>(n);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO*, UINT*) override {
-        static const wchar_t* const kNames[] = {L"?", L"ContentChange", L"FileClose", L"FileNameChange", L"FileOpen",
-            L"FilePartlyRead", L"FilePartlyWritten", L"FileRead", L"FileSaved", L"FileSavedAs", L"FileTitleChanged",
-            L"NewFile", L"StatusChange"};
-        std::wstring line = L"  event ";
-        line += id >= 1 && id <= 12 ? kNames[id] : kNames[0];
-        if (dp && dp->cArgs) {
-            line += L"(";
-            for (UINT i = dp->cArgs; i-- > 0;) {
-                Variant text;
-                if (SUCCEEDED(VariantChangeType(text.put(), &dp->rgvarg[i], 0, VT_BSTR)))
-                    line += text.raw().bstrVal ? text.raw().bstrVal : L"";
-                if (i) line += L", ";
-            }
-            line += L")";
-        }
-        std::printf("%ls\n", line.c_str());
-        return S_OK;
-    }
+    PrintingSink() : Sink(DIID_Korvel10_DocHandEvents) {}
 
-private:
-    LONG refs_ = 1;
+protected:
+    void OnEvent(DISPID id, const std::vector<VARIANT*>& args) override {
+        struct Name {
+            DISPID id;
+            const char* text;
+        };
+        static const Name kNames[] = {{K10_DISPID_DocHandEvents_ContentChange, "ContentChange"},
+            {K10_DISPID_DocHandEvents_FileClose, "FileClose"}, {K10_DISPID_DocHandEvents_FileNameChange, "FileNameChange"},
+            {K10_DISPID_DocHandEvents_FileOpen, "FileOpen"}, {K10_DISPID_DocHandEvents_FilePartlyRead, "FilePartlyRead"},
+            {K10_DISPID_DocHandEvents_FilePartlyWritten, "FilePartlyWritten"}, {K10_DISPID_DocHandEvents_FileRead, "FileRead"},
+            {K10_DISPID_DocHandEvents_FileSaved, "FileSaved"}, {K10_DISPID_DocHandEvents_FileSavedAs, "FileSavedAs"},
+            {K10_DISPID_DocHandEvents_FileTitleChanged, "FileTitleChanged"}, {K10_DISPID_DocHandEvents_NewFile, "NewFile"},
+            {K10_DISPID_DocHandEvents_StatusChange, "StatusChange"}};
+        const char* name = "?";
+        for (const Name& n : kNames)
+            if (n.id == id) name = n.text;
+        std::wstring line;
+        for (VARIANT* a : args) {
+            Var copy;
+            VariantCopyInd(&copy.v, a);
+            line += (line.empty() ? L"" : L", ") + Shown(copy.text());
+        }
+        std::printf(args.empty() ? "  event %s\n" : "  event %s(%ls)\n", name, line.c_str());
+    }
 };
 
-Variant Get(IDispatch* obj, const wchar_t* name) { return k10::com::InvokeByName(obj, name, DISPATCH_PROPERTYGET, {}); }
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }  // ASCII only here
+std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-void Put(IDispatch* obj, const wchar_t* name, Variant value) {
-    k10::com::InvokeByName(obj, name, DISPATCH_PROPERTYPUT, std::span<VARIANT>(value.ptr(), 1));
-}
-
-Variant Call(IDispatch* obj, const wchar_t* name, std::vector<Variant> args = {}) {
-    std::vector<VARIANT> raw;
-    for (auto& a : args) raw.push_back(a.raw());
-    return k10::com::InvokeByName(obj, name, DISPATCH_METHOD, std::span<VARIANT>(raw));
-}
-
-Ptr<IDispatch> Object(const Variant& v) {
-    if (v.raw().vt != VT_DISPATCH || !v.raw().pdispVal) throw std::runtime_error("an object was expected");
-    return Ptr<IDispatch>(v.raw().pdispVal);
-}
-
-Ptr<IDispatch> Create(const wchar_t* progId) {
-    CLSID clsid;
-    Ptr<IDispatch> obj;
-    if (FAILED(CLSIDFromProgID(progId, &clsid)) ||
-        FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, obj.putVoid())))
-        throw std::runtime_error("the library's classes cannot be created (is the library registered?)");
-    return obj;
-}
-
-std::string Text(const Variant& v) {
-    Variant s;
-    if (FAILED(VariantChangeType(s.put(), const_cast<VARIANT*>(v.ptr()), 0, VT_BSTR))) return {};
-    const std::wstring w(s.raw().bstrVal, SysStringLen(s.raw().bstrVal));
-    return std::string(w.begin(), w.end());  // the example writes ASCII only
+// A command line argument, in the ANSI code page.
+std::wstring FromAnsi(const char* s) {
+    std::wstring out(MultiByteToWideChar(CP_ACP, 0, s, -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, s, -1, out.data(), static_cast<int>(out.size()));
+    if (!out.empty()) out.pop_back();  // the terminating zero
+    return out;
 }
 
 std::string FileBytes(const std::wstring& path) {
@@ -112,79 +77,68 @@ std::string FileBytes(const std::wstring& path) {
     if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("the saved file cannot be read");
     std::string out(GetFileSize(h, nullptr), '\0');
     DWORD got = 0;
-    ReadFile(h, out.data(), static_cast<DWORD>(out.size()), &got, nullptr);
+    const BOOL read = ReadFile(h, out.data(), static_cast<DWORD>(out.size()), &got, nullptr);
     CloseHandle(h);
+    if (!read) throw std::runtime_error("the saved file cannot be read");
     out.resize(got);
     return out;
 }
 
-int Run(int argc, wchar_t** argv) {
-    std::wstring path;
-    const bool temporary = argc < 2;
-    if (temporary) {
-        wchar_t dir[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        path = std::wstring(dir) + L"k10_doc_roundtrip_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
-    } else {
-        path = argv[1];
-    }
-    auto doc = Create(L"Korvel10.DocHand");
-    Ptr<IConnectionPointContainer> cpc;
-    Ptr<IConnectionPoint> cp;
-    DWORD cookie = 0;
-    if (FAILED(doc->QueryInterface(IID_IConnectionPointContainer, cpc.putVoid())) ||
-        FAILED(cpc->FindConnectionPoint(kDocHandEvents, cp.put())))
-        throw std::runtime_error("DocHand has no connection point for its events");
-    auto sink = Ptr<PrintingSink>::adopt(new PrintingSink);
-    if (FAILED(cp->Advise(sink.get(), &cookie))) throw std::runtime_error("Advise failed");
+void SetText(IDispatch* content, const std::string& text) {
+    Var value(Wide(text).c_str());
+    Call(content, K10_DISPID_QelVariant_DataString, DISPATCH_PROPERTYPUT, {&value.v});
+}
+
+bool RoundTrip(const std::wstring& path) {
+    Ref<IDispatch> doc = Create(CLSID_Korvel10_DocHand, DIID_Korvel10_DocHand);
+    PrintingSink sink;
+    Connection connection(doc.get(), DIID_Korvel10_DocHandEvents, sink);
 
     std::printf("doc_roundtrip: a new untitled document\n");
-    Call(doc.get(), L"NewFile");
-    auto content = Object(Get(doc.get(), L"Content"));
+    Call(doc.get(), K10_DISPID_DocHand_NewFile, DISPATCH_METHOD);
+    Var content;
+    Call(doc.get(), K10_DISPID_DocHand_Content, DISPATCH_PROPERTYGET, {}, &content.v);
     std::string text;
     for (int i = 1; i <= 150; ++i) text += "line " + std::to_string(i) + " of the example document\r\n";
-    std::printf("doc_roundtrip: writing %zu bytes into the content\n", text.size());
-    Put(content.get(), L"DataString", Variant(std::wstring_view(std::wstring(text.begin(), text.end()))));
-    std::printf("doc_roundtrip: SaveAs %ls\n", path.c_str());
-    Call(doc.get(), L"SaveAs", {Variant(std::wstring_view(path))});
+    std::printf("doc_roundtrip: writing %u bytes into the content\n", static_cast<unsigned>(text.size()));
+    SetText(content.object(), text);
+    std::printf("doc_roundtrip: SaveAs %ls\n", Shown(path).c_str());
+    Var file(path.c_str());
+    Call(doc.get(), K10_DISPID_DocHand_SaveAs, DISPATCH_METHOD, {&file.v});
 
-    const std::string added = "a last line added after the first save\r\n";
-    text += added;
+    text += "a last line added after the first save\r\n";
     std::printf("doc_roundtrip: appending a line and saving again\n");
-    Put(content.get(), L"DataString", Variant(std::wstring_view(std::wstring(text.begin(), text.end()))));
-    Call(doc.get(), L"Save");
-    std::printf("doc_roundtrip: Changed is now %s\n", Get(doc.get(), L"Changed").raw().boolVal ? "True" : "False");
-    Call(doc.get(), L"CloseFile");
+    SetText(content.object(), text);
+    Call(doc.get(), K10_DISPID_DocHand_Save, DISPATCH_METHOD);
+    Var changed;
+    Call(doc.get(), K10_DISPID_DocHand_Changed, DISPATCH_PROPERTYGET, {}, &changed.v);
+    std::printf("doc_roundtrip: Changed is now %s\n", changed.v.boolVal ? "True" : "False");
+    Call(doc.get(), K10_DISPID_DocHand_CloseFile, DISPATCH_METHOD);
 
     std::printf("doc_roundtrip: opening the file again, read-only, in a second handler\n");
-    auto reader = Create(L"Korvel10.DocHand");
-    Call(reader.get(), L"OpenFile", {Variant(std::wstring_view(path)), Variant(true)});
-    const std::string again = Text(Get(Object(Get(reader.get(), L"Content")).get(), L"DataString"));
+    Ref<IDispatch> reader = Create(CLSID_Korvel10_DocHand, DIID_Korvel10_DocHand);
+    Var readOnly(true), again, read;
+    Call(reader.get(), K10_DISPID_DocHand_OpenFile, DISPATCH_METHOD, {&file.v, &readOnly.v});
+    Call(reader.get(), K10_DISPID_DocHand_Content, DISPATCH_PROPERTYGET, {}, &again.v);
+    Call(again.object(), K10_DISPID_QelVariant_DataString, DISPATCH_PROPERTYGET, {}, &read.v);
+    const std::string back = Narrow(read.text());
     const std::string disk = FileBytes(path);
-    Call(reader.get(), L"CloseFile");
-    cp->Unadvise(cookie);
-    if (temporary) DeleteFileW(path.c_str());
+    Call(reader.get(), K10_DISPID_DocHand_CloseFile, DISPATCH_METHOD);
 
-    const bool same = again == text && disk == text;
-    std::printf("doc_roundtrip: %zu bytes written, %zu read back by the handler, %zu on disk: %s\n", text.size(),
-        again.size(), disk.size(), same ? "identical" : "DIFFERENT");
-    return same ? 0 : 1;
+    const bool same = back == text && disk == text;
+    std::printf("doc_roundtrip: %u bytes written, %u read back by the handler, %u on disk: %s\n",
+        static_cast<unsigned>(text.size()), static_cast<unsigned>(back.size()), static_cast<unsigned>(disk.size()),
+        same ? "identical" : "DIFFERENT");
+    return same;
 }
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
-    if (FAILED(OleInitialize(nullptr))) return 1;
-    int rc = 1;
-    try {
-        rc = Run(argc, argv);
-    } catch (const k10::com::Error& e) {
-        std::fprintf(stderr, "doc_roundtrip: %ls: %ls (0x%08lX)\n", e.source.c_str(), e.description.c_str(),
-            static_cast<unsigned long>(e.number));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "doc_roundtrip: %s\n", e.what());
-    }
-    OleUninitialize();
-    return rc;
+int main(int argc, char** argv) {
+    const bool temporary = argc < 2;
+    const std::wstring path = temporary ? TempFolder() + L"k10_doc_roundtrip.txt" : FromAnsi(argv[1]);
+    bool same = false;
+    const int rc = RunExample("doc_roundtrip", [&] { same = RoundTrip(path); });
+    if (temporary) DeleteFileW(path.c_str());
+    return rc != 0 ? rc : same ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 ' check: plain=1 status=0
-' Run straight in this platform's script host (RUN_CLIENT_PLAIN=1), a script that fails stops
-' without a word and with exit status 0; scripts/run-client reports the error and exits 1.
+' Run in this platform's script host (cscript //nologo engine_plain.vbs), a script that fails
+' stops without a word and with exit status 0: the second line is never printed.
 Option Explicit
 Dim g
 Set g = CreateObject("Korvel10.Global")

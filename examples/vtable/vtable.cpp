@@ -20,7 +20,7 @@ template <class I>
 Ref<I> CreateDual(REFCLSID clsid) {
     Ref<I> p;
     if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(I), p.putVoid())))
-        throw std::runtime_error("the library's class cannot be created: is it registered (make build)?");
+        throw std::runtime_error("the library's class cannot be created: is it registered (regsvr32)?");
     return p;
 }
 
