@@ -2,7 +2,9 @@
 # per stage on the terminal, the stage's whole output in a log file under build/logs/, and on a
 # failure the log's last lines, so that CI shows what went wrong. VERBOSE=1 shows everything.
 #   stage [--id ID] NAME LOG COMMAND [ARGS]   prints "=== NAME", runs COMMAND, then "    ok" or
-#                                             the failure
+#                                             the failure; while it runs, the newest progress
+#                                             line of its log ("    ... "), at most one every
+#                                             PROGRESS_SECONDS (default 10)
 # ID is the stage's key (default: NAME itself), so that a caller looks a stage up by a short id
 # that stays when its label changes. With STAGE_RESULTS set to a folder, every stage's result is
 # also written there as data: ID.result holds "EXIT-STATUS SECONDS". The command sees its id in
@@ -30,7 +32,16 @@ stage() {
     rc=$(sed -n 's/^stage-exit-status //p' "$log" | tail -n 1)
     rc=${rc:-0}
   else
-    STAGE_ID=$id "$@" >"$log" 2>&1 || rc=$?
+    STAGE_ID=$id "$@" >"$log" 2>&1 </dev/null &
+    local pid=$! last="" line
+    # A long stage shows that it is alive: the newest progress line of its log ("    ... "), at
+    # most one every PROGRESS_SECONDS.
+    while ! stage_sleep_on "$pid"; do
+      line=$(grep -E '^    \.\.\. ' "$log" 2>/dev/null | tail -n 1 || true)
+      [ -n "$line" ] && [ "$line" != "$last" ] && echo "$line"
+      last=$line
+    done
+    wait "$pid" || rc=$?
   fi
   stage_record "$id" "$name" "$rc" $((SECONDS - start))
   if [ $rc -eq 0 ]; then
@@ -69,8 +80,36 @@ stage_start() {
   ) &
   stage_bg+=("$!|$id|$name|$log")
 }
+# Whether process PID still runs (an ended one not yet waited for does not).
+stage_alive() { # PID
+  kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" != Z ]
+}
+# True once process PID has ended, else after SECONDS (default PROGRESS_SECONDS, else 10).
+stage_sleep_on() { # PID [SECONDS]
+  local i
+  for ((i = 0; i < ${2:-${PROGRESS_SECONDS:-10}}; i++)); do
+    stage_alive "$1" || return 0
+    sleep 1
+  done
+  ! stage_alive "$1"
+}
 stage_wait() {
-  local entry pid id name log rc secs any=0
+  local entry pid id name log rc secs any=0 start=$SECONDS running
+  # While they run, a line every STAGE_WAIT_SECONDS (default 30) names those still running.
+  while :; do
+    running=()
+    for entry in "${stage_bg[@]}"; do
+      IFS='|' read -r pid id name log <<<"$entry"
+      stage_alive "$pid" && running+=("$id")
+    done
+    [ ${#running[@]} -gt 0 ] || break
+    for entry in "${stage_bg[@]}"; do
+      IFS='|' read -r pid id name log <<<"$entry"
+      stage_alive "$pid" && break
+    done
+    stage_sleep_on "$pid" "${STAGE_WAIT_SECONDS:-30}" && continue
+    echo "    ... $((SECONDS - start)) s: $((${#stage_bg[@]} - ${#running[@]})) of ${#stage_bg[@]} done, running ${running[*]}"
+  done
   for entry in "${stage_bg[@]}"; do
     IFS='|' read -r pid id name log <<<"$entry"
     rc=0 secs=0
