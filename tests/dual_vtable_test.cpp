@@ -19,6 +19,7 @@
 #include "frame/library.h"
 #include "frame/state.h"
 #include "support/dispatch.h"
+#include "support/tempdir.h"
 #include "support/typelib_reader.h"
 
 using namespace k10;
@@ -415,6 +416,47 @@ std::vector<std::wstring> CallEverything(bool vtable) {
     return lines;
 }
 
+// What the calls leave outside the library, put back before each way so that both start alike:
+// the files they make in the working folder (each way gets an empty folder of its own), the
+// profile "x" in the Windows folder (relative profile names live there) and the keyboard's
+// repeat delay and preference. Restored at the end.
+class Surroundings {
+public:
+    Surroundings() {
+        wchar_t cwd[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, cwd);
+        cwd_ = cwd;
+        wchar_t windows[MAX_PATH];
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        profile_ = std::wstring(windows) + L"\\x";
+        SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay_, 0);
+        SystemParametersInfoW(SPI_GETKEYBOARDPREF, 0, &preference_, 0);
+    }
+    ~Surroundings() {
+        Reset();
+        SetCurrentDirectoryW(cwd_.c_str());
+        for (const std::wstring& dir : dirs_) RemoveTree(dir);
+    }
+    // Puts everything back and enters a new empty working folder.
+    void Fresh() {
+        Reset();
+        dirs_.push_back(TempName(L"dual"));
+        CreateDirectoryW(dirs_.back().c_str(), nullptr);
+        SetCurrentDirectoryW(dirs_.back().c_str());
+    }
+
+private:
+    void Reset() {
+        DeleteFileW(profile_.c_str());
+        SystemParametersInfoW(SPI_SETKEYBOARDDELAY, static_cast<UINT>(delay_), nullptr, 0);
+        SystemParametersInfoW(SPI_SETKEYBOARDPREF, static_cast<UINT>(preference_), nullptr, 0);
+    }
+    std::wstring cwd_, profile_;
+    std::vector<std::wstring> dirs_;
+    int delay_ = 0;
+    BOOL preference_ = FALSE;
+};
+
 std::vector<std::wstring> OnOwnThread(bool vtable) {
     std::vector<std::wstring> lines;
     std::thread t([&] {
@@ -435,7 +477,10 @@ std::string Narrow(const std::wstring& s) {
 }
 
 TEST(DualVtable, EveryMemberAnswersThroughItsSlotAsThroughInvoke) {
+    Surroundings around;
+    around.Fresh();
     const std::vector<std::wstring> vtable = OnOwnThread(true);
+    around.Fresh();
     const std::vector<std::wstring> invoke = OnOwnThread(false);
     ASSERT_EQ(vtable.size(), invoke.size());
     size_t calls = 0;
