@@ -25,7 +25,11 @@ struct ClassInfo {
     const wchar_t* eventsHelp = nullptr;  // the help of the source dispinterface
 
     bool hasEvents() const { return !IsEqualGUID(eventIid, GUID_NULL); }
-    const Member* find(DISPID id, Kind kind) const;
+    const Member* find(DISPID id, Kind kind) const {
+        for (const Member& m : members)
+            if (m.id == id && m.kind == kind) return &m;
+        return nullptr;
+    }
     const Member* findName(const wchar_t* name) const;
 };
 

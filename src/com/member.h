@@ -11,6 +11,8 @@
 namespace k10::com {
 
 class Call;
+class Object;
+struct Member;
 
 enum class Kind : uint8_t { Method, Get, Let, Set };
 
@@ -82,6 +84,9 @@ enum MemberFlag : uint16_t {
 };
 
 using Handler = void (*)(Call&);
+// A member's typed answer to the calls whose arguments already have the declared types, past
+// placement and binding (com/quick.h): false, before anything runs, for every other call.
+using QuickHandler = bool (*)(Object& self, const Member& m, const DISPPARAMS& params, VARIANT* result);
 
 // A property get and its let/set are separate entries with the same name and id. For let and
 // set, params lists the index parameters and then the new value as the last one.
@@ -94,6 +99,7 @@ struct Member {
     Handler fn;
     const wchar_t* help = nullptr;
     uint16_t flags = 0;
+    QuickHandler quick = nullptr;  // made by the adaptors for members of plain value types
 };
 
 // Two members written as one table entry (com/adapt.h): a property's get and its let or set, or

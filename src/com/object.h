@@ -11,6 +11,7 @@
 namespace k10::com {
 
 class ConnectionPoint;
+struct MemberCalls;
 template <DISPID Id, class... A>
 class Event;
 
@@ -53,18 +54,34 @@ protected:
     template <DISPID Id, class... A>
     friend class Event;
 
-    // Runs before every member's handler, after its arguments are bound; may raise.
+    // Runs before the body of every member call, on every path (com/member_call.h), after its
+    // arguments are bound; may raise.
     virtual void BeforeCall(const Member&) {}
-    // A class's own answer to the calls of its hottest members, before the member table is
-    // consulted: true when it has answered (result written), false to leave the call to the
-    // table. It must do what the table's member would do; what it raises is answered as a
-    // handler's error.
-    virtual bool InvokeQuick(DISPID, WORD, const DISPPARAMS&, VARIANT*) { return false; }
+    friend struct MemberCalls;
 
 private:
     const ClassInfo& ci_;
     LONG refs_ = 1;
     std::unique_ptr<ConnectionPoint> cp_;
+};
+
+// The checks of com/member_call.h, the one caller of BeforeCall.
+struct MemberCalls {
+    static void Admit(Object& self, const Member& m) { self.BeforeCall(m); }
+    // A reference held for the length of a call (without the interface's virtual calls).
+    class Hold {
+    public:
+        explicit Hold(Object& o) : o_(o) { ++o_.refs_; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() {
+            if (o_.refs_ == 1) o_.Object::Release();  // the last reference: the object goes
+            else --o_.refs_;
+        }
+
+    private:
+        Object& o_;
+    };
 };
 
 // Creates an object with one reference, owned by the result.

@@ -43,9 +43,6 @@ public:
     void SetVarSet(VarSet* set);
     const Term& term() const { return term_; }
 
-protected:
-    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
-
 private:
     Term term_;
     mutable TermProgram program_;  // term_ compiled at its first evaluation

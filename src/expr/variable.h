@@ -33,9 +33,6 @@ public:
 
     void SetParent(VarSet* parent);
 
-protected:
-    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
-
 private:
     com::Ptr<Expression> expression_;
     std::wstring name_;

@@ -12,16 +12,9 @@ namespace {
 // Process-wide and mutable, like com's links (com/links.h): written once at start-up before any
 // thread runs library code, only read afterwards.
 const com::ClassInfo& (*gLibraryClass)() = nullptr;
-QuickCall gQuickCall = nullptr;
 }  // namespace
 
 void SetLibraryClass(const com::ClassInfo& (*libraryClass)()) { gLibraryClass = libraryClass; }
-
-void SetLibraryQuickCall(QuickCall call) { gQuickCall = call; }
-
-bool LibraryQuickCall(LibObject& self, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-    return gQuickCall && gQuickCall(self, id, flags, params, result);
-}
 
 const com::ClassInfo& LibraryClass() {
     if (!gLibraryClass) throw std::logic_error("LibraryClass: the program did not call library::Start()");

@@ -14,12 +14,6 @@ namespace k10::frame {
 // (library::Start()) with SetLibraryClass.
 const com::ClassInfo& LibraryClass();
 void SetLibraryClass(const com::ClassInfo& (*libraryClass)());
-// The library functions that Library and Global answer without their member table
-// (Object::InvokeQuick), handed down by the composition root (library::Start) like the class:
-// true when self has answered; false (the table's way) while none is handed down.
-using QuickCall = bool (*)(LibObject& self, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result);
-void SetLibraryQuickCall(QuickCall call);
-bool LibraryQuickCall(LibObject& self, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result);
 
 class Library : public LibObject {
 public:
@@ -52,11 +46,6 @@ public:
     // Marks the library deleted (every member not flagged mNoDeletedCheck then raises
     // qelErrAwaitTerm, Source "Korvel10.Library") and shuts the shared sub-objects down.
     void ShutDown() override;
-
-protected:
-    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override {
-        return LibraryQuickCall(*this, id, flags, params, result);
-    }
 
 private:
     // Shut-down order of the shared objects: ascending rank, then the order they were made. A

@@ -4,14 +4,12 @@
 #include "frame/library.h"
 #include "library/classes.h"
 #include "library/library_class.h"
-#include "library/quick_calls.h"
 
 namespace k10::library {
 
 void Start() {
     com::SetLinks({&Classes, &frame::RaiseRuntime});
     frame::SetLibraryClass(&LibraryClass);
-    frame::SetLibraryQuickCall(&QuickCall);
 }
 
 }  // namespace k10::library
