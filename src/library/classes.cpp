@@ -80,8 +80,10 @@ const LibraryInfo& Classes() {
         &data::QelFDHelpCommandEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, K10_VERSION_MAJOR, K10_VERSION_MINOR,
-        L"Korvel10 automation library: terms and charts, buffers, message queues, debug output, lists, arrays, strings, files, "
-        L"keys, the mouse cursor, a counter and an about box",
+        L"Korvel10 automation library, from its application object (Global): terms (Expression) and charts, buffers "
+        L"(QelVariant), documents (DocHand) and their file dialogs (FileDialog), message queues (Messages), debug output, "
+        L"lists (List), collections (Collection), arrays, strings, files, keys, the mouse cursor (MousePointer), a counter "
+        L"(Counter) and an about box",
         classes, enums};
     return lib;
 }
