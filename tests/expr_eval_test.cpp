@@ -6,7 +6,7 @@
 #include <cstring>
 #include "cases/term_rows.h"
 #include "expr_support.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 
 using namespace k10;
 using namespace k10::frame;

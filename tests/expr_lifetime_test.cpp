@@ -5,7 +5,7 @@
 #include "expr/varset.h"
 #include "expr/varsets.h"
 #include "expr_support.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 
 using namespace k10;
 using namespace k10::frame;

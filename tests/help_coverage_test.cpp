@@ -93,7 +93,7 @@ TEST(HelpCoverage, TheLibrarysHelpAndTheReadmeNameEachClassAClientCreates) {
     const std::wstring readme = ReadmeFeatures();
     ASSERT_FALSE(readme.empty()) << "README.md has no paragraph starting \"What it offers\"";
     for (const com::ClassInfo* c : CreatableClasses()) {
-        EXPECT_TRUE(NamesWord(library, c->name)) << "the library's help (src/library/classes.cpp) omits " << c->name;
+        EXPECT_TRUE(NamesWord(library, c->name)) << "the library's help (src/root/classes.cpp) omits " << c->name;
         EXPECT_TRUE(NamesWord(readme, c->name)) << "README.md's list of features omits " << c->name;
     }
 }

@@ -4,10 +4,10 @@
 #include <string>
 #include "com/manifest_build.h"
 #include "k10_version.h"
-#include "library/start.h"
+#include "root/start.h"
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkmanifest OUT.manifest\n");
         return 2;

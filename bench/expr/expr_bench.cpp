@@ -21,9 +21,9 @@
 #include "com/entry.h"
 #include "com/latebound.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "jscript_host.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -404,7 +404,7 @@ void Bench::ParseGrowth() {
 }  // namespace
 
 int main() {
-    k10::library::Start();
+    k10::root::Start();
     OleInitialize(nullptr);
     int rc = 0;
     try {

@@ -15,7 +15,7 @@
 #include "com/variant.h"
 #include "pattern_check.h"
 #include "png_writer.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -146,7 +146,7 @@ int Run(int argc, wchar_t** argv) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     if (FAILED(OleInitialize(nullptr))) return 1;
     int rc = 1;
     try {

@@ -20,7 +20,7 @@
 #include "robust/watcher.h"
 #include "support/tempdir.h"
 #include "support/suite_end.h"
-#include "library/start.h"
+#include "root/start.h"
 
 namespace k10::robust {
 namespace {
@@ -204,7 +204,7 @@ TEST(Growth, MembersTakingTextsAndArraysAnswerInLinearTime) {
 }  // namespace k10::robust
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     if (argc >= 5 && std::wstring(argv[1]) == L"--child")
         return k10::robust::RunGrowthChild(argv[2], static_cast<size_t>(_wtoi(argv[3])), argv[4]);
     testing::InitGoogleTest(&argc, argv);

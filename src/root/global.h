@@ -1,9 +1,9 @@
 // The application object: the library functions, usable unqualified; holds the library.
 #pragma once
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/libobject.h"
 
-namespace k10::library {
+namespace k10::root {
 
 class Global : public frame::LibObject {
 public:
@@ -15,4 +15,4 @@ private:
     frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
 
-}  // namespace k10::library
+}  // namespace k10::root

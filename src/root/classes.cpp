@@ -1,5 +1,5 @@
 // Everything the server registers and the type library describes.
-#include "library/classes.h"
+#include "root/classes.h"
 #include "about/icon.h"
 #include "chart/chart.h"
 #include "chart/charts.h"
@@ -17,12 +17,12 @@
 #include "frame/collection.h"
 #include "frame/error_enums.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "input/counter.h"
 #include "input/input_enums.h"
 #include "input/keyboard.h"
 #include "input/mousepointer.h"
-#include "library/global.h"
+#include "root/global.h"
 #include "msg/debugprintout.h"
 #include "msg/debugprintouts.h"
 #include "msg/message.h"
@@ -31,7 +31,7 @@
 #include "util/strings.h"
 #include "k10_version.h"
 
-namespace k10::library {
+namespace k10::root {
 
 using namespace com;
 using namespace frame;
@@ -39,7 +39,7 @@ using namespace frame;
 const LibraryInfo& Classes() {
     static const ClassInfo* const classes[] = {
         &Global::Class(),
-        &Library::Class(),
+        &LibraryObject::Class(),
         &Collection::Class(),
         &expr::Expression::Class(),
         &expr::VarSets::Class(),
@@ -88,4 +88,4 @@ const LibraryInfo& Classes() {
     return lib;
 }
 
-}  // namespace k10::library
+}  // namespace k10::root
