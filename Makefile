@@ -4,7 +4,7 @@
 #   make test       build, then ctest (x64, x86), the client tests and the package check
 #   make check      the quick tier: x64 only, the programs that show no window, the x64 English clients
 #   make demo       build, then run the examples (scripts, the C++ clients)
-#   make dist       build, then build/dist/Korvel10-<version>.zip for Windows users
+#   make dist       build, then build/dist/Korvel10-<version>.zip and .msi for Windows users
 #   make reference  write docs/reference.md again from the member tables
 #   make bench      build, then run the benchmarks of both architectures
 #   make heapcheck  build, then every C++ suite again with the platform's heap checking on

@@ -50,6 +50,16 @@ Ptr<IDispatch> OpenEdited(WatchedDoc& doc, const std::wstring& name, const std::
     return content;
 }
 
+// Whether this user may open a file with the read-only attribute for writing all the same.
+bool ReadOnlyFilesOpenForWriting(const std::wstring& scratch) {
+    if (!WriteBytes(scratch, {1}) || !SetFileAttributesW(scratch.c_str(), FILE_ATTRIBUTE_READONLY)) return false;
+    HANDLE h = CreateFileW(scratch.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    SetFileAttributesW(scratch.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(scratch.c_str());
+    return h != INVALID_HANDLE_VALUE;
+}
+
 std::vector<uint8_t> Join(const std::vector<uint8_t>& head, const std::vector<uint8_t>& whole, size_t from) {
     std::vector<uint8_t> out = head;
     out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(from), whole.end());
@@ -341,6 +351,106 @@ TEST_F(DocSaveTest, ASaveBesideAReaderPutsTheContentIntoTheFileItself) {
         EXPECT_EQ(plain.back(), c.saveAs ? L"FileSavedAs(" + name + L")" : L"FileSaved");
         EXPECT_EQ(save(c.holder), plain);
     }
+}
+
+TEST_F(DocSaveTest, AReaderThatSharesDeletionKeepsTheOldBytesOfTheReplacedFile) {
+    const std::vector<uint8_t> old = Pattern(3000, 1), edited = Pattern(2000, 2);
+    const std::wstring name = folder / L"shared.txt";
+    WatchedDoc doc;
+    Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
+    Reader reader(name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_TRUE(reader.holding());
+    ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+    std::vector<uint8_t> disk;
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(disk, edited) << "the file was replaced";
+    EXPECT_EQ(reader.Read(), old) << "the reader's handle still reads the old file";
+    EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
+    // The old file, removed, lasts (under a name of the platform's) until the reader lets go.
+    reader.Close();
+    EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"shared.txt"}));
+    EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
+}
+
+TEST_F(DocSaveTest, ASaveOntoAFileMadeReadOnlyRaisesAndChangesNothing) {
+    enum Holder { none, here, otherProgram };
+    struct Case {
+        const char* name;
+        Holder holder;
+    };
+    const Case cases[] = {
+        {"nobody else holds the file", none},
+        {"a reader in this program", here},
+        {"another program reading", otherProgram},
+    };
+    const std::vector<uint8_t> old = Pattern(3000, 1), edited = Pattern(2000, 2);
+    const Log progress{L"FilePartlyWritten(2000,0,0.00)", L"FilePartlyWritten(2000,1024,51.20)"};
+    const std::wstring name = folder / L"locked.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedDoc doc;
+        Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
+        // The user or another program sets the attribute while the document is open.
+        ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+        std::unique_ptr<Reader> reader;
+        std::unique_ptr<OtherReader> other;
+        if (c.holder == here) reader = std::make_unique<Reader>(name);
+        if (c.holder == otherProgram) other = std::make_unique<OtherReader>(name);
+        EXPECT_TRUE(c.holder != here || reader->holding());
+        EXPECT_TRUE(c.holder != otherProgram || other->holding());
+        Outcome o = TryCall(doc.get(), L"Save");
+        EXPECT_EQ(o.number, kRt75) << std::hex << o.number;
+        EXPECT_EQ(doc.Take(), progress);
+        std::vector<uint8_t> disk;
+        ASSERT_TRUE(ReadBytes(name, disk));
+        EXPECT_EQ(disk, old) << "the file is byte for byte as it was";
+        if (reader) {
+            EXPECT_EQ(reader->Read(), old);
+        }
+        EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"locked.txt"})) << "no staged copy is left";
+        EXPECT_EQ(I4(Call(doc.get(), L"Status")), 18) << "still open, still changed";
+        EXPECT_FALSE(OthersCanWrite(name)) << "and still locked";
+        EXPECT_EQ(forms::ScreenPointer(), forms::kPointerDefault);
+        EXPECT_EQ(BytesOf(content.get()), edited);
+        // Once the file may be written again, the same document saves it.
+        reader.reset();
+        other.reset();
+        ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL));
+        ASSERT_TRUE(TryCall(doc.get(), L"Save").ok());
+        ASSERT_TRUE(ReadBytes(name, disk));
+        EXPECT_EQ(disk, edited);
+        EXPECT_EQ(I4(Call(doc.get(), L"Status")), 2);
+        EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
+    }
+}
+
+TEST_F(DocSaveTest, AReplaceRefusedWithAccessDeniedWritesNothing) {
+    // The attribute set after the check, just before the replace: the refusal is no reader's.
+    const std::vector<uint8_t> old = Pattern(3000, 1), edited = Pattern(2000, 2);
+    const std::wstring name = folder / L"late.txt";
+    WatchedDoc doc;
+    Ptr<IDispatch> content = OpenEdited(doc, name, old, edited);
+    data::FileFaults().beforeReplace = [&] { SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY); };
+    Outcome o = TryCall(doc.get(), L"Save");
+    data::FileFaults() = {};
+    std::vector<uint8_t> disk;
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(disk, old) << "the file is byte for byte as it was";
+    EXPECT_EQ(folder.Files(), (std::vector<std::wstring>{L"late.txt"})) << "no staged copy is left";
+    // The document opens the file again for writing, which a read-only file refuses unless the
+    // system lets this user write it all the same (an administrator under this platform).
+    if (ReadOnlyFilesOpenForWriting(folder / L"probe.txt")) {
+        EXPECT_EQ(o.number, kRt75) << std::hex << o.number;
+        EXPECT_EQ(I4(Call(doc.get(), L"Status")), 18) << "still open, still changed";
+    } else {
+        EXPECT_EQ(o.number, qelErrOpenFile) << std::hex << o.number;
+        EXPECT_EQ(I4(Call(doc.get(), L"Status")), 20) << "changed, and closed: it holds no file";
+    }
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(TryCall(doc.get(), L"SaveAs", {Variant(std::wstring_view(name))}).ok());
+    ASSERT_TRUE(ReadBytes(name, disk));
+    EXPECT_EQ(disk, edited);
+    EXPECT_TRUE(TryCall(doc.get(), L"CloseFile").ok());
 }
 
 TEST_F(DocSaveTest, AFailureWritingInPlaceKeepsTheNewContentInTheStagedCopy) {

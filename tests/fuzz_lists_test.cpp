@@ -44,6 +44,14 @@ Items ItemsOf(const Variant& v) {
     return out;
 }
 
+// The items of a List object.
+Items ItemsOf(IDispatch* list) {
+    Items out;
+    const int32_t n = I4(Call(list, L"Count"));
+    for (int32_t k = 1; k <= n; ++k) out.push_back(Str(Call(list, L"Item", {Variant(k)})));
+    return out;
+}
+
 std::string ShownItems(const Items& items) {
     std::string s = "{";
     for (size_t i = 0; i < items.size(); ++i) s += (i ? ", \"" : "\"") + Shown(items[i]) + "\"";
@@ -137,46 +145,47 @@ TEST_F(ListFuzz, RandomTextsReadAsTheFormatDefines) {
     std::printf("fuzz lists: seed %llu, %ld texts read, %ld failures\n", static_cast<unsigned long long>(seed), kCases, failures);
 }
 
-// A list whose plain text reads back is written exactly so; any other either reads back or is
-// refused with qelErrBadParam, and only when no choice of quoted items would read back.
+// A list whose plain text reads back is written exactly so; any other text written reads back,
+// and the plain text that does not is kept only where no choice of quoted items reads back.
 TEST_F(ListFuzz, WrittenItemsReadBack) {
     const uint64_t seed = FuzzSeed(7772);
     Rng rng(seed);
     ListGenerator gen(rng);
     Watchdog watchdog(std::chrono::seconds(60));
     constexpr long kCases = 200000;
-    long failures = 0, roundTrips = 0, refused = 0, changed = 0;
+    long failures = 0, roundTrips = 0, unreadable = 0, changed = 0;
     for (long i = 0; i < kCases && failures < 10; ++i) {
         Format f = gen.format();
         Items items = gen.items(f);
         watchdog.begin(ShownItems(items));
         Outcome w = write(items, f);
         const std::wstring plain = ReferenceWrite(items, f);
-        const bool plainReadsBack = ReferenceRead(plain, f) == items;
-        const bool defined = RoundTripDefined(items, f);
+        const bool shortList = items.size() <= 8;
+        const std::wstring written = w.ok() ? Str(w.value) : std::wstring();
+        const Items back = ReferenceRead(written, f);
         std::string fault;
         if (!w.ok()) {
-            ++refused;
-            if (!CleanError(w) || w.number != frame::qelErrBadParam) fault = "refused with " + Shown(w.description);
-            else if (plainReadsBack) fault = "refused, though the plain text reads back";
-            else if (defined && items.size() <= 8 && SomeFormReadsBack(items, f))
-                fault = "refused, though a choice of quoted items reads back";
-        } else if (plainReadsBack) {
-            if (Str(w.value) != plain) fault = "a text that reads back changed to \"" + Shown(Str(w.value)) + "\"";
-        } else if (defined) {
+            fault = "refused with " + Shown(w.description);
+        } else if (ReferenceRead(plain, f) == items) {
+            if (written != plain) fault = "a text that reads back changed to \"" + Shown(written) + "\"";
+        } else if (written != plain) {
             ++changed;
-            Items back = ReferenceRead(Str(w.value), f);
-            if (back != items) fault = "\"" + Shown(Str(w.value)) + "\" reads back as " + ShownItems(back);
+            if (back != items) fault = "\"" + Shown(written) + "\" reads back as " + ShownItems(back);
+        } else if (shortList && SomeFormReadsBack(items, f)) {
+            fault = "the plain text was kept, though a choice of quoted items reads back";
         }
-        if (defined && w.ok()) ++roundTrips;
+        if (shortList && !RoundTripDefined(items, f) && SomeFormReadsBack(items, f))
+            fault = "a list taken for one no text gives back reads back";
+        if (back == items) ++roundTrips;
+        else ++unreadable;
         if (!fault.empty()) {
             ++failures;
             ADD_FAILURE() << "case " << i << " of seed " << seed << ", " << ShownFormat(f) << "\n  items: " << ShownItems(items)
                           << "\n  plain: \"" << Shown(plain) << "\"\n  " << fault;
         }
     }
-    std::printf("fuzz lists: seed %llu, %ld item lists written, %ld read back, %ld rewritten, %ld refused, %ld failures\n",
-        static_cast<unsigned long long>(seed), kCases, roundTrips, changed, refused, failures);
+    std::printf("fuzz lists: seed %llu, %ld item lists written, %ld read back, %ld rewritten, %ld not given back, %ld failures\n",
+        static_cast<unsigned long long>(seed), kCases, roundTrips, changed, unreadable, failures);
 }
 
 // The List object reads and writes as the functions do, and keeps its items when a let fails.
@@ -196,18 +205,19 @@ TEST_F(ListFuzz, ListObjectAgreesWithTheFunctions) {
         std::wstring text = gen.text(f, 40);
         Put(list.get(), L"ListString", Variant(text));
         Items expected = ReferenceRead(text, f);
-        // ListString get is the writer's answer: the same text, or the same refusal.
+        // ListString get is the writer's answer.
         Outcome written = Try(list.get(), L"ListString", DISPATCH_PROPERTYGET, {});
         Outcome byFunction = write(expected, f);
-        bool same = I4(Call(list.get(), L"Count")) == static_cast<int32_t>(expected.size()) && written.ok() == byFunction.ok() &&
-                    (written.ok() ? Str(written.value) == Str(byFunction.value)
-                                  : written.number == byFunction.number && written.source == L"Korvel10.List");
-        for (size_t k = 0; same && k < expected.size(); ++k)
-            same = Str(Call(list.get(), L"Item", {Variant(static_cast<int32_t>(k + 1))})) == expected[k];
+        bool same =
+            ItemsOf(list.get()) == expected && written.ok() && byFunction.ok() && Str(written.value) == Str(byFunction.value);
+        // Setting ListString to what it gave keeps the items wherever a text gives them back.
+        if (same && expected.size() <= 8 && SomeFormReadsBack(expected, f)) {
+            Put(list.get(), L"ListString", written.value);
+            same = ItemsOf(list.get()) == expected;
+        }
         // A refused let leaves everything as it was.
         EXPECT_FALSE(Try(list.get(), L"Delimiter", DISPATCH_PROPERTYPUT, {Variant(L"").raw()}).ok());
-        same = same && Str(Call(list.get(), L"Delimiter")) == f.d &&
-               I4(Call(list.get(), L"Count")) == static_cast<int32_t>(expected.size());
+        same = same && Str(Call(list.get(), L"Delimiter")) == f.d && ItemsOf(list.get()) == expected;
         if (!same) {
             ++failures;
             ADD_FAILURE() << "case " << i << " of seed " << seed << ", " << ShownFormat(f) << "\n  text: \"" << Shown(text)
@@ -232,6 +242,9 @@ TEST_F(ListFuzz, EmptyDelimiterNeverHangs) {
     Outcome w = write({L"a", L"", L"b"}, f);
     ASSERT_TRUE(w.ok());
     EXPECT_EQ(Str(w.value), L"'a''''b'");
+    w = write({L"a", L""}, f);
+    ASSERT_TRUE(w.ok());
+    EXPECT_EQ(Str(w.value), L"'a'''");
 }
 
 // An item that does not hold the delimiter yet ends in its start ("xa" before "aa" read as "x",
@@ -245,18 +258,30 @@ TEST_F(ListFuzz, AnItemEndingInTheDelimitersStartReadsBack) {
 }
 
 // The cases the fuzzing found (cases/list_rows.h), through the library function.
-TEST_F(ListFuzz, ItemsThatWouldBeMisreadAreQuotedOrRefused) {
+TEST_F(ListFuzz, ItemsThatWouldBeMisreadAreWrittenInAFormThatReadsBack) {
     for (const MisreadCase& c : MisreadCases()) {
         SCOPED_TRACE(ShownFormat(c.f) + ", items " + ShownItems(c.items));
         Outcome w = write(c.items, c.f);
-        if (!c.written) {
-            EXPECT_EQ(w.number, frame::qelErrBadParam);
-            EXPECT_EQ(w.source, L"Korvel10");
-            EXPECT_TRUE(CleanError(w));
-            continue;
-        }
         ASSERT_TRUE(w.ok()) << Shown(w.description);
         EXPECT_EQ(Str(w.value), c.written);
-        EXPECT_EQ(ReferenceRead(Str(w.value), c.f), c.items);
+        EXPECT_EQ(ReferenceRead(Str(w.value), c.f) == c.items, c.readsBack);
+    }
+}
+
+// Long lists take the writer's search too: every item needs the other form, or the last empty
+// item is bare, and the text still reads back.
+TEST_F(ListFuzz, LongListsThatNeedOtherFormsReadBack) {
+    struct Case {
+        Format f;
+        std::wstring item;
+    };
+    for (const Case& c :
+        {Case{{L"aa", L"'", L"'"}, L"xa"}, Case{{L";", L"\"", L"\""}, L"a b"}, Case{{L"--", L"(", L")"}, L"a-"}}) {
+        SCOPED_TRACE(ShownFormat(c.f));
+        Items items(100000, c.item);
+        items.back().clear();
+        Outcome w = write(items, c.f);
+        ASSERT_TRUE(w.ok()) << Shown(w.description);
+        EXPECT_TRUE(ReferenceRead(Str(w.value), c.f) == items);
     }
 }

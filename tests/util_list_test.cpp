@@ -68,16 +68,33 @@ TEST_F(ListFormat, WriterCasesThatDoNotRoundTrip) {
 }
 
 // Both writers quote an item whose end and the delimiter after it would read as an earlier
-// delimiter, and refuse items that no text gives back.
-TEST_F(ListFormat, WritersQuoteOrRefuseItemsThatWouldBeMisread) {
-    Variant c = Call(g.get(), L"ListToCollection", {Variant(L"xa y")});
-    Variant a = Call(g.get(), L"ListToStringArray", {Variant(L"xa y")});
-    for (const wchar_t* fn : {L"StringArrayToList", L"CollectionToList"}) {
-        const Variant& items = fn[0] == L'S' ? a : c;
-        EXPECT_EQ(Str(Call(g.get(), fn, {items, Variant(L"aa"), Variant(L"<"), Variant(L">")})), L"<xa>aay") << N(fn);
-        Outcome o = TryCall(g.get(), fn, {items, Variant(L"aa")});
-        EXPECT_EQ(o.number, qelErrBadParam) << N(fn);
-        EXPECT_EQ(o.source, L"Korvel10");
+// delimiter, write an empty last item bare after quote strings, and write the plain text where
+// no text gives the items back.
+TEST_F(ListFormat, WritersChooseAFormThatReadsBackOrThePlainOne) {
+    struct Case {
+        const wchar_t* items;  // "|"-separated
+        const wchar_t *d, *qb, *qe, *written;
+    };
+    const Case cases[] = {
+        {L"xa|y", L"aa", L"<", L">", L"<xa>aay"},
+        {L"xa|y", L"aa", L"", L"", L"xaaay"},   // no quotes to enclose it in
+        {L"xa|y", L"aa", L"<", L"", L"xaaay"},  // the quoted stretch would never close
+        {L"a b|c", L" ", L"", L"", L"a b c"},   // a join
+        {L"a b|c", L" ", L"(", L"", L"(a b c"},
+        {L"a b|c", L" ", L"< ", L" >", L"< a b > c"},  // the closing quote holds the delimiter
+        {L"a|", L";", L"\"", L"\"", L"a;"},
+        {L"a||", L" ", L"(", L")", L"a () "},
+    };
+    for (const Case& k : cases) {
+        Variant c = Call(g.get(), L"ListToCollection", {Variant(k.items), Variant(L"|")});
+        Variant a = Call(g.get(), L"ListToStringArray", {Variant(k.items), Variant(L"|")});
+        for (const wchar_t* fn : {L"StringArrayToList", L"CollectionToList"}) {
+            SCOPED_TRACE(N(fn) + " " + N(k.items) + " | " + N(k.d) + " | " + N(k.qb) + N(k.qe));
+            const Variant& items = fn[0] == L'S' ? a : c;
+            Outcome o = TryCall(g.get(), fn, {items, Variant(k.d), Variant(k.qb), Variant(k.qe)});
+            ASSERT_TRUE(o.ok()) << N(o.description);
+            EXPECT_EQ(Str(o.value), k.written);
+        }
     }
 }
 
@@ -294,22 +311,34 @@ TEST_F(ListClass, ListStringUsesTheListsFormat) {
     EXPECT_EQ(Str(Call(l.get(), L"Delimiter")), L",");
 }
 
-// The List writes as the functions do: an item that would be misread is quoted, and items no
-// text gives back are refused by the list, which keeps them.
-TEST_F(ListClass, ListStringQuotesOrRefusesItemsThatWouldBeMisread) {
+// The List writes as the functions do: an item that would be misread is quoted, an empty last
+// item after quote strings is bare, and items no text gives back are written plainly.
+TEST_F(ListClass, ListStringWritesAFormThatReadsBackOrThePlainOne) {
     Put(l.get(), L"Delimiter", Variant(L"aa"));
     Fill({L"xa", L"y"});
-    ExpectError(Try(l.get(), L"ListString", DISPATCH_PROPERTYGET, {}), qelErrBadParam);
+    EXPECT_EQ(Str(Call(l.get(), L"ListString")), L"xaaay");
     EXPECT_EQ(Items(), L"xa|y");
     Put(l.get(), L"QuoteBegin", Variant(L"'"));
     // One quote string: the quoted stretch would never close.
-    ExpectError(Try(l.get(), L"ListString", DISPATCH_PROPERTYGET, {}), qelErrBadParam);
+    EXPECT_EQ(Str(Call(l.get(), L"ListString")), L"xaaay");
     Put(l.get(), L"QuoteEnd", Variant(L"'"));
     EXPECT_EQ(Str(Call(l.get(), L"ListString")), L"'xa'aay");
     Put(l.get(), L"ListString", Call(l.get(), L"ListString"));
     EXPECT_EQ(Items(), L"xa|y");
     Fill({L"y", L"xa"});
     EXPECT_EQ(Str(Call(l.get(), L"ListString")), L"yaaxa") << "a text that reads back stays as it was";
+
+    Put(l.get(), L"Delimiter", Variant(L";"));
+    Put(l.get(), L"QuoteBegin", Variant(L"\""));
+    Put(l.get(), L"QuoteEnd", Variant(L"\""));
+    for (auto items : {std::initializer_list<const wchar_t*>{L"a", L""}, {L"", L""}, {L"a b", L"", L""}}) {
+        Fill(items);
+        const std::wstring before = Items();
+        Put(l.get(), L"ListString", Call(l.get(), L"ListString"));
+        EXPECT_EQ(Items(), before) << N(Str(Call(l.get(), L"ListString")));
+    }
+    Fill({L"a", L""});
+    EXPECT_EQ(Str(Call(l.get(), L"ListString")), L"a;");
 }
 
 TEST_F(ListClass, ItemsIsACopyAndSetTakesOnlyStrings) {

@@ -38,9 +38,13 @@ std::vector<com::Member> AboutFunctions() {
             L"Shows the modal about box with a caption, an icon (Nothing: the library's) and its lines sliding in, until OK is "
             L"pressed; qelErrBadCall for a line that is no text"),
         Method<&automation::LoadQelIcon<false>>(L"LoadQelIcon", libid::LoadQelIcon, {{L"Number"}},
-            L"Returns the library's icon as a Picture (QelIcons)", mGlobalOnly),
+            L"Returns the library's icon as a Picture (QelIcons); any Number but 0 raises runtime error 326 (no such "
+            L"resource)",
+            mGlobalOnly),
         Method<&automation::LoadQelIcon<true>>(L"LoadQelIcon", libid::LoadQelIcon, {{L"Number"}},
-            L"Returns the library's icon as a Picture; qelErrBadCall for any Number but 0", mLibraryOnly | mNoDeletedCheck),
+            L"Returns the library's icon as a Picture (QelIcons); qelErrBadCall (Source Korvel10.Library) for any Number but "
+            L"0",
+            mLibraryOnly | mNoDeletedCheck),
     };
 }
 

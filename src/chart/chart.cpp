@@ -26,8 +26,8 @@ const com::ClassInfo& Chart::Class() {
             Method<&Chart::Delete>(L"Delete", idDelete,
                 L"Deletes the chart and its entries; afterwards every member raises qelErrAwaitTerm"),
             Method<&Chart::Draw>(L"Draw", idDraw,
-                L"Draws the axes and every entry into the picture, firing NewFnc and NewPoint; qelErrBadCallContext without a "
-                L"VarSet or with an empty range"),
+                L"Draws the axes and every entry into the picture, one point per sample (the points are not joined), firing "
+                L"NewFnc and NewPoint; qelErrBadCallContext without a VarSet or with an empty range"),
             Get<&Chart::Errors>(L"Errors", idErrors,
                 L"Returns an array (1 to 76) whose element n counts the samples of the last Draw that failed with runtime error "
                 L"n"),

@@ -233,5 +233,15 @@ template <auto G, auto L = G>
 MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs params, const wchar_t* help, uint16_t flags = 0) {
     return Twins<G, L>(name, id, params, params, help, flags);
 }
+// Twins whose forms also differ in their help: onGlobal's and onLibrary's.
+struct TwinHelp {
+    const wchar_t* onGlobal;
+    const wchar_t* onLibrary;
+};
+template <auto G, auto L = G>
+MemberPair Twins(const wchar_t* name, DISPID id, ParamSpecs onGlobal, ParamSpecs onLibrary, TwinHelp help, uint16_t flags = 0) {
+    return {adapt::Make<G>(Kind::Method, name, id, onGlobal, help.onGlobal, flags | mGlobalOnly),
+        adapt::Make<L>(Kind::Method, name, id, onLibrary, help.onLibrary, flags | mLibraryOnly)};
+}
 
 }  // namespace k10::com

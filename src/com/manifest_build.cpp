@@ -3,37 +3,9 @@
 #include "com/classinfo.h"
 #include "com/regkey.h"
 #include "com/registration.h"
+#include "com/xml_text.h"
 
 namespace k10::com {
-
-namespace {
-
-std::string Utf8(const std::wstring& s) {
-    if (s.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-// Text for an attribute value or an element's content.
-std::string Xml(const std::wstring& s) {
-    std::string out;
-    for (char c : Utf8(s)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Attr(const char* name, const std::wstring& value) { return std::string(" ") + name + "=\"" + Xml(value) + "\""; }
-
-}  // namespace
 
 std::string AssemblyManifest(const std::wstring& version) {
     const LibraryInfo& lib = TheLibrary();

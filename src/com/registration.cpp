@@ -25,20 +25,6 @@ RegKey OpenRoot(Scope scope) {
 
 HKEY RootOf(Scope scope, const RegKey& user) { return scope == Scope::Machine ? HKEY_CLASSES_ROOT : user.get(); }
 
-bool RegisterClassKeys(HKEY root, const ClassInfo& ci, const LibraryInfo& lib, const std::wstring& module) {
-    const std::wstring clsid = GuidText(ci.clsid);
-    const std::wstring base = ProgId(lib, ci);
-    const std::wstring versioned = VersionedProgId(lib, ci);
-    const std::wstring key = L"CLSID\\" + clsid;
-    return WriteKey(root, key, ci.name) &&
-           WriteKey(root, key + L"\\InprocServer32", module, L"ThreadingModel", kThreadingModel) &&
-           WriteKey(root, key + L"\\ProgID", versioned) && WriteKey(root, key + L"\\VersionIndependentProgID", base) &&
-           WriteKey(root, key + L"\\TypeLib", GuidText(lib.libid)) && WriteKey(root, key + L"\\Version", LibVersion(lib)) &&
-           WriteKey(root, key + L"\\Programmable", L"") && WriteKey(root, base, ci.name) &&
-           WriteKey(root, base + L"\\CLSID", clsid) && WriteKey(root, base + L"\\CurVer", versioned) &&
-           WriteKey(root, versioned, ci.name) && WriteKey(root, versioned + L"\\CLSID", clsid);
-}
-
 // Whether the class's CLSID key exists in the 64-bit or the 32-bit view of root.
 bool ClassKeyInAnyView(HKEY root, const std::wstring& key) {
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
@@ -86,6 +72,28 @@ HRESULT UnregisterTypeLibrary(Scope scope, HKEY root, const LibraryInfo& lib, co
 
 }  // namespace
 
+std::vector<RegistryRow> ClassRows(const LibraryInfo& lib, const ClassInfo& ci, const std::wstring& module) {
+    const std::wstring clsid = GuidText(ci.clsid);
+    const std::wstring base = ProgId(lib, ci);
+    const std::wstring versioned = VersionedProgId(lib, ci);
+    const std::wstring key = L"CLSID\\" + clsid;
+    return {
+        {key, L"", ci.name},
+        {key + L"\\InprocServer32", L"", module},
+        {key + L"\\InprocServer32", L"ThreadingModel", kThreadingModel},
+        {key + L"\\ProgID", L"", versioned},
+        {key + L"\\VersionIndependentProgID", L"", base},
+        {key + L"\\TypeLib", L"", GuidText(lib.libid)},
+        {key + L"\\Version", L"", LibVersion(lib)},
+        {key + L"\\Programmable", L"", L""},
+        {base, L"", ci.name},
+        {base + L"\\CLSID", L"", clsid},
+        {base + L"\\CurVer", L"", versioned},
+        {versioned, L"", ci.name},
+        {versioned + L"\\CLSID", L"", clsid},
+    };
+}
+
 std::wstring ProgId(const LibraryInfo& lib, const ClassInfo& ci) { return std::wstring(lib.name) + L"." + ci.name; }
 std::wstring VersionedProgId(const LibraryInfo& lib, const ClassInfo& ci) {
     return ProgId(lib, ci) + L"." + std::to_wstring(lib.major);
@@ -103,7 +111,7 @@ HRESULT Register(Scope scope) {
     if (!root) return SELFREG_E_CLASS;
     for (const ClassInfo* ci : lib.classes) {
         if (!(ci->flags & cCreatable)) continue;
-        if (!RegisterClassKeys(root, *ci, lib, module)) {
+        if (!WriteRows(root, ClassRows(lib, *ci, module))) {
             Unregister(scope);
             return SELFREG_E_CLASS;
         }

@@ -3,7 +3,9 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 #include "com/classinfo.h"
+#include "com/regkey.h"
 
 namespace k10::com {
 
@@ -23,6 +25,10 @@ std::wstring LibVersion(const LibraryInfo& lib);
 // The type library's names of a class's dispinterface and its event dispinterface.
 std::wstring InterfaceName(const ClassInfo& ci);
 std::wstring EventInterfaceName(const ClassInfo& ci);
+
+// What registration writes for a creatable class served by module: CLSID\{clsid} with its
+// server, ProgIDs, type library and version, and the two ProgIDs' keys.
+std::vector<RegistryRow> ClassRows(const LibraryInfo& lib, const ClassInfo& ci, const std::wstring& module);
 
 HRESULT Register(Scope scope);
 // Removes what Register(scope) wrote for this module. Keys another build of the library shares

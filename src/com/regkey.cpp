@@ -42,10 +42,10 @@ bool RegKey::set(const wchar_t* name, const std::wstring& value) {
                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool WriteKey(HKEY root, const std::wstring& path, const std::wstring& value, const wchar_t* name, const std::wstring& named) {
-    RegKey k = RegKey::Create(root, path);
-    if (!k.set(nullptr, value)) return false;
-    return !name || k.set(name, named);
+bool WriteRows(HKEY root, const std::vector<RegistryRow>& rows) {
+    for (const RegistryRow& row : rows)
+        if (!RegKey::Create(root, row.key).set(row.name.empty() ? nullptr : row.name.c_str(), row.value)) return false;
+    return true;
 }
 
 std::optional<std::wstring> ReadValue(HKEY root, const std::wstring& path, const wchar_t* name) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace k10::com {
 
@@ -34,9 +35,16 @@ private:
     HKEY h_ = nullptr;
 };
 
-// Creates root\path and sets its default value (and one named value when name is given).
-bool WriteKey(HKEY root, const std::wstring& path, const std::wstring& value, const wchar_t* name = nullptr,
-    const std::wstring& named = {});
+// One string value that registration writes below a classes root: the key's path, the value's
+// name (empty: the key's default value) and its text.
+struct RegistryRow {
+    std::wstring key;
+    std::wstring name;
+    std::wstring value;
+};
+
+// Creates each row's key and sets its value; false as soon as one fails.
+bool WriteRows(HKEY root, const std::vector<RegistryRow>& rows);
 // A string value of root\path (name nullptr: the default value), nothing when absent.
 std::optional<std::wstring> ReadValue(HKEY root, const std::wstring& path, const wchar_t* name = nullptr);
 bool KeyExists(HKEY root, const std::wstring& path);

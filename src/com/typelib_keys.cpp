@@ -33,20 +33,29 @@ std::wstring FolderOf(const std::wstring& path) {
 
 }  // namespace
 
-bool WriteTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind) {
+std::vector<RegistryRow> TypeLibRows(const LibraryInfo& lib, const std::wstring& module, const std::wstring& flags,
+    const std::wstring& helpDir, SYSKIND kind) {
     const std::wstring version = VersionKey(lib);
-    if (!WriteKey(root, version, lib.help ? lib.help : lib.name) || !WriteKey(root, version + L"\\FLAGS", L"0") ||
-        !WriteKey(root, version + L"\\HELPDIR", FolderOf(module)) || !WriteKey(root, EntryKey(lib, kind), module))
-        return false;
+    std::vector<RegistryRow> rows = {
+        {version, L"", lib.help ? lib.help : lib.name},
+        {version + L"\\FLAGS", L"", flags},
+        {version + L"\\HELPDIR", L"", helpDir},
+        {EntryKey(lib, kind), L"", module},
+    };
     const std::wstring libid = GuidText(lib.libid), ps = GuidText(kPSDispatch);
     for (const Dispinterface& d : Dispinterfaces(lib)) {
         const std::wstring key = L"Interface\\" + GuidText(d.iid);
-        if (!WriteKey(root, key, d.name) || !WriteKey(root, key + L"\\ProxyStubClsid", ps) ||
-            !WriteKey(root, key + L"\\ProxyStubClsid32", ps) ||
-            !WriteKey(root, key + L"\\TypeLib", libid, L"Version", LibVersion(lib)))
-            return false;
+        rows.push_back({key, L"", d.name});
+        rows.push_back({key + L"\\ProxyStubClsid", L"", ps});
+        rows.push_back({key + L"\\ProxyStubClsid32", L"", ps});
+        rows.push_back({key + L"\\TypeLib", L"", libid});
+        rows.push_back({key + L"\\TypeLib", L"Version", LibVersion(lib)});
     }
-    return true;
+    return rows;
+}
+
+bool WriteTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind) {
+    return WriteRows(root, TypeLibRows(lib, module, L"0", FolderOf(module), kind));
 }
 
 void RemoveTypeLibKeys(HKEY root, const LibraryInfo& lib, const std::wstring& module, SYSKIND kind) {

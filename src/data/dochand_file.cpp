@@ -55,12 +55,11 @@ void WriteAll(HANDLE h, const uint8_t* p, int64_t n, int64_t failAfter, const Pr
 }
 
 // Whether a refusal means that another program holds the file: it reads (or maps) it and does
-// not share its deletion.
+// not share its deletion. Access denied is no such case: the file refuses being written.
 bool InUse(DWORD error) {
     switch (error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_ACCESS_DENIED:
     case ERROR_UNABLE_TO_REMOVE_REPLACED:
     case ERROR_USER_MAPPED_FILE: return true;
     default: return false;
@@ -158,9 +157,15 @@ void StagedFile::Write(const uint8_t* p, int64_t n, const Progress& progress) {
     if (faults.failFlush || !FlushFileBuffers(file_.get())) RaiseRuntime(57);
 }
 
+void StagedFile::CheckReplaceable() const {
+    const DWORD attributes = GetFileAttributesW(document_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) RaiseRuntime(75);
+}
+
 bool StagedFile::Commit() {
     file_.Close();
     if (FileFaults().failReplace) RaiseRuntime(75);
+    if (const auto& hook = FileFaults().beforeReplace) hook();
     // Asked first: a refused replace leaves a file of the platform's own in the folder.
     if (HeldByAnother(document_)) return false;
     if (!ReplaceFileW(document_.c_str(), name_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {

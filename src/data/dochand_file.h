@@ -45,15 +45,16 @@ FileHandle OpenDocumentFile(const std::wstring& name, bool readOnly);
 
 // Failures a test can make the writing code meet (the calling thread's; all off by default).
 struct DocFileFaults {
-    int64_t failWriteAfter = -1;         // the write fails once this many bytes are written
-    bool failFlush = false;              // flushing the new file fails
-    bool failReplace = false;            // putting the new file in place fails
-    int64_t failInPlaceWriteAfter = -1;  // writing into the document's file fails after this many bytes
-    bool failSetEnd = false;             // setting the end of the document's file fails
-    bool failInPlaceFlush = false;       // flushing the document's file fails
-    bool failRemoveStaged = false;       // the new file cannot be removed after it was written in place
-    int64_t failReadAfter = -1;          // reading fails once this many bytes are read
-    std::function<void()> beforeReopen;  // runs after the replace, before the file is opened again
+    int64_t failWriteAfter = -1;          // the write fails once this many bytes are written
+    bool failFlush = false;               // flushing the new file fails
+    bool failReplace = false;             // putting the new file in place fails
+    int64_t failInPlaceWriteAfter = -1;   // writing into the document's file fails after this many bytes
+    bool failSetEnd = false;              // setting the end of the document's file fails
+    bool failInPlaceFlush = false;        // flushing the document's file fails
+    bool failRemoveStaged = false;        // the new file cannot be removed after it was written in place
+    int64_t failReadAfter = -1;           // reading fails once this many bytes are read
+    std::function<void()> beforeReplace;  // runs after the read-only check, before the replace
+    std::function<void()> beforeReopen;   // runs after the replace, before the file is opened again
 };
 DocFileFaults& FileFaults();
 
@@ -81,11 +82,15 @@ public:
     // Writes p[0..n) from the start, reporting at every 1024-byte boundary, and flushes it to disk.
     // Runtime error 57 when writing or flushing fails.
     void Write(const uint8_t* p, int64_t n, const Progress& progress);
+    // Runtime error 75, the error of a refused replace, when the document's file is read-only
+    // (the attribute may be set after the document opened it). Asked while the document's own
+    // handle, which could still write the file, is open: the refusal leaves the document as it was.
+    void CheckReplaceable() const;
     // Closes the new file and replaces the document's file with it in one step (the document's
     // own handle must be closed). False when another program holds the document's file so that
     // it cannot be replaced (it reads it without sharing its deletion): nothing has changed and
-    // WriteInPlace is the way left. Runtime error 75 when the replace fails otherwise: the
-    // document's file is then unchanged.
+    // WriteInPlace is the way left. Runtime error 75 when the replace is refused (access denied)
+    // or fails otherwise: the document's file is then unchanged.
     bool Commit();
     // Writes the same p[0..n) over the document's file through its own open handle, from its
     // start, sets the file's end and flushes it; then removes the new file. When any of this

@@ -158,7 +158,9 @@ void DocHand::Save() {
             FlagScope busy(busy_);
             staged.Write(bytes, n, [&](int64_t done) { EmitProgress<FilePartlyWrittenEvent>(n, done, Percentage(done, n)); });
         }
-        // The platform cannot replace a file that is held open without shared deletion.
+        // A read-only file is refused before the handle that could write it goes. The platform
+        // cannot replace a file that is held open without shared deletion.
+        staged.CheckReplaceable();
         file_.Close();
         bool replaced = false;
         try {

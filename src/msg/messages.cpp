@@ -70,8 +70,8 @@ const com::ClassInfo& Messages::Class() {
                 L"Returns the posting index handed out last; -1 before the first message"),
             Get<&Messages::Matching>(L"Messages", idMessages, criteria,
                 L"Returns a new queue with copies of the messages that match every given criterion (equal values of the same "
-                L"type, "
-                L"objects by identity, parameter arrays element by element, Time exactly); qelErrBadCall without any criterion"),
+                L"subtype: 42 does not match CLng(42); objects by identity, parameter arrays element by element, Time exactly); "
+                L"qelErrBadCall without any criterion"),
             Method<&Messages::NewEnum>(L"NewEnum", idNewEnum,
                 L"Returns an enumerator over copies of the messages, oldest first, for For Each", mHidden | mRestricted),
             Method<&Messages::Remove>(L"Remove", idRemove, {{L"Index"}, {L"PostingIndex", pOptional, dBool(true)}},

@@ -37,7 +37,12 @@ std::vector<com::Member> MsgFunctions() {
         Twins<&automation::DebugPrint>(L"DebugPrint", libid::DebugPrint,
             {{L"Text", pOptional, dStr(L"")}, {L"OmitCrLf", pOptional, dBool(false)}},
             {{L"Text"}, {L"OmitCrLf", pOptional, dBool(false)}},
-            L"Sends the text, indented by the current debug level, to every enabled debug output (OmitCrLf: no line end)"),
+            {L"Sends the text, indented two spaces a debug level, to every enabled debug output (OmitCrLf: no line end); "
+             L"a leading \"+ \" indents the lines after it one level more, \"- \" this line and those after it one less, "
+             L"\"~ \" prints this line unindented",
+                L"Sends the text, indented two spaces a debug level, to every enabled debug output (OmitCrLf: no line end); "
+                L"a leading \"+ \" indents the lines after it one level more, \"- \" this line and those after it one less, "
+                L"\"~ \" prints this line unindented; Text has no declared default (omitted, it is empty)"}),
         Get<&automation::DebugPrintOuts>(L"DebugPrintOuts", libid::DebugPrintOuts,
             L"Returns the library's DebugPrintOuts collection, the receivers of DebugPrint"),
         Get<&automation::GlobalMessages>(L"GlobalMessages", libid::GlobalMessages,
@@ -45,8 +50,10 @@ std::vector<com::Member> MsgFunctions() {
         Property<&automation::LogFile, &automation::SetLogFile>(L"LogFile", libid::LogFile,
             L"The path of the file that LogText appends to; empty until set"),
         Twins<&automation::LogText>(L"LogText", libid::LogText, {{L"Text", pOptional, dStr(L"")}}, {{L"Text"}},
-            L"Appends a line with the date, the time and the text to LogFile; qelErrBadCallContext when LogFile is empty or its "
-            L"folder missing"),
+            {L"Appends a line with the date, the time, \": \" and the text to LogFile (an empty Text: an empty line); "
+             L"qelErrBadCallContext when LogFile is empty or its folder missing (Source Korvel10.Library)",
+                L"Appends a line with the date, the time, \": \" and the text to LogFile (an empty Text: an empty line); "
+                L"qelErrBadCallContext when LogFile is empty or its folder missing; Text has no declared default"}),
     };
 }
 

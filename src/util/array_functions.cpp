@@ -97,16 +97,20 @@ std::vector<com::Member> ArrayFunctions() {
         Method<&automation::TransformPArray>(L"TransformPArray", libid::TransformPArray,
             {{L"PArray", pReadInPlace}, {L"Found", pOptional}},
             L"Returns the array with each nested array replaced by its elements (one level) and sets Found to True when there "
-            L"was one; runtime error 9 for an empty array"),
+            L"was one; runtime error 9 for an empty array, qelErrUnexpected when PArray is no array"),
         // Global declares IfEmpty by reference (never written), Library by value.
         Twins<&QelLBound>(L"QelLBound", libid::QelLBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(0)}},
             {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(0)}},
-            L"Returns the lower bound of an array, or IfEmpty (default 0) when it is empty or no array; works on typed arrays "
-            L"too"),
+            {L"Returns the lower bound of an array, or IfEmpty (default 0) when it is empty or no array; works on typed "
+             L"arrays too; IfEmpty is passed by reference but never changed",
+                L"Returns the lower bound of an array, or IfEmpty (default 0) when it is empty or no array; works on typed "
+                L"arrays too"}),
         Twins<&QelUBound>(L"QelUBound", libid::QelUBound, {{L"Arr", pReadInPlace}, {L"IfEmpty", pInOut | pOptional, dInt(-1)}},
             {{L"Arr", pReadInPlace}, {L"IfEmpty", pOptional, dInt(-1)}},
-            L"Returns the upper bound of an array, or IfEmpty (default -1) when it is empty or no array; works on typed arrays "
-            L"too"),
+            {L"Returns the upper bound of an array, or IfEmpty (default -1) when it is empty or no array; works on typed "
+             L"arrays too; IfEmpty is passed by reference but never changed",
+                L"Returns the upper bound of an array, or IfEmpty (default -1) when it is empty or no array; works on typed "
+                L"arrays too"}),
     };
 }
 

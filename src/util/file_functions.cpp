@@ -49,7 +49,8 @@ std::vector<com::Member> FileFunctions() {
             L"string when there is none"),
         Property<&IniEntry, &SetIniEntry>(L"IniEntry", libid::IniEntry, {{L"FileName"}, {L"Section"}, {L"Key"}},
             L"The value of Key in Section of the INI file FileName (empty: the system's profile); reading raises "
-            L"qelErrFileNotFound or qelErrEntryNotExistant"),
+            L"qelErrFileNotFound or qelErrEntryNotExistant. A Section, Key or value of 32767 characters or more is beyond "
+            L"the system's profile functions: reading raises qelErrEntryNotExistant, writing qelErrBadParam and writes nothing"),
         Method<&IsValidDir>(L"IsValidDir", libid::IsValidDir, {{L"Path"}}, L"Returns True when Path is an existing directory"),
         Method<&IsValidFile>(L"IsValidFile", libid::IsValidFile, {{L"Path"}},
             L"Returns True when Path is an existing file (not a directory)"),

@@ -1,5 +1,6 @@
 #include "util/files.h"
 #include <windows.h>
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include "frame/ansi.h"
@@ -79,6 +80,15 @@ bool FilesOf(const std::wstring& dir, std::wstring_view pattern, std::vector<std
 
 constexpr char kMarker[] = "### Def ###";
 
+// text in the ANSI code page for the platform's profile functions; false when it is too long for
+// them: a file name, section, key or value of 32,767 characters or bytes crashes them.
+bool ToProfileText(std::wstring_view text, std::string& out) {
+    constexpr size_t kProfileTextLimit = 32767;
+    if (text.size() >= kProfileTextLimit) return false;
+    out = ToAnsi(text);
+    return out.size() < kProfileTextLimit;
+}
+
 }  // namespace
 
 bool IsValidDir(std::wstring_view path) {
@@ -139,36 +149,27 @@ bool MakeDir(std::wstring_view path) {
 
 std::wstring IniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key) {
     if (HasNul(section) || HasNul(key)) RaiseError(qelErrBadParam);
+    std::string f, s, k;
+    if (!file.empty() && (!ToProfileText(file, f) || !IsValidFile(file))) RaiseError(qelErrFileNotFound);
+    // No profile holds such an entry.
+    if (!ToProfileText(section, s) || !ToProfileText(key, k)) RaiseError(qelErrEntryNotExistant);
     char buf[256];
-    std::string s = ToAnsi(section), k = ToAnsi(key);
-    DWORD n;
-    if (file.empty()) {
-        n = GetProfileStringA(s.c_str(), k.c_str(), kMarker, buf, sizeof buf);
-    } else {
-        if (!IsValidFile(file)) RaiseError(qelErrFileNotFound);
-        std::string f = ToAnsi(file);
-        n = GetPrivateProfileStringA(s.c_str(), k.c_str(), kMarker, buf, sizeof buf, f.c_str());
-    }
-    if (n >= sizeof buf) n = sizeof buf - 1;
-    std::string value(buf, n);
+    const DWORD n = file.empty() ? GetProfileStringA(s.c_str(), k.c_str(), kMarker, buf, sizeof buf)
+                                 : GetPrivateProfileStringA(s.c_str(), k.c_str(), kMarker, buf, sizeof buf, f.c_str());
+    std::string value(buf, std::min<DWORD>(n, sizeof buf - 1));
     if (value == kMarker) RaiseError(qelErrEntryNotExistant);
     return FromAnsi(value);
 }
 
 void SetIniEntry(std::wstring_view file, std::wstring_view section, std::wstring_view key, std::wstring_view value) {
     if (HasNul(file) || HasNul(section) || HasNul(key) || HasNul(value)) RaiseError(qelErrBadParam);
-    // Longer than a profile line holds: this platform's profile code broke its cached copy of
-    // the file on a section name of half a million characters, and the next write crashed.
-    constexpr size_t kMaxProfileText = 32767;
-    if (section.size() > kMaxProfileText || key.size() > kMaxProfileText || value.size() > kMaxProfileText)
-        RaiseError(qelErrBadParam);
-    // No path is that long: a write that cannot succeed (the platform's crashed on such a name).
-    if (file.size() > kMaxProfileText) return;
-    std::string s = ToAnsi(section), k = ToAnsi(key), v = ToAnsi(value);
+    std::string f, s, k, v;
+    if (!ToProfileText(section, s) || !ToProfileText(key, k) || !ToProfileText(value, v)) RaiseError(qelErrBadParam);
+    // No path is that long: a write that cannot succeed, which raises nothing.
+    if (!ToProfileText(file, f)) return;
     if (file.empty()) {
         WriteProfileStringA(s.c_str(), k.c_str(), v.c_str());
     } else {
-        std::string f = ToAnsi(file);
         WritePrivateProfileStringA(s.c_str(), k.c_str(), v.c_str(), f.c_str());
     }
 }

@@ -91,10 +91,8 @@ void List::SetQuoteEnd(std::wstring_view q) {
 }
 
 std::wstring List::ListString() const {
-    std::optional<std::wstring> text = WriteList(
+    return WriteList(
         items_.size(), [&](size_t i) { return std::wstring_view(items_[i]); }, FormatOf(*this));
-    if (!text) Raise(qelErrBadParam);  // an item the format cannot give back
-    return std::move(*text);
 }
 
 void List::SetListString(std::wstring_view text) { items_ = ReadListItems(text, FormatOf(*this)); }

@@ -53,7 +53,7 @@ public:
     void SetQuoteBegin(std::wstring_view q);
     void SetQuoteEnd(std::wstring_view q);
 
-    // The writer over the items; qelErrBadParam when one would not read back.
+    // The writer over the items.
     std::wstring ListString() const;
     void SetListString(std::wstring_view text);
 

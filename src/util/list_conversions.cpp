@@ -15,11 +15,6 @@ namespace {
 void CheckReadable(const ListFormat& f) {
     if (f.delimiter.empty()) RaiseError(qelErrBadParam);
 }
-
-std::wstring Written(std::optional<std::wstring> text) {
-    if (!text) RaiseError(qelErrBadParam);  // an item the format cannot give back
-    return std::move(*text);
-}
 }  // namespace
 
 std::vector<std::wstring> ReadListItems(std::wstring_view text, const ListFormat& f) {
@@ -66,8 +61,8 @@ std::wstring StringArrayToList(const VARIANT& arr, const ListFormat& f) {
     if (b->ub < 1) return {};
     com::ArrayData data(sa);
     const BSTR* first = reinterpret_cast<const BSTR*>(data.base()) + (1 - b->lb);
-    return Written(WriteList(
-        static_cast<size_t>(b->ub), [&](size_t i) { return com::BstrView(first[i]); }, f));
+    return WriteList(
+        static_cast<size_t>(b->ub), [&](size_t i) { return com::BstrView(first[i]); }, f);
 }
 
 std::wstring CollectionToList(IDispatch* coll, const ListFormat& f) {
@@ -75,8 +70,8 @@ std::wstring CollectionToList(IDispatch* coll, const ListFormat& f) {
     std::vector<Variant> items = com::ItemsOf(coll);
     for (const Variant& v : items)
         if (v.vt() != VT_BSTR) RaiseError(qelErrBadCall);
-    return Written(WriteList(
-        items.size(), [&](size_t i) { return com::BstrView(items[i].raw().bstrVal); }, f));
+    return WriteList(
+        items.size(), [&](size_t i) { return com::BstrView(items[i].raw().bstrVal); }, f);
 }
 
 }  // namespace k10::util

@@ -18,8 +18,7 @@ namespace k10::util {
 com::Variant ListToStringArray(std::wstring_view text, const ListFormat& f);
 com::Ptr<frame::Collection> ListToCollection(std::wstring_view text, const ListFormat& f);
 // The writer over a string array's elements 1..upper bound (qelErrBadCall for anything but an
-// array of strings; runtime error 9 when the lower bound is above 1; qelErrBadParam when an
-// item would not read back in any form the format allows).
+// array of strings; runtime error 9 when the lower bound is above 1).
 std::wstring StringArrayToList(const VARIANT& arr, const ListFormat& f);
 // The writer over a collection's items (any collection object; Nothing gives ""; errors as
 // above).

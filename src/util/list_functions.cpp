@@ -54,7 +54,8 @@ std::vector<com::Member> ListFunctions() {
             L"Returns the string items of a collection as one list text, quoted where needed; qelErrBadCall for an item that is "
             L"not a string"),
         Get<&CommandLine>(L"CommandLine", libid::CommandLine,
-            L"Returns the List of the program's command-line arguments, shared by the library"),
+            L"Returns the List that every client of the library shares (quote strings \"); it starts empty: the program's "
+            L"command line is not read into it"),
         Method<&automation::ListToCollection>(L"ListToCollection", libid::ListToCollection, {{L"List"}, delim, qb, qe},
             L"Returns a new Collection of the items of a list text; qelErrBadParam for an empty Delimiter"),
         Method<&automation::ListToStringArray>(L"ListToStringArray", libid::ListToStringArray, {{L"List"}, delim, qb, qe},

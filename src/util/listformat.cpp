@@ -1,6 +1,10 @@
-// The list format's writer check: that every item it writes reads back as itself.
+// The list format's writer check: a choice of bare and enclosed items that reads back as the
+// items where the plain join does not.
 #include "util/listformat.h"
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <tuple>
 
 namespace k10::util::detail {
 
@@ -12,59 +16,23 @@ bool HasBorder(std::wstring_view d) {
     return false;
 }
 
-// Items that no form gives back, written by the plain rule unchecked: a quote string inside
-// (there is no escape), the delimiter inside without quotes, the only item empty, and an empty
-// last item after a quote string (which clears the split before it).
-bool BeyondTheFormat(std::wstring_view s, size_t i, size_t n, const ListFormat& f) {
-    const bool quotes = !f.quoteBegin.empty() || !f.quoteEnd.empty();
-    for (std::wstring_view q : {f.quoteBegin, f.quoteEnd})
-        if (!q.empty() && s.find(q) != std::wstring_view::npos) return true;
-    if (!quotes && s.find(f.delimiter) != std::wstring_view::npos) return true;
-    return s.empty() && i + 1 == n && (n == 1 || quotes);
-}
-
-// Reads the first `size` characters of text as the reader does when it arrives there at depth
-// `depth` (splitBefore: after a delimiter). An item with a delimiter after it (text holds it and
-// as much of what follows as the reader looks ahead) must split exactly there; the last item is
-// the whole text. Gives the depth at the split (at the end for the last item) when the item read
-// is s (with s null: whatever it is), else nothing.
-std::optional<int64_t> ReadPiece(std::wstring_view text, size_t size, bool last, int64_t depth, bool splitBefore,
-    const std::wstring_view* s, const ListFormat& f) {
-    const std::wstring_view d = f.delimiter, qb = f.quoteBegin, qe = f.quoteEnd;
-    const bool equalQuotes = qb == qe;
-    bool justSplit = splitBefore, any = false;
-    size_t k = 0, p = 0;
-    auto take = [&](wchar_t c) {
-        if (s && (k >= s->size() || (*s)[k] != c)) return false;
-        ++k;
-        justSplit = false;
-        any = true;
-        return true;
+// Items with quote strings that no choice of forms other than the plain one gives back: the only
+// item empty (the empty text gives no item), and a quote string of one character inside one
+// where neither the delimiter nor the other quote string holds that character (the reader drops
+// every occurrence of it).
+bool BeyondTheFormat(const std::vector<std::wstring_view>& items, const ListFormat& f) {
+    if (items.size() == 1 && items[0].empty()) return true;
+    const std::wstring_view qb = f.quoteBegin, qe = f.quoteEnd;
+    auto alwaysDropped = [&](std::wstring_view q, std::wstring_view other) {
+        return q.size() == 1 && f.delimiter.find(q[0]) == std::wstring_view::npos &&
+               (other == q || other.find(q[0]) == std::wstring_view::npos);
     };
-    while (p < text.size()) {
-        if (!last && p > size) return std::nullopt;
-        if (At(text, p, d)) {
-            if (depth <= 0) {
-                if (last || p != size || (s && k != s->size())) return std::nullopt;
-                return depth;
-            }
-            if (!take(text[p])) return std::nullopt;
-            ++p;
-            continue;
-        }
-        const bool isBegin = At(text, p, qb);
-        if (isBegin || At(text, p, qe)) {
-            if (!equalQuotes) depth += isBegin ? 1 : -1;
-            else depth = depth <= 0 ? 1 : 0;
-            justSplit = false;
-            p += isBegin ? qb.size() : qe.size();
-            continue;
-        }
-        if (!take(text[p])) return std::nullopt;
-        ++p;
-    }
-    if (!last || (s && k != s->size()) || !(any || justSplit)) return std::nullopt;
-    return depth;
+    const bool dropsBegin = alwaysDropped(qb, qe), dropsEnd = alwaysDropped(qe, qb);
+    if (!dropsBegin && !dropsEnd) return false;
+    for (std::wstring_view s : items)
+        if ((dropsBegin && s.find(qb[0]) != std::wstring_view::npos) || (dropsEnd && s.find(qe[0]) != std::wstring_view::npos))
+            return true;
+    return false;
 }
 
 bool ReadsBack(std::wstring_view text, const std::vector<std::wstring_view>& items, const ListFormat& f) {
@@ -86,7 +54,6 @@ void AppendPiece(std::wstring& out, std::wstring_view s, bool quoted, const List
 
 bool PlainRuleSuffices(const ListFormat& f) {
     const std::wstring_view d = f.delimiter;
-    if (d.empty()) return true;  // nothing reads it back: the plain join is the answer
     if (HasBorder(d)) return false;
     if (f.quoteBegin.empty() && f.quoteEnd.empty()) return true;
     auto apart = [&](std::wstring_view q) { return q.size() == 1 && d.find(q[0]) == std::wstring_view::npos; };
@@ -95,67 +62,140 @@ bool PlainRuleSuffices(const ListFormat& f) {
 
 namespace {
 
-// Chooses for every item, from the first on, the plain form or (allowSwitch) the other one,
-// whichever reads back as the item from the depth the items before leave; the reader's look
-// past an item's delimiter sees the later items in their forms so far. False when an item
-// reads back in neither form.
-bool ChooseForms(const std::vector<std::wstring_view>& items, const ListFormat& f, std::vector<char>& quoted, bool allowSwitch) {
-    const size_t n = items.size(), d = f.delimiter.size();
-    const size_t ahead = std::max({d, f.quoteBegin.size(), f.quoteEnd.size()}) - d;
-    int64_t depth = 0;
-    std::wstring window;
-    for (size_t i = 0; i < n; ++i) {
-        const std::wstring_view s = items[i];
-        const bool last = i + 1 == n;
-        auto read = [&](bool quote, const std::wstring_view* item) {
-            window.clear();
-            AppendPiece(window, s, quote, f);
-            const size_t size = window.size();
-            if (!last) {
-                window.append(f.delimiter);
-                const size_t end = window.size() + ahead;
-                for (size_t j = i + 1; j < n && window.size() < end; ++j) {
-                    if (j > i + 1) window.append(f.delimiter);
-                    AppendPiece(window, items[j].substr(0, ahead), quoted[j] != 0, f);
-                }
-                window.resize(std::min(window.size(), end));
-            }
-            return ReadPiece(window, size, last, depth, i > 0, item, f);
-        };
-        if (BeyondTheFormat(s, i, n, f)) {
-            // Not given back in any form: written as it is; what follows is read from the depth
-            // it leaves when it splits where it should.
-            depth = read(quoted[i] != 0, nullptr).value_or(0);
-            continue;
-        }
-        std::optional<int64_t> next = read(quoted[i] != 0, &s);
-        if (!next && allowSwitch && (next = read(quoted[i] == 0, &s))) quoted[i] = !quoted[i];
-        if (!next) return false;
-        depth = *next;
+// Searches a choice of forms, the plain form or the other one for every item, under which the
+// text reads back as the items: the reader is run on the text as it is written, piece by piece,
+// each piece in both forms, and equal reader states are followed once. A state is what the reader
+// has read of the items (item j, its first k characters), its depth and just-split flag, and the
+// characters it has not looked at yet (fewer than the longest of the delimiter and the quote
+// strings: what it does there depends on the piece that follows). The plain forms come first;
+// the search gives up after an amount of reading in proportion to the text.
+class FormSearch {
+public:
+    FormSearch(const std::vector<std::wstring_view>& items, const ListFormat& f, size_t textSize) : items_(items), f_(f) {
+        look_ = std::max({f.delimiter.size(), f.quoteBegin.size(), f.quoteEnd.size()});
+        work_ = 16 * (textSize + items.size() * (f.quoteBegin.size() + f.quoteEnd.size())) + 4096;
     }
-    return true;
-}
 
-}  // namespace
+    // The forms (true: enclosed in the quote strings), or nothing when none reads back or the
+    // search gave up.
+    std::optional<std::vector<char>> Run() {
+        const size_t n = items_.size();
+        std::vector<std::vector<Step>> layers(n + 1);
+        layers[0].push_back({});
+        std::set<std::tuple<std::wstring, size_t, size_t, int64_t, bool>> seen;
+        std::wstring piece;
+        for (size_t i = 0; i < n; ++i) {
+            const bool last = i + 1 == n, plain = PlainQuoted(items_[i], f_);
+            seen.clear();
+            for (size_t from = 0; from < layers[i].size(); ++from) {
+                for (const bool quote : {plain, !plain}) {
+                    piece.clear();
+                    if (i) piece.append(f_.delimiter);
+                    AppendPiece(piece, items_[i], quote, f_);
+                    Step next = layers[i][from];
+                    if (next.tail.size() + piece.size() > work_) return std::nullopt;
+                    work_ -= next.tail.size() + piece.size();
+                    if (!Read(next, piece, last)) continue;
+                    if (!seen.emplace(next.tail, next.j, next.k, next.depth, next.justSplit).second) continue;
+                    next.from = from;
+                    next.quoted = quote;
+                    layers[i + 1].push_back(std::move(next));
+                }
+            }
+            if (layers[i + 1].empty()) return std::nullopt;
+        }
+        std::vector<char> quoted(n);
+        for (size_t i = n, at = 0; i > 0; --i) {
+            quoted[i - 1] = layers[i][at].quoted;
+            at = layers[i][at].from;
+        }
+        return quoted;
+    }
 
-std::optional<std::wstring> CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain) {
-    if (ReadsBack(plain, items, f)) return plain;
-    const size_t n = items.size();
-    std::vector<char> quoted(n), before;
-    for (size_t i = 0; i < n; ++i) quoted[i] = PlainQuoted(items[i], f);
-    before = quoted;
-    if (!ChooseForms(items, f, quoted, true)) return std::nullopt;
-    // A quote string longer than the delimiter lets the reader look into the next item: when a
-    // later item changed its form, the earlier choices are checked again against it.
-    const bool looksAhead = std::max(f.quoteBegin.size(), f.quoteEnd.size()) > f.delimiter.size();
-    if (looksAhead && quoted != before && !ChooseForms(items, f, quoted, false)) return std::nullopt;
+private:
+    struct Step {
+        std::wstring tail;  // not looked at yet
+        size_t j = 0, k = 0;
+        int64_t depth = 0;
+        bool justSplit = false;
+        size_t from = 0;      // the state before the last piece
+        bool quoted = false;  // the form of the last piece
+    };
+
+    // Reads text on from the state, as far as what follows cannot change it (to the end with
+    // end); false as soon as the reading departs from the items, or when at the end it did not
+    // give them all.
+    bool Read(Step& s, std::wstring_view text, bool end) const {
+        const std::wstring_view d = f_.delimiter, qb = f_.quoteBegin, qe = f_.quoteEnd;
+        const size_t n = items_.size();
+        const std::wstring t = s.tail + std::wstring(text);
+        auto take = [&](wchar_t c) {
+            if (s.j >= n || s.k >= items_[s.j].size() || items_[s.j][s.k] != c) return false;
+            ++s.k;
+            s.justSplit = false;
+            return true;
+        };
+        size_t p = 0;
+        while (p < t.size() && (end || t.size() - p >= look_)) {
+            if (At(t, p, d)) {
+                if (s.depth <= 0) {
+                    if (s.j >= n || s.k != items_[s.j].size()) return false;
+                    ++s.j;
+                    s.k = 0;
+                    s.justSplit = true;
+                    p += d.size();
+                } else {
+                    if (!take(t[p])) return false;
+                    ++p;
+                }
+                continue;
+            }
+            const bool isBegin = At(t, p, qb);
+            if (isBegin || At(t, p, qe)) {
+                if (qb != qe) s.depth += isBegin ? 1 : -1;
+                else s.depth = s.depth <= 0 ? 1 : 0;
+                s.justSplit = false;
+                p += isBegin ? qb.size() : qe.size();
+                continue;
+            }
+            if (!take(t[p])) return false;
+            ++p;
+        }
+        s.tail = t.substr(p);
+        if (!end) return true;
+        if (s.k > 0 || s.justSplit) return s.j + 1 == n && s.k == items_[s.j].size();
+        return s.j == n;
+    }
+
+    const std::vector<std::wstring_view>& items_;
+    const ListFormat& f_;
+    size_t look_ = 1, work_ = 0;
+};
+
+std::wstring Joined(const std::vector<std::wstring_view>& items, const std::vector<char>& quoted, const ListFormat& f) {
     std::wstring out;
-    out.reserve(plain.size() + n * (f.quoteBegin.size() + f.quoteEnd.size()));
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < items.size(); ++i) {
         if (i) out.append(f.delimiter);
         AppendPiece(out, items[i], quoted[i] != 0, f);
     }
     return out;
+}
+
+}  // namespace
+
+std::wstring CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain) {
+    // Without quote strings both forms are the same.
+    if (ReadsBack(plain, items, f) || BeyondTheFormat(items, f) || (f.quoteBegin.empty() && f.quoteEnd.empty())) return plain;
+    if (items.size() > 1 && items.back().empty()) {
+        // The usual case: the plain text with its empty last item bare.
+        std::wstring_view bare(plain.data(), plain.size() - f.quoteBegin.size() - f.quoteEnd.size());
+        if (ReadsBack(bare, items, f)) return std::wstring(bare);
+    }
+    std::optional<std::vector<char>> quoted = FormSearch(items, f, plain.size()).Run();
+    if (!quoted) return plain;
+    // Only a text that gives the items back replaces the plain one.
+    std::wstring out = Joined(items, *quoted, f);
+    return ReadsBack(out, items, f) ? out : plain;
 }
 
 }  // namespace k10::util::detail

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include <cwchar>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +22,16 @@ void ReadList(std::wstring_view text, const ListFormat& f, Sink&& item);
 // The items of text.
 std::vector<std::wstring> ReadListItems(std::wstring_view text, const ListFormat& f);
 
-// Joins items with the delimiter. An item that is empty or contains the delimiter is enclosed
-// in the quote strings, and so is any other item that, followed by the delimiter, would not
-// read back as itself (its end and the delimiter reading as an earlier delimiter); an empty item
-// whose quotes would not read back is written bare. No text when an item reads back in neither
-// form (a quote string missing or colliding with the delimiter): the caller raises. Where the
-// format cannot give an item back whatever is written (a quote string inside it, the only item
-// empty, an empty last item with quote strings, the delimiter inside it without quotes, an
-// empty delimiter) the plain rule stands.
+// Joins items with the delimiter, an item that is empty or contains the delimiter enclosed in
+// the quote strings (the plain form). Where that text would not read back as the items and
+// another choice of bare and enclosed items does, that choice is written: an item enclosed whose
+// end and the delimiter after it would read as an earlier delimiter, an empty item bare where its
+// quotes would clear the split before it. Where no choice reads back (as a rule: a quote string
+// inside an item, the only item empty, the delimiter inside an item without quote strings, a
+// quoted stretch that never closes, an empty delimiter) the plain form stands.
 // Items are read through get(i) for i in [0, n).
 template <class Get>
-std::optional<std::wstring> WriteList(size_t n, Get&& get, const ListFormat& f);
+std::wstring WriteList(size_t n, Get&& get, const ListFormat& f);
 
 // ---- implementation
 
@@ -131,17 +129,17 @@ namespace detail {
 inline bool PlainQuoted(std::wstring_view s, const ListFormat& f) {
     return s.empty() || s.find(f.delimiter) != std::wstring_view::npos;
 }
-// Whether every item the format can give back reads back from the plain join, so that it needs
-// no check (a delimiter that cannot overlap itself; quotes absent, or one character each that
-// the delimiter does not hold).
+// Whether the plain join reads back wherever any choice of forms does, so that it needs no check
+// (a delimiter that cannot overlap itself; quotes absent, or one character each that the
+// delimiter does not hold), apart from an empty last item after quote strings.
 bool PlainRuleSuffices(const ListFormat& f);
-// The plain join when it reads back, else the items written in the forms that do; no text when
-// one reads back in neither.
-std::optional<std::wstring> CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain);
+// The plain join when it reads back, else the items in a choice of forms that does; the plain
+// join again when none does.
+std::wstring CheckedList(const std::vector<std::wstring_view>& items, const ListFormat& f, std::wstring plain);
 }  // namespace detail
 
 template <class Get>
-std::optional<std::wstring> WriteList(size_t n, Get&& get, const ListFormat& f) {
+std::wstring WriteList(size_t n, Get&& get, const ListFormat& f) {
     size_t total = n ? (n - 1) * f.delimiter.size() : 0;
     for (size_t i = 0; i < n; ++i) {
         std::wstring_view s = get(i);
@@ -155,7 +153,10 @@ std::optional<std::wstring> WriteList(size_t n, Get&& get, const ListFormat& f) 
         if (detail::PlainQuoted(s, f)) out.append(f.quoteBegin).append(s).append(f.quoteEnd);
         else out.append(s);
     }
-    if (detail::PlainRuleSuffices(f)) return out;
+    if (f.delimiter.empty()) return out;  // nothing reads it back: the plain join is the answer
+    // With quote strings, an empty last item reads back only bare (its quotes clear the split).
+    const bool emptyLast = n > 1 && get(n - 1).empty() && !(f.quoteBegin.empty() && f.quoteEnd.empty());
+    if (!emptyLast && detail::PlainRuleSuffices(f)) return out;
     std::vector<std::wstring_view> items;
     items.reserve(n);
     for (size_t i = 0; i < n; ++i) items.push_back(get(i));

@@ -28,11 +28,13 @@ std::vector<com::Member> StringFunctions() {
     return {
         Method<&automation::ByteArrayToString>(L"ByteArrayToString", libid::ByteArrayToString,
             {{L"ByteArray", pReadInPlace}, {L"StringType"}},
-            L"Returns the text that a byte array holds in the encoding StringType; qelErrBadCall for an unknown StringType"),
+            L"Returns the text that a byte array holds from index 1 on (elements below 1 are skipped; runtime error 9 when it "
+            L"starts above 1) in the encoding StringType; qelErrBadCall for an unknown StringType"),
         Method<&FinalizeString>(L"FinalizeString", libid::FinalizeString, {{L"Source"}, {L"FinalString"}},
             L"Returns Source with FinalString appended unless it already ends with it (e.g. a trailing backslash)"),
         Method<&NewTag>(L"NewTag", libid::NewTag,
-            L"Returns a new tag, a decimal number text unique among the tags this thread was given"),
+            L"Returns a new tag, a decimal number text unique among the results of NewTag in the process (object tags count "
+            L"apart)"),
         Method<&automation::StringToByteArray>(L"StringToByteArray", libid::StringToByteArray,
             {{L"StringToConv"}, {L"StringType"}},
             L"Returns the bytes of a text in the encoding StringType as a byte array from index 1; qelErrBadCall for an unknown "

@@ -1,6 +1,6 @@
 // List cases shared by the suites of the library and of the native build of the list format:
 // the format written out plainly as the reference reader and writer, the table of texts with
-// their items, and the writer's cases that do not read back or that it quotes or refuses.
+// their items, and the writer's cases that do not read back or that it writes in other forms.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -60,25 +60,29 @@ inline std::wstring ReferenceWrite(const Items& items, const Format& f) {
     return out;
 }
 
-// The round trip gives the items back except where no text can: an item holding a quote string
-// (there is no escape), the only item empty, an empty last item after quote strings, an item
-// holding the delimiter without quotes, and an empty delimiter. Elsewhere the writer gives a
-// text that reads back or refuses the items.
+// Lists that no text gives back: the only item empty (unless its quote strings begin with the
+// delimiter), an item holding the delimiter without quotes, an item holding a quote string of one
+// character that the reader drops wherever it stands (neither the delimiter nor the other quote
+// string holds it: there is no escape), and an empty delimiter. Some other lists have no such
+// text either, in formats whose strings overlap (a delimiter that overlaps itself, one quote
+// string only, quote strings that hold the delimiter or are part of it).
 inline bool RoundTripDefined(const Items& items, const Format& f) {
     if (f.d.empty()) return false;
-    if (items.size() == 1 && items[0].empty()) return false;
+    if (items.size() == 1 && items[0].empty()) return ReferenceRead(f.qb + f.qe, f) == items;
     const bool quotes = !f.qb.empty() || !f.qe.empty();
-    if (quotes && items.size() >= 2 && items.back().empty()) return false;
+    auto dropped = [&](const std::wstring& q, const std::wstring& other, const std::wstring& s) {
+        if (q.size() != 1 || s.find(q) == std::wstring::npos || f.d.find(q) != std::wstring::npos) return false;
+        return other == q || other.find(q) == std::wstring::npos;
+    };
     for (const std::wstring& s : items) {
-        if ((!f.qb.empty() && s.find(f.qb) != std::wstring::npos) || (!f.qe.empty() && s.find(f.qe) != std::wstring::npos))
-            return false;
+        if (dropped(f.qb, f.qe, s) || dropped(f.qe, f.qb, s)) return false;
         if (!quotes && s.find(f.d) != std::wstring::npos) return false;
     }
     return true;
 }
 
-// Whether some choice of bare and quoted items reads back: the writer may refuse only where
-// none does (tried for short lists).
+// Whether some choice of bare and quoted items reads back: the writer keeps a plain text that
+// does not read back only where none does (tried for short lists).
 inline bool SomeFormReadsBack(const Items& items, const Format& f) {
     const size_t n = items.size();
     for (uint32_t mask = 0; mask < (1u << n); ++mask) {
@@ -138,6 +142,12 @@ inline const std::vector<Row>& Rows() {
         {L"<<a b>> c", L" ", L"<<", L">>", {L"a b", L"c"}, nullptr, true},
         {L"a '' b", L" ", L"'", L"'", {L"a", L"", L"b"}, nullptr, true},
         {L"a ''", L" ", L"'", L"'", {L"a"}, L"a", true},
+        // An empty last item after quote strings is written bare: its quotes would clear the split.
+        {L"a ", L" ", L"'", L"'", {L"a", L""}, nullptr, true},
+        {L"a;", L";", L"\"", L"\"", {L"a", L""}, nullptr, true},
+        {L"a;\"\";", L";", L"\"", L"\"", {L"a", L"", L""}, nullptr, true},
+        {L"\"\";", L";", L"\"", L"\"", {L"", L""}, nullptr, true},
+        {L"a,(b,c),", L",", L"(", L")", {L"a", L"b,c", L""}, nullptr, true},
         {L"''", L" ", L"'", L"'", {}, L"", true},
         {L"A;b;B", L"b", L"", L"", {L"A;", L";B"}, nullptr, true},
         {L"\"C:\\Program Files\\x.exe\" /q", L" ", L"\"", L"\"", {L"C:\\Program Files\\x.exe", L"/q"}, nullptr, true},
@@ -168,38 +178,43 @@ inline const std::vector<UnreadableWrite>& UnreadableWrites() {
     static const std::vector<UnreadableWrite> cases = {
         {{L""}, L"", L"", L"", {}},
         {{L""}, L"'", L"'", L"''", {}},
-        {{L"a", L""}, L"'", L"'", L"a ''", {L"a"}},
         {{L"a b", L"c"}, L"", L"", L"a b c", {L"a", L"b", L"c"}},
         {{L"a'b", L"c"}, L"'", L"'", L"a'b c", {L"ab c"}},
     };
     return cases;
 }
 
-// Cases the fuzzing found: the plain text would be misread, so the item is quoted, an empty one
-// written bare, or the items refused where no form reads back (written: nullptr). The last rows
-// read back as they are and keep their text.
+// Cases the fuzzing found: the plain text would be misread, so the item is quoted or an empty
+// one written bare; where no choice of forms reads back (readsBack false) the plain text is
+// written all the same. The last rows read back as they are and keep their text.
 struct MisreadCase {
     Format f;
     Items items;
     const wchar_t* written;
+    bool readsBack = true;
 };
 
 inline const std::vector<MisreadCase>& MisreadCases() {
     static const std::vector<MisreadCase> cases = {
         {{L"aa", L"'", L"'"}, {L"xa", L"y"}, L"'xa'aay"},
         {{L"--", L"(", L")"}, {L"a-", L"b", L"c-"}, L"(a-)--b--c-"},
-        {{L"aa", L"", L""}, {L"xa", L"y"}, nullptr},      // no quotes to enclose it in
-        {{L" ", L"'", L""}, {L"a", L"", L"b"}, L"a  b"},  // one quote string: the empty item bare
-        {{L" ", L"'", L""}, {L"a b", L"c"}, nullptr},     // the quoted stretch would never close
-        {{L" ", L"", L"'"}, {L"a b"}, nullptr},
-        {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},  // the closing quote starts with the delimiter
-        {{L" ", L"< ", L" >"}, {L"a b", L"c"}, nullptr},    // the closing quote holds the delimiter
-        {{L",", L"[", L",]"}, {L"a,b", L"c"}, nullptr},
+        {{L"aa", L"", L""}, {L"xa", L"y"}, L"xaaay", false},  // no quotes to enclose it in
+        {{L" ", L"'", L""}, {L"a", L"", L"b"}, L"a  b"},      // one quote string: the empty item bare
+        {{L" ", L"'", L""}, {L"a", L""}, L"a "},
+        {{L" ", L"'", L""}, {L"a b", L"c"}, L"'a b c", false},  // the quoted stretch would never close
+        {{L" ", L"", L"'"}, {L"a b"}, L"a b'", false},
+        {{L",", L"[", L",]"}, {L"a", L"", L"b"}, L"a,,b"},            // the closing quote starts with the delimiter
+        {{L" ", L"< ", L" >"}, {L"a b", L"c"}, L"< a b > c", false},  // the closing quote holds the delimiter
+        {{L",", L"[", L",]"}, {L"a,b", L"c"}, L"[a,b,],c", false},
         {{L"aba", L"ba", L"ba"}, {L"xb", L"y"}, L"baxbbaabay"},  // the item's end and the delimiter open a quote
-        {{L" ", L"[", L"aba"}, {L"x ab"}, nullptr},              // the item's end and the closing quote close early
+        {{L" ", L"[", L"aba"}, {L"x ab"}, L"[x ababa", false},   // the item's end and the closing quote close early
         {{L"aa", L"'", L"'"}, {L"y", L"xa"}, L"yaaxa"},
         {{L" ", L"'", L""}, {L"c", L"a b"}, L"c 'a b"},
         {{L"ab", L"a", L"b"}, {L"x", L"y"}, L"xaby"},
+        // Delimiters inside quotes give the items their characters: the reader splits elsewhere
+        // than between the pieces written.
+        {{L"ab", L"a", L"b"}, {L"aaa", L"", L""}, L"aaaababababab"},
+        {{L"ab", L"a", L"b"}, {L"", L"a", L""}, L"abaabab"},
     };
     return cases;
 }

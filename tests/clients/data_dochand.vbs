@@ -1,5 +1,6 @@
 '#include "lib/harness.vbs"
 '#include "lib/korvel10.vbs"
+'#include "lib/doc_files.vbs"
 ' Document handlers as script clients see them (events need a C++ sink and are tested there):
 ' the property model and its defaults, the errors of refused calls, and documents opened,
 ' edited, saved and opened again, with the files' exact bytes read back through the file
@@ -18,19 +19,6 @@ root = fso.GetSpecialFolder(2) & "\k10docs_" & g.NewTag() & "_" & Int(Timer * 10
 fso.CreateFolder root
 name = root & "\letter.txt"
 other = root & "\copy.txt"
-
-Function ReadFile(path)
-  Dim s
-  Set s = fso.OpenTextFile(path, 1)
-  If s.AtEndOfStream Then ReadFile = "" Else ReadFile = s.ReadAll
-  s.Close
-End Function
-Sub WriteFile(path, content)
-  Dim s
-  Set s = fso.CreateTextFile(path, True)
-  s.Write content
-  s.Close
-End Sub
 
 Group "a new handler"
 Set d = CreateObject("Korvel10.DocHand")
@@ -172,25 +160,12 @@ Pass "a handler that ends closes its file"
 Group "saving while another program reads the file"
 ' The reading program opens the file as a viewer does (read access, sharing reading and
 ' writing); the document writes the content into its own handle, as the file cannot be replaced.
-Dim shell, helper, flag, beside, arch, held
-Set shell = CreateObject("WScript.Shell")
-arch = shell.ExpandEnvironmentStrings("%KORVEL10_ARCH%")
-If InStr(arch, Chr(0)) > 0 Then arch = Left(arch, InStr(arch, Chr(0)) - 1)
-helper = fso.GetAbsolutePathName(ScriptDir() & "\..\..\build\" & arch & "\tests\hold_file.exe")
-Check "the reading program is built", fso.FileExists(helper), True
+Dim flag, beside, held
+Check "the reading program is built", fso.FileExists(HoldFileProgram()), True
 beside = root & "\read.txt"
 flag = root & "\held.flag"
 WriteFile beside, "the old content, longer than the new one"
-shell.Run """" & helper & """ """ & beside & """ """ & flag & """", 0, False
-' Waits up to 20 seconds for a file to appear (this platform's WScript.Sleep is not implemented).
-Function WaitForFile(path)
-  Dim since
-  since = Timer
-  Do While Not fso.FileExists(path) And Abs(Timer - since) < 20
-  Loop
-  WaitForFile = fso.FileExists(path)
-End Function
-Check "the other program holds the file", WaitForFile(flag), True
+Check "the other program holds the file", StartHoldFile(beside, flag), True
 c.DataString = "saved as, beside a reader"
 On Error Resume Next
 d.SaveAs beside

@@ -16,6 +16,9 @@ End Function
 Function A1(list)   ' an expected item array from 1, items separated by "|"
   A1 = g.MergeArrays(Array(), g.ListToStringArray(list, "|"), 1)
 End Function
+Function Strs(list)  ' a string array from 1, items separated by "|"
+  Strs = g.ListToStringArray(list, "|")
+End Function
 Function NoItems()
   NoItems = Array()
 End Function
@@ -91,6 +94,28 @@ Check "an empty delimiter for the writer joins and quotes", _
   g.StringArrayToList(g.ListToStringArray("a b"), "", "<", ">"), "<a><b>"
 Check "elements below index 1 are not written", _
   g.StringArrayToList(g.TransformArray(g.ListToStringArray("x a b"), 0)), "a b"
+
+Group "the writer's forms"
+Dim lq, w
+' Script arrays (Array, Split) hold Variants, which the writer refuses: Strs makes a string array.
+Check "a join: items holding the delimiter unquoted", g.StringArrayToList(Strs("a b|c")), "a b c"
+Check "a join with one quote string", g.StringArrayToList(Strs("a b|c"), " ", "("), "(a b c"
+Check "a delimiter that overlaps itself", g.StringArrayToList(Strs("xa|y"), "aa"), "xaaay"
+Check "the same, quoted so that it reads back", g.StringArrayToList(Strs("xa|y"), "aa", "'", "'"), "'xa'aay"
+Check "quote strings that hold the delimiter", g.StringArrayToList(Strs("a b|c"), " ", "< ", " >"), "< a b > c"
+Check "an empty last item after quote strings is bare", g.CollectionToList(g.ListToCollection("a;", ";"), ";", "[", "]"), "a;"
+Check "a quote string inside an item is written as it is", g.StringArrayToList(Strs("it's|x"), " ", "'", "'"), "it's x"
+Check "and read back changed", Items(g.ListToStringArray("it's x", " ", "'", "'")), A1("its x")
+Set lq = CreateObject("Korvel10.List")
+lq.QuoteBegin = """"
+lq.QuoteEnd = """"
+lq.AddItem "a"
+lq.AddItem ""
+w = lq.ListString
+Check "a List with quotes writes a, empty", w, "a "
+lq.ListString = w
+Check "and reads it back: Count", lq.Count, 2
+Check "and reads it back: the items", lq.Item(1) & "|" & lq.Item(2), "a|"
 
 Group "List"
 Dim l, it, s

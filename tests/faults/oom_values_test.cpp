@@ -128,6 +128,13 @@ const FaultCase kCases[] = {
         {}},
     {"ListToCollection", NewGlobal, L"ListToCollection", kGet, [] { return std::vector<Variant>{Variant(Words(50))}; }, {}},
     {"StringArrayToList", NewGlobal, L"StringArrayToList", kGet, [] { return std::vector<Variant>{StringArray(200)}; }, {}},
+    // Items that the plain text would misread: the writer searches other forms.
+    {"StringArrayToList in other forms", NewGlobal, L"StringArrayToList", kGet,
+        [] {
+            return std::vector<Variant>{Call(NewGlobal().get(), L"ListToStringArray", {Variant(L"xa ya za xa ya za  xa ya")}),
+                Variant(L"aa"), Variant(L"'"), Variant(L"'")};
+        },
+        {}},
     {"CollectionToList", NewGlobal, L"CollectionToList", kGet,
         [] { return std::vector<Variant>{Call(NewGlobal().get(), L"ListToCollection", {Variant(Words(30))})}; }, {}},
     {"List.AddItem", NewList, L"AddItem", kGet,

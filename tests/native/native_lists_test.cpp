@@ -1,5 +1,5 @@
 // The shared list cases against the list format itself: the table of texts and items, the
-// writer's cases that do not read back and those it quotes or refuses.
+// writer's cases that do not read back and those it writes in other forms.
 #include <gtest/gtest.h>
 #include "cases/list_rows.h"
 #include "native_support.h"
@@ -16,7 +16,7 @@ Items Read(const std::wstring& text, const Format& f) {
     return items;
 }
 
-std::optional<std::wstring> Write(const Items& items, const Format& f) {
+std::wstring Write(const Items& items, const Format& f) {
     return util::WriteList(
         items.size(), [&](size_t i) { return std::wstring_view(items[i]); }, util::ListFormat{f.d, f.qb, f.qe});
 }
@@ -31,33 +31,31 @@ TEST(NativeLists, ReaderWriterAndRoundTripFollowTheTable) {
         SCOPED_TRACE(Shown(text) + " | " + Shown(f.d) + " | " + Shown(f.qb) + Shown(f.qe));
         EXPECT_EQ(Read(text, f), r.items);
         EXPECT_EQ(ReferenceRead(text, f), r.items);
-        std::optional<std::wstring> written = Write(r.items, f);
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, r.written ? std::wstring(r.written) : text);
-        if (r.roundTrip) EXPECT_EQ(Read(*written, f), r.items);
+        const std::wstring written = Write(r.items, f);
+        EXPECT_EQ(written, r.written ? std::wstring(r.written) : text);
+        if (r.roundTrip) EXPECT_EQ(Read(written, f), r.items);
     }
 }
 
 TEST(NativeLists, WriterCasesThatDoNotRoundTrip) {
     for (const UnreadableWrite& w : UnreadableWrites()) {
         const Format f{L" ", w.qb, w.qe};
-        std::optional<std::wstring> written = Write(w.items, f);
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, w.written);
-        EXPECT_EQ(Read(*written, f), w.readBack) << Shown(w.written);
+        const std::wstring written = Write(w.items, f);
+        EXPECT_EQ(written, w.written);
+        EXPECT_EQ(Read(written, f), w.readBack) << Shown(w.written);
     }
 }
 
-TEST(NativeLists, ItemsThatWouldBeMisreadAreQuotedOrRefused) {
+TEST(NativeLists, ItemsThatWouldBeMisreadAreWrittenInAFormThatReadsBack) {
     for (const MisreadCase& c : MisreadCases()) {
         SCOPED_TRACE(Shown(c.f.d) + " | " + Shown(c.f.qb) + " " + Shown(c.f.qe));
-        std::optional<std::wstring> written = Write(c.items, c.f);
-        if (!c.written) {
-            EXPECT_FALSE(written);
-            continue;
+        const std::wstring written = Write(c.items, c.f);
+        EXPECT_EQ(written, c.written);
+        if (c.readsBack) {
+            EXPECT_EQ(ReferenceRead(written, c.f), c.items);
+        } else {
+            EXPECT_EQ(written, ReferenceWrite(c.items, c.f)) << "no form reads back: the plain text";
+            EXPECT_FALSE(SomeFormReadsBack(c.items, c.f));
         }
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, c.written);
-        EXPECT_EQ(ReferenceRead(*written, c.f), c.items);
     }
 }

@@ -1,7 +1,6 @@
 // List write and read back: items (the rest of the input split at the byte 0xFF) written in a
-// format. A list whose plain text reads back is written exactly so; any other reads back where
-// the format can give it back at all, or is refused, and only when no choice of quoted items
-// would read back.
+// format. A list whose plain text reads back is written exactly so; any other text written reads
+// back; the plain text that does not is kept only where no choice of quoted items reads back.
 #include "fuzz_input.h"
 #include "util/listformat.h"
 
@@ -19,19 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const std::wstring all = Chars(data, size);
-    std::optional<std::wstring> written = util::WriteList(
+    const std::wstring written = util::WriteList(
         items.size(), [&](size_t i) { return std::wstring_view(items[i]); }, util::ListFormat{f.d, f.qb, f.qe});
     const std::wstring plain = ReferenceWrite(items, f);
-    const bool plainReadsBack = ReferenceRead(plain, f) == items;
-    const bool defined = RoundTripDefined(items, f);
-    if (!written) {
-        if (plainReadsBack) Fault("refused, though the plain text reads back", all);
-        if (defined && items.size() <= 8 && SomeFormReadsBack(items, f))
-            Fault("refused, though a choice of quoted items reads back", all);
-    } else if (plainReadsBack) {
-        if (*written != plain) Fault("a text that reads back was changed", all);
-    } else if (defined && ReferenceRead(*written, f) != items) {
-        Fault("the written text reads back as other items", all);
+    const bool shortList = items.size() <= 8;
+    if (ReferenceRead(plain, f) == items) {
+        if (written != plain) Fault("a text that reads back was changed", all);
+    } else if (written != plain) {
+        if (ReferenceRead(written, f) != items) Fault("the written text reads back as other items", all);
+    } else if (shortList && SomeFormReadsBack(items, f)) {
+        Fault("the plain text was kept, though a choice of quoted items reads back", all);
     }
+    if (shortList && !RoundTripDefined(items, f) && SomeFormReadsBack(items, f))
+        Fault("a list taken for one no text gives back reads back", all);
     return 0;
 }

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     for (const MisreadCase& c : MisreadCases()) {
         const std::string head = Heads(c.f, i++);
         write.text(Joined(c.items), head);
-        if (c.written) read.text(c.written, head);
+        read.text(c.written, head);
     }
 
     Writer index(out / "fuzz_index");
