@@ -5,6 +5,7 @@
 #include <ocidl.h>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include "com/classinfo.h"
 #include "com/ptr.h"
 
@@ -68,6 +69,12 @@ private:
 // The checks of com/member_call.h, the one caller of BeforeCall.
 struct MemberCalls {
     static void Admit(Object& self, const Member& m) { self.BeforeCall(m); }
+    // The same call on an object of a final class: bound at compile time.
+    template <class Final>
+    static void Admit(Final& self, const Member& m) {
+        static_assert(std::is_final_v<Final>);
+        self.BeforeCall(m);
+    }
     // A reference held for the length of a call (without the interface's virtual calls).
     class Hold {
     public:

@@ -96,7 +96,8 @@ bool Run(Object& self, const Member& m, const DISPPARAMS& p, VARIANT* result, st
     const bool put = m.kind == Kind::Let;
     if (put ? p.cNamedArgs != 1 || p.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT : p.cNamedArgs != 0) return false;
     if (!((p.rgvarg[n - 1 - I].vt == ExactOf<A>::vt) && ...)) return false;
-    invoke::Admit(self, m);
+    if constexpr (std::is_final_v<Self>) MemberCalls::Admit(static_cast<Self&>(self), m);
+    else invoke::Admit(self, m);
     auto call = [&]() -> R {
         if constexpr (std::is_void_v<Self>) return F(ExactOf<A>::read(p.rgvarg[n - 1 - I])...);
         else return (static_cast<Self&>(self).*F)(ExactOf<A>::read(p.rgvarg[n - 1 - I])...);

@@ -15,7 +15,7 @@ namespace k10::expr {
 
 class VarSet;
 
-class Expression : public frame::LibObject {
+class Expression final : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Expression";
     static const com::ClassInfo& Class();

@@ -9,7 +9,7 @@ namespace k10::expr {
 class Expression;
 class VarSet;
 
-class Variable : public frame::LibObject {
+class Variable final : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Variable";
     static const com::ClassInfo& Class();

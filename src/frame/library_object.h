@@ -15,7 +15,7 @@ namespace k10::frame {
 // every subsystem, and handed over at start-up (root::Start()); read as LibraryObject::Class().
 void SetLibraryObjectClassInfo(const com::ClassInfo& (*classInfo)());
 
-class LibraryObject : public LibObject {
+class LibraryObject final : public LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Library";
     static const com::ClassInfo& Class();  // the one handed over by SetLibraryObjectClassInfo

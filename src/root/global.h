@@ -5,7 +5,7 @@
 
 namespace k10::root {
 
-class Global : public frame::LibObject {
+class Global final : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Global";
     static const com::ClassInfo& Class();
