@@ -15,7 +15,6 @@
 #include "com/invoke_steps.h"
 #include "com/member.h"
 #include "com/object.h"
-#include "com/ptr.h"
 
 namespace k10::com::invoke {
 
