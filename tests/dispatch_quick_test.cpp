@@ -66,7 +66,7 @@ TEST(QuickCalls, AnswerAsTheTableDoes) {
         {"Expression.Value let of a term's expression",
             [](Fixture& t, bool quick) {
                 Outcome let =
-                    Try(t.f.get(), L"Value", DISPATCH_PROPERTYPUT, {quick ? Variant(-1.5).raw() : Variant(L"-1.5").raw()});
+                    Try(t.f.get(), L"Value", DISPATCH_PROPERTYPUT, {quick ? Variant(-2.0).raw() : Variant(int16_t(-2)).raw()});
                 if (!let.ok()) return let;
                 return TryCall(t.f.get(), L"EString");
             }},
