@@ -2,7 +2,7 @@
 #include <windows.h>
 #include "com/entry.h"
 #include "frame/state.h"
-#include "library/start.h"
+#include "root/start.h"
 
 extern "C" {
 
@@ -10,7 +10,7 @@ extern "C" {
 // and frame (a few pointers, before any thread calls in); COM objects, windows and the type
 // library are released on the apartment's own path (see FreeThreadState).
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_PROCESS_ATTACH) k10::library::Start();
+    if (reason == DLL_PROCESS_ATTACH) k10::root::Start();
     if (reason == DLL_THREAD_DETACH || (reason == DLL_PROCESS_DETACH && reserved == nullptr)) k10::frame::FreeThreadState();
     return TRUE;
 }

@@ -16,7 +16,7 @@
 #include "com/object.h"
 #include "com/safearray.h"
 #include "com/registration.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 #include "support/dispatch.h"
 #include "support/tempdir.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include "cases/term_rows.h"
+#include "frame/library_object.h"
 #include "support/areas/expr.h"
-#include "frame/library.h"
 
 using namespace k10;
 using namespace k10::frame;

@@ -4,8 +4,8 @@
 #include "expr/variable.h"
 #include "expr/varset.h"
 #include "expr/varsets.h"
+#include "frame/library_object.h"
 #include "support/areas/expr.h"
-#include "frame/library.h"
 
 using namespace k10;
 using namespace k10::frame;

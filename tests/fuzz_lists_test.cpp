@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "cases/list_rows.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "support/areas/fuzz.h"
 #include "fuzz_watchdog.h"
 #include "support/dispatch.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 #include "cases/term_rows.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "support/areas/fuzz.h"
 #include "fuzz_watchdog.h"
 #include "support/dispatch.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "input/counter.h"
 #include "support/dispatch.h"
 #include "support/events.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 #include "support/areas/input.h"
 #include "support/dispatch.h"

@@ -5,7 +5,7 @@
 #include "com/entry.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "support/areas/input.h"
 #include "support/dispatch.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "forms/container.h"
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 #include "support/dispatch.h"
 #include "support/probe.h"
@@ -34,7 +34,7 @@ TEST(Library, CreatingGlobalDoesNotCreateTheLibrary) {
 TEST(Library, ReleasingTheLastGlobalShutsAnUnusedLibraryDown) {
     auto g = Create(L"Global");
     auto kept = Obj(Call(g.get(), L"Qel"));
-    Library* lib = com::As<Library>(kept.get());
+    LibraryObject* lib = com::As<LibraryObject>(kept.get());
     ASSERT_NE(lib, nullptr);
     EXPECT_FALSE(lib->isDeleted());
     g.reset();

@@ -2,7 +2,7 @@
 // outputs.
 #include <gtest/gtest.h>
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "msg/debugprintouts.h"
 #include "support/areas/msg_fakes.h"
 #include "support/dispatch.h"

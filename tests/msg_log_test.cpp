@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "support/dispatch.h"
 #include "support/tempdir.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 #include "frame/apartment.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 #include "support/areas/msg_fakes.h"
 #include "support/dispatch.h"

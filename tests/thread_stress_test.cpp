@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 #include "support/dispatch.h"
 

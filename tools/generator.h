@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <exception>
 #include <string>
-#include "library/start.h"
+#include "root/start.h"
 
 namespace k10::tools {
 
 template <class Make>
 int RunGenerator(int argc, wchar_t** argv, const char* name, const char* outName, Make make) {
-    k10::library::Start();
+    k10::root::Start();
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s %s\n", name, outName);
         return 2;

@@ -11,7 +11,7 @@
 #include <vector>
 #include "com/classinfo.h"
 #include "tabletext.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using namespace k10;
 using namespace k10::tools;
@@ -224,7 +224,7 @@ private:
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkheader OUT.h\n");
         return 2;

@@ -2,10 +2,10 @@
 #include <windows.h>
 #include <cstdio>
 #include "com/typelib_build.h"
-#include "library/start.h"
+#include "root/start.h"
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     if (argc != 2) {
         std::fprintf(stderr, "usage: mktlb OUT.tlb\n");
         return 2;

@@ -26,11 +26,11 @@
 #include "forms/picturebox.h"
 #include "forms/pump.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "jscript_host.h"
 #include "native_plot.h"
 #include "sidebyside.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -228,7 +228,7 @@ int Run() {
 }  // namespace
 
 int main() {
-    k10::library::Start();
+    k10::root::Start();
     OleInitialize(nullptr);
     int rc = 0;
     try {

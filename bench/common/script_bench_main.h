@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 #include "com/error.h"
-#include "frame/library.h"
-#include "library/start.h"
+#include "frame/library_object.h"
+#include "root/start.h"
 
 namespace bench {
 
@@ -36,7 +36,7 @@ struct ScriptBenchJob {
 
 // Runs body on its own thread with a stack of stackMb megabytes; returns the exit status.
 inline int RunScriptBench(const char* name, void (*body)(), SIZE_T stackMb = 256) {
-    k10::library::Start();
+    k10::root::Start();
     detail::ScriptBenchJob job{name, body};
     HANDLE h =
         CreateThread(nullptr, stackMb << 20, &detail::ScriptBenchJob::Thread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);

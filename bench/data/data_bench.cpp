@@ -14,7 +14,7 @@
 #include "com/object.h"
 #include "com/variant.h"
 #include "data/qelvariant.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -100,7 +100,7 @@ double Memcpy100() {
 }  // namespace
 
 int main() {
-    k10::library::Start();
+    k10::root::Start();
     OleInitialize(nullptr);
     {
         const double alone = Routing(0), crowded = Routing(100000);

@@ -16,7 +16,7 @@
 #include "com/variant.h"
 #include "data/dochand.h"
 #include "frame/guids.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -104,7 +104,7 @@ double Best(F&& f) {
 }  // namespace
 
 int main() {
-    k10::library::Start();
+    k10::root::Start();
     OleInitialize(nullptr);
     wchar_t tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);

@@ -23,9 +23,9 @@
 #include "com/object.h"
 #include "expr/expression.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "jscript_host.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -484,7 +484,7 @@ void Bench::ParseGrowth() {
 // --native: only the rows against native code.
 int main(int argc, char** argv) {
     const bool onlyNative = argc > 1 && std::string(argv[1]) == "--native";
-    k10::library::Start();
+    k10::root::Start();
     OleInitialize(nullptr);
     int rc = 0;
     try {

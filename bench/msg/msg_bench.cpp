@@ -14,9 +14,9 @@
 #include "com/object.h"
 #include "com/variant.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "msg/messages.h"
-#include "library/start.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -170,7 +170,7 @@ double MapLookup(int32_t size, int batch) {
 }  // namespace
 
 int main() {
-    k10::library::Start();
+    k10::root::Start();
     OleInitialize(nullptr);
     {
         const int batch = 10000;

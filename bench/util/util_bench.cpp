@@ -18,8 +18,8 @@
 #include "com/ptr.h"
 #include "com/variant.h"
 #include "frame/guids.h"
-#include "frame/library.h"
-#include "library/start.h"
+#include "frame/library_object.h"
+#include "root/start.h"
 
 using k10::com::Ptr;
 using k10::com::Variant;
@@ -195,7 +195,7 @@ long Count(const Variant& arr) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     bool scripts = true;
     int files = 20000;
     for (int i = 1; i < argc; ++i) {

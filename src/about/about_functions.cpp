@@ -4,7 +4,7 @@
 #include "com/adapt.h"
 #include "com/call.h"
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 
 namespace k10::about {
 
@@ -22,7 +22,7 @@ void ShowAbout(std::wstring_view caption, com::AnyObject<IPictureDisp> icon, std
 template <bool OnLibrary>
 com::Ptr<IPictureDisp> LoadQelIcon(QelIcon number) {
     if constexpr (OnLibrary) {
-        if (number != QelIcon{0}) RaiseError(qelErrBadCall, LibraryClass());
+        if (number != QelIcon{0}) RaiseError(qelErrBadCall, LibraryObject::Class());
     }
     return about::LoadQelIcon(static_cast<int32_t>(number));
 }

@@ -2,7 +2,7 @@
 #include "chart/chart_functions.h"
 #include "chart/charts.h"
 #include "com/adapt.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 
 namespace k10::chart {
 

@@ -24,6 +24,7 @@
 #include "com/autotype.h"
 #include "com/signature.h"
 #include "com/slot.h"
+#include "com/quick.h"
 #include "com/typed.h"
 
 namespace k10::com {
@@ -77,13 +78,27 @@ constexpr Type ResultType() {
     else return AutoOf<R>::type;
 }
 
+// The typed quick handler (com/quick.h) of a member of plain value types, else nullptr.
+template <auto F, class... A>
+QuickHandler QuickOf(List<A...>) {
+    using S = Sig<decltype(F)>;
+    if constexpr (!S::takesCall && quick::PlainResult<typename S::Result> && (quick::Plain<A> && ...))
+        return &quick::Handler<typename S::Self, F, typename S::Result, A...>;
+    else return nullptr;
+}
+
 template <auto F, Kind K>
 Member Make(const wchar_t* name, DISPID id, ParamSpecs specs, const wchar_t* help, uint16_t flags) {
     using S = Sig<decltype(F)>;
     constexpr bool put = K == Kind::Let || K == Kind::Set;
     if (put && S::Params::size == 0) ArityMismatch(name, specs.size(), 0);
-    return Member{name, id, K, ResultType<typename S::Result>(), Declare(name, specs, typename S::Params{}, put), &Thunk<F>, help,
+    Member m{name, id, K, ResultType<typename S::Result>(), Declare(name, specs, typename S::Params{}, put), &Thunk<F>, help,
         flags, slot::For<F, K>()};
+    // By reference, parameter arrays and arrays read in place go the table's way.
+    bool plain = K != Kind::Set;
+    for (const Param& p : m.params) plain = plain && !(p.flags & (pInOut | pParamArray | pReadInPlace));
+    if (plain) m.quick = QuickOf<F>(typename S::Params{});
+    return m;
 }
 
 }  // namespace adapt

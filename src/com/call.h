@@ -1,5 +1,8 @@
-// One member call as a handler sees it: the object, the arguments already coerced to their
-// declared types, in/out write-back and the result.
+// One member call on the table's way: the object, the arguments already coerced to their
+// declared types, in/out write-back and the result. A member sees it only as a leading
+// com::Call& parameter (its object, its LCID; a library function finds its library with
+// frame::LibraryOf(c)); the typed reads, out() and ret() serve the adaptors (com/adapt.h,
+// com/autotype.h, com/typed.h), which read every argument as its C++ parameter's type.
 #pragma once
 #include <windows.h>
 #include <cstdint>

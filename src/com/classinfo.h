@@ -27,7 +27,11 @@ struct ClassInfo {
     DualVtable vtable{members};           // the dual interface's vtable, from the member table
 
     bool hasEvents() const { return !IsEqualGUID(eventIid, GUID_NULL); }
-    const Member* find(DISPID id, Kind kind) const;
+    const Member* find(DISPID id, Kind kind) const {
+        for (const Member& m : members)
+            if (m.id == id && m.kind == kind) return &m;
+        return nullptr;
+    }
     const Member* findName(const wchar_t* name) const;
 };
 

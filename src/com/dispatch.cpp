@@ -5,6 +5,7 @@
 #include "com/coerce.h"
 #include "com/error.h"
 #include "com/invoke_steps.h"
+#include "com/member_call.h"
 #include "com/object.h"
 
 namespace k10::com {
@@ -71,7 +72,7 @@ void Object::RunBound(Call& call) {
     // The in/out arguments reach the caller also when the handler raises; only a call that
     // succeeded fails on a value its caller's variable cannot hold.
     try {
-        BeforeCall(m);
+        Admit(*this, m);
         m.fn(call);
     } catch (...) {
         WriteBack(call.args());
@@ -88,17 +89,10 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
     if (!params) params = &none;
     if (!ValidateParams(*params)) return E_INVALIDARG;
     if (result) VariantInit(result);
-    try {
-        if (InvokeQuick(id, flags, *params, result)) return S_OK;
-    } catch (...) {
-        return CurrentExceptionToHresult(ci_.iid, excep, argErr);
-    }
     const Member* m = Resolve(ci_, id, flags);
     if (!m) return DISP_E_MEMBERNOTFOUND;
-
-    // Keeps this object alive while the member runs, whatever the handler releases.
-    Ptr<IDispatch> keep(disp());
-    try {
+    return Boundary(*this, excep, argErr, [&]() -> HRESULT {
+        if (m->quick && m->quick(*this, *m, *params, result)) return S_OK;
         Call call(*this, *m, lcid);
         Placement place;
         if (HRESULT hr = PlaceArguments(*m, *params, place); FAILED(hr)) {
@@ -111,9 +105,7 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
         RunBound(call);
         if (result && m->result.vt != VT_EMPTY) call.result().detachTo(result);
         return S_OK;
-    } catch (...) {
-        return CurrentExceptionToHresult(ci_.iid, excep, argErr);
-    }
+    });
 }
 
 }  // namespace k10::com

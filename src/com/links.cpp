@@ -11,7 +11,7 @@ namespace {
 Links gLinks{};
 
 [[noreturn]] void NotHandedOver(const char* what) {
-    throw std::logic_error(std::string(what) + ": the program did not call library::Start()");
+    throw std::logic_error(std::string(what) + ": the program did not call root::Start()");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What com takes from the layers above it, handed over once by the program's start
-// (library::Start(): DllMain, the build's tools, the test programs) before any thread uses it.
+// (root::Start(): DllMain, the build's tools, the test programs) before any thread uses it.
 #pragma once
 #include "com/classinfo.h"
 

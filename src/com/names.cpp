@@ -23,12 +23,6 @@ bool SameName(const wchar_t* a, const wchar_t* b) {
 
 }  // namespace
 
-const Member* ClassInfo::find(DISPID id, Kind kind) const {
-    for (const Member& m : members)
-        if (m.id == id && m.kind == kind) return &m;
-    return nullptr;
-}
-
 const Member* ClassInfo::findName(const wchar_t* name) const {
     for (const Member& m : members)
         if (SameName(m.name, name)) return &m;

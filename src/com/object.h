@@ -5,6 +5,7 @@
 #include <ocidl.h>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include "com/classinfo.h"
 #include "com/ptr.h"
 
@@ -14,6 +15,7 @@ class ConnectionPoint;
 namespace slot {
 struct DirectSlot;
 }
+struct MemberCalls;
 template <DISPID Id, class... A>
 class Event;
 
@@ -58,13 +60,10 @@ protected:
     template <DISPID Id, class... A>
     friend class Event;
 
-    // Runs before every member's handler, after its arguments are bound; may raise.
+    // Runs before the body of every member call, on every path (com/member_call.h), after its
+    // arguments are bound; may raise.
     virtual void BeforeCall(const Member&) {}
-    // A class's own answer to the calls of its hottest members, before the member table is
-    // consulted: true when it has answered (result written), false to leave the call to the
-    // table. It must do what the table's member would do; what it raises is answered as a
-    // handler's error.
-    virtual bool InvokeQuick(DISPID, WORD, const DISPPARAMS&, VARIANT*) { return false; }
+    friend struct MemberCalls;
 
 private:
     friend HRESULT CallSlot(DualFace&, Handler, Kind, VARIANT*, size_t, void*) noexcept;
@@ -77,6 +76,31 @@ private:
     DualFace dual_{ci_.vtable.slots(), this};
     LONG refs_ = 1;
     std::unique_ptr<ConnectionPoint> cp_;
+};
+
+// The checks of com/member_call.h, the one caller of BeforeCall.
+struct MemberCalls {
+    static void Admit(Object& self, const Member& m) { self.BeforeCall(m); }
+    // The same call on an object of a final class: bound at compile time.
+    template <class Final>
+    static void Admit(Final& self, const Member& m) {
+        static_assert(std::is_final_v<Final>);
+        self.BeforeCall(m);
+    }
+    // A reference held for the length of a call (without the interface's virtual calls).
+    class Hold {
+    public:
+        explicit Hold(Object& o) : o_(o) { ++o_.refs_; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() {
+            if (o_.refs_ == 1) o_.Object::Release();  // the last reference: the object goes
+            else --o_.refs_;
+        }
+
+    private:
+        Object& o_;
+    };
 };
 
 // Creates an object with one reference, owned by the result.

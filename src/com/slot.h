@@ -100,7 +100,7 @@ struct Param {
 
 // A member whose parameters and result are numbers, booleans or enumerations (and that does not
 // take the call) is called directly: the values arrive in their declared types, so binding,
-// write-back and result conversion have nothing to do; BeforeCall and the error boundary run as
+// write-back and result conversion have nothing to do; the checks (MemberCalls::Admit) and the error boundary run as
 // for every call.
 template <class T>
 inline constexpr bool kDirect = std::is_arithmetic_v<std::remove_cvref_t<T>> || std::is_enum_v<std::remove_cvref_t<T>>;
@@ -126,7 +126,7 @@ struct DirectSlot {
         if (!m) return E_NOTIMPL;
         Ptr<IDispatch> keep(self.disp());  // the member may drop the caller's last reference
         try {
-            self.BeforeCall(*m);
+            MemberCalls::Admit(self, *m);
             body(self);
             return S_OK;
         } catch (...) {

@@ -64,8 +64,10 @@ const com::ClassInfo& DocHand::Class() {
         L"Handler for document operations: opens, holds, tracks and saves the file of a document whose content "
         L"is a buffer",
         [] { return com::New<DocHand>().detach()->disp(); },
-        L"The events of a document handler: its file opened, read, written in steps of 1024 bytes, saved and closed, and "
-        L"changes of its content, name, title and status"};
+        L"The events of a document handler: FileOpen, FilePartlyRead (every 1024 bytes) and FileRead as its file is opened "
+        L"and read, FilePartlyWritten (every 1024 bytes), FileSaved and FileSavedAs as it is saved, FileClose and NewFile, "
+        L"and ContentChange, FileNameChange, FileTitleChanged and StatusChange when its content, name, title or status "
+        L"change"};
     return ci;
 }
 

@@ -4,7 +4,7 @@
 #include "expr/parser.h"
 #include "expr/varsets.h"
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 
 namespace k10::expr {
 

@@ -1,7 +1,6 @@
 #include "expr/expression.h"
 #include <cmath>
 #include "com/adapt.h"
-#include "com/quick_call.h"
 #include "expr/parser.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -80,12 +79,6 @@ double Expression::Value() const {
     } catch (Error& e) {
         WithExpressionSource(e);
     }
-}
-
-// Value get and Value let of a double: the member table's Get and Let without binding.
-bool Expression::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-    return com::QuickValueR8(
-        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Value(); }, [this](double d) { SetValue(d); });
 }
 
 std::wstring Expression::EString() const {

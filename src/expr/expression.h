@@ -15,7 +15,7 @@ namespace k10::expr {
 
 class VarSet;
 
-class Expression : public frame::LibObject {
+class Expression final : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Expression";
     static const com::ClassInfo& Class();
@@ -42,9 +42,6 @@ public:
     // The set (may be null) that the term's variables are looked up in.
     void SetVarSet(VarSet* set);
     const Term& term() const { return term_; }
-
-protected:
-    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
 
 private:
     Term term_;

@@ -1,6 +1,5 @@
 #include "expr/variable.h"
 #include "com/adapt.h"
-#include "com/quick_call.h"
 #include "expr/expression.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
@@ -71,11 +70,5 @@ double Variable::Value() const {
 }
 
 void Variable::SetValue(double d) { expression_->SetValue(d); }
-
-// Value let of a double and Value get: the member table's Let and Get without binding.
-bool Variable::InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-    return com::QuickValueR8(
-        id, flags, params, result, [this] { CheckNotDeleted(); }, [this] { return Value(); }, [this](double d) { SetValue(d); });
-}
 
 }  // namespace k10::expr

@@ -9,7 +9,7 @@ namespace k10::expr {
 class Expression;
 class VarSet;
 
-class Variable : public frame::LibObject {
+class Variable final : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Variable";
     static const com::ClassInfo& Class();
@@ -32,9 +32,6 @@ public:
     bool ConstantValue(double& out) const { return expression_ && expression_->term().Constant(out); }
 
     void SetParent(VarSet* parent);
-
-protected:
-    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override;
 
 private:
     com::Ptr<Expression> expression_;

@@ -4,7 +4,7 @@
 #include "com/values.h"
 #include "expr/varset.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 
 namespace k10::expr {
 

@@ -1,6 +1,6 @@
 #include "frame/apartment.h"
 #include <objbase.h>
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 
 namespace k10::frame {

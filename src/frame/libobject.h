@@ -36,6 +36,7 @@ protected:
         } catch (...) {}
         parent.reset();
     }
+    friend struct com::MemberCalls;
     void BeforeCall(const com::Member& m) override {
         if (!(m.flags & com::mNoDeletedCheck)) CheckNotDeleted();
     }

@@ -19,7 +19,7 @@
 #include "com/adapt.h"
 #include "frame/errors.h"
 #include "frame/itemlist.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/libobject.h"
 
 namespace k10::frame {
@@ -44,9 +44,9 @@ struct CollectionHelp {
 
 // Owner: the library class that holds the collection, or Library for one the library shares
 // (it then counts as a holder of the library while it lives).
-template <class Self, class T, class Owner = Library>
+template <class Self, class T, class Owner = LibraryObject>
 class NamedCollection : public LibObject {
-    static constexpr bool kShared = std::is_same_v<Owner, Library>;
+    static constexpr bool kShared = std::is_same_v<Owner, LibraryObject>;
 
 public:
     // Adds an item with a name no other item has (qelErrItemAlreadyExists).

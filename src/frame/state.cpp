@@ -1,5 +1,5 @@
 #include "frame/state.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 
 namespace k10::frame {
 

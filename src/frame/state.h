@@ -7,10 +7,10 @@
 
 namespace k10::frame {
 
-class Library;
+class LibraryObject;
 
 struct LibraryState {
-    com::Ptr<Library> library;
+    com::Ptr<LibraryObject> library;
     int32_t libraryHolders = 0;
     int32_t nextObjectTag = 0;
 

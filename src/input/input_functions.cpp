@@ -2,7 +2,7 @@
 #include "com/adapt.h"
 #include "frame/errors.h"
 #include "frame/libid.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "input/input_enums.h"
 #include "input/keyboard.h"
 #include "input/mousepointer.h"

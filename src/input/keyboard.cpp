@@ -2,7 +2,7 @@
 #include "com/adapt.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "input/platform.h"
 
 namespace k10::input {

@@ -1,6 +1,6 @@
 // Keyboard: the state of the calling thread's keys and two keyboard settings of the system.
 #pragma once
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/libobject.h"
 #include "input/input_enums.h"
 

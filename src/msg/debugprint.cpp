@@ -1,6 +1,6 @@
 #include "msg/debugprint.h"
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/stackguard.h"
 #include "frame/state.h"
 #include "msg/debugprintout.h"
@@ -39,9 +39,9 @@ private:
 };
 }  // namespace
 
-void DebugPrint(Library& lib, std::wstring_view text, bool omitCrLf) {
+void DebugPrint(LibraryObject& lib, std::wstring_view text, bool omitCrLf) {
     NestedPrint nesting;
-    com::Ptr<Library> keep(&lib);  // an output may release the last holder of the library
+    com::Ptr<LibraryObject> keep(&lib);  // an output may release the last holder of the library
     DebugPrintState& st = lib.part<DebugPrintState>();
     int16_t format = st.level;  // the level the line is indented at
     int16_t next = st.level;    // the level after the line was sent

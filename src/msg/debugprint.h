@@ -5,7 +5,7 @@
 #include <string_view>
 
 namespace k10::frame {
-class Library;
+class LibraryObject;
 }
 
 namespace k10::msg {
@@ -24,8 +24,8 @@ struct LogState {
 // Formats text by its marker and the indentation state and sends it to every output. Calls
 // nested through the outputs more than 32 deep (an output whose target is DebugPrint) raise
 // runtime error 28, which reaches the outer calls as any failure of an output does.
-void DebugPrint(frame::Library& lib, std::wstring_view text, bool omitCrLf);
+void DebugPrint(frame::LibraryObject& lib, std::wstring_view text, bool omitCrLf);
 // Appends one line (date and time, ": ", text; or an empty line) to the log file.
-void LogText(frame::Library& lib, std::wstring_view text);
+void LogText(frame::LibraryObject& lib, std::wstring_view text);
 
 }  // namespace k10::msg

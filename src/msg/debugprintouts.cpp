@@ -5,7 +5,7 @@
 #include "com/values.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "msg/debugprintout.h"
 #include "msg/params_match.h"
 
@@ -76,6 +76,6 @@ void DebugPrintOuts::ShutDown() {
     NamedCollection::ShutDown();
 }
 
-DebugPrintOuts& DebugPrintOutsOf(Library& lib) { return lib.shared<DebugPrintOuts>(); }
+DebugPrintOuts& DebugPrintOutsOf(LibraryObject& lib) { return lib.shared<DebugPrintOuts>(); }
 
 }  // namespace k10::msg

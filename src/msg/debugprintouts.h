@@ -1,7 +1,7 @@
 // DebugPrintOuts: the library's debug outputs, in the order they were added.
 #pragma once
 #include <vector>
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/named_collection.h"
 #include "msg/debugprintout.h"
 
@@ -37,6 +37,6 @@ private:
 };
 
 // The library's DebugPrintOuts, created on first use.
-DebugPrintOuts& DebugPrintOutsOf(frame::Library& lib);
+DebugPrintOuts& DebugPrintOutsOf(frame::LibraryObject& lib);
 
 }  // namespace k10::msg

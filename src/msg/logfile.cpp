@@ -3,7 +3,7 @@
 #include "com/coerce.h"
 #include "com/values.h"
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/ansi.h"
 #include "msg/debugprint.h"
 
@@ -55,7 +55,7 @@ int RuntimeErrorOfSystem(DWORD e) {
 // A failure of the file services: 53 and 76 as qelErrBadCallContext, any other runtime error
 // again with the library's source.
 [[noreturn]] void RaiseFileError(int runtimeError) {
-    if (runtimeError == 53 || runtimeError == 76) RaiseError(qelErrBadCallContext, Library::Class());
+    if (runtimeError == 53 || runtimeError == 76) RaiseError(qelErrBadCallContext, LibraryObject::Class());
     try {
         RaiseRuntime(runtimeError);
     } catch (com::Error& e) {
@@ -66,7 +66,7 @@ int RuntimeErrorOfSystem(DWORD e) {
 
 }  // namespace
 
-void LogText(Library& lib, std::wstring_view text) {
+void LogText(LibraryObject& lib, std::wstring_view text) {
     const std::wstring name = lib.part<LogState>().file;
     std::string line;
     if (!text.empty()) {

@@ -1,7 +1,7 @@
 // The library functions of messages and diagnostics.
 #include <optional>
 #include "com/adapt.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "msg/msg_functions.h"
 #include "msg/debugprint.h"
 #include "msg/debugprintouts.h"

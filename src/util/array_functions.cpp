@@ -3,7 +3,7 @@
 #include "com/call.h"
 #include "com/values.h"
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "util/util_functions.h"
 #include "util/arrays.h"
 
@@ -33,12 +33,12 @@ Variant Incr(InOut<Variant> what, const VARIANT& byWhat) {
 // On the library object the errors carry the library's source.
 template <bool OnLibrary>
 bool IsArrayEmpty(const VARIANT& arrayToTest) {
-    return util::IsArrayEmpty(arrayToTest, OnLibrary ? &frame::LibraryClass() : nullptr);
+    return util::IsArrayEmpty(arrayToTest, OnLibrary ? &frame::LibraryObject::Class() : nullptr);
 }
 
 template <bool OnLibrary>
 bool IsArrayStatic(com::Given arrayToTest) {
-    return util::IsArrayStatic(arrayToTest, OnLibrary ? &frame::LibraryClass() : nullptr);
+    return util::IsArrayStatic(arrayToTest, OnLibrary ? &frame::LibraryObject::Class() : nullptr);
 }
 
 // Global declares IfEmpty by reference (never written).

@@ -10,7 +10,7 @@
 #include "frame/collection.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "util/list_conversions.h"
 
 namespace k10::util {
@@ -131,7 +131,7 @@ const com::ClassInfo& List::Class() {
     return ci;
 }
 
-List* CommandLineOf(Library& lib) {
+List* CommandLineOf(LibraryObject& lib) {
     return &lib.shared<List>([] {
         auto l = com::New<List>();
         l->SetQuoteBegin(L"\"");

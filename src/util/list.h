@@ -7,7 +7,7 @@
 
 namespace k10::frame {
 class Collection;
-class Library;
+class LibraryObject;
 }  // namespace k10::frame
 
 namespace k10::util {
@@ -64,6 +64,6 @@ private:
 };
 
 // The library's shared command-line list (quotes '"'), created on first use.
-List* CommandLineOf(frame::Library& lib);
+List* CommandLineOf(frame::LibraryObject& lib);
 
 }  // namespace k10::util

@@ -2,7 +2,7 @@
 #include "com/adapt.h"
 #include "com/call.h"
 #include "frame/collection.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "util/util_functions.h"
 #include "util/list.h"
 #include "util/list_conversions.h"

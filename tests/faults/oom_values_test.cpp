@@ -290,8 +290,10 @@ namespace {
 TEST(OutOfMemoryBoundary, AnErrorThatDoesNotFitIsPlainOutOfMemory) {
     Ptr<IDispatch> list = NewList();
     const std::wstring before = ListState(list.get());
+    // A number to convert to the text the member takes: the conversion needs memory (a text
+    // given as text goes to the member as it is).
     const FaultCase c{"List.ListString put", [&] { return list; }, L"ListString", DISPATCH_PROPERTYPUT,
-        [] { return std::vector<Variant>{Variant(Words(300))}; }, ListState};
+        [] { return std::vector<Variant>{Variant(12345.5)}; }, ListState};
     sweep::Answer a;
     sweep::Invoke(list.get(), c, 1, true, a);
     EXPECT_EQ(a.hr, E_OUTOFMEMORY);

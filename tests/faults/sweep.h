@@ -18,7 +18,7 @@
 #include "com/error.h"
 #include "com/faults.h"
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "support/dispatch.h"
 
 namespace k10::test {

@@ -24,7 +24,7 @@
 #include "support/growth.h"
 #include "support/tempdir.h"
 #include "support/suite_end.h"
-#include "library/start.h"
+#include "root/start.h"
 
 namespace k10::robust {
 namespace {
@@ -291,7 +291,7 @@ TEST(Growth, TheCheckPassesALinearCopyAndCatchesAQuadraticOne) {
 }  // namespace k10::robust
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     if (argc >= 5 && std::wstring(argv[1]) == L"--child")
         return k10::robust::RunGrowthChild(argv[2], static_cast<size_t>(_wtoi(argv[3])), argv[4]);
     testing::InitGoogleTest(&argc, argv);

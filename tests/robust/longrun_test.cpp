@@ -10,7 +10,7 @@
 #include "com/entry.h"
 #include "com/server.h"
 #include "com/variant.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "robust/child_process.h"
 #include "robust/process_figures.h"
 #include "robust/reach.h"
@@ -19,7 +19,7 @@
 #include "robust/watcher.h"
 #include "support/tempdir.h"
 #include "support/suite_end.h"
-#include "library/start.h"
+#include "root/start.h"
 
 namespace k10::robust {
 namespace {
@@ -123,7 +123,7 @@ TEST(LongRun, EveryClassCreatedUsedAndReleasedLeavesNothingBehind) {
 }  // namespace k10::robust
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     testing::InitGoogleTest(&argc, argv);
     if (argc >= 2) k10::robust::gDll = argv[1];
     OleInitialize(nullptr);

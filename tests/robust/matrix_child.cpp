@@ -4,7 +4,7 @@
 #include "com/bstr.h"
 #include "com/entry.h"
 #include "com/server.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 #include "com/variant.h"
 #include "robust/args.h"

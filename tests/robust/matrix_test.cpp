@@ -13,7 +13,7 @@
 #include "robust/type_walk.h"
 #include "robust/watcher.h"
 #include "support/suite_end.h"
-#include "library/start.h"
+#include "root/start.h"
 
 namespace k10::robust {
 namespace {
@@ -88,7 +88,7 @@ TEST(Matrix, EveryMemberOfEveryClassAnswersBadArgumentsCleanly) {
 }  // namespace k10::robust
 
 int wmain(int argc, wchar_t** argv) {
-    k10::library::Start();
+    k10::root::Start();
     if (argc >= 7 && std::wstring(argv[1]) == L"--child")
         return k10::robust::RunMatrixChild(argv[2], argv[3], _wtoi(argv[4]), _wtoi(argv[5]), argv[6]);
     testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "com/entry.h"
 #include "com/server.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "frame/state.h"
 #include "support/dispatch.h"
 #include "com/classinfo.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/suite_end.h"
-#include "library/start.h"
+#include "root/start.h"
 
 int main(int argc, char** argv) {
-    k10::library::Start();
+    k10::root::Start();
     testing::InitGoogleTest(&argc, argv);
     OleInitialize(nullptr);
     int rc = RUN_ALL_TESTS();

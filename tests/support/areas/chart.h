@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "frame/errors.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "support/dispatch.h"
 
 namespace k10::test {

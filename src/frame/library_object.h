@@ -1,4 +1,5 @@
-// The Library object: the thread's shared sub-objects and library-wide settings.
+// The Library object (frame::LibraryObject, the automation class Library): the thread's shared
+// sub-objects and library-wide settings.
 #pragma once
 #include <memory>
 #include <typeindex>
@@ -9,24 +10,17 @@
 
 namespace k10::frame {
 
-// The Library class with its member table, the library functions: made by the composition root
-// (src/library/library_class.cpp), which knows every subsystem, and handed over at start-up
-// (library::Start()) with SetLibraryClass.
-const com::ClassInfo& LibraryClass();
-void SetLibraryClass(const com::ClassInfo& (*libraryClass)());
-// The library functions that Library and Global answer without their member table
-// (Object::InvokeQuick), handed down by the composition root (library::Start) like the class:
-// true when self has answered; false (the table's way) while none is handed down.
-using QuickCall = bool (*)(LibObject& self, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result);
-void SetLibraryQuickCall(QuickCall call);
-bool LibraryQuickCall(LibObject& self, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result);
+// The ClassInfo of the Library object, its member table the library functions: made by the
+// composition root (root::LibraryObjectClassInfo, src/root/library_object_class.cpp), which knows
+// every subsystem, and handed over at start-up (root::Start()); read as LibraryObject::Class().
+void SetLibraryObjectClassInfo(const com::ClassInfo& (*classInfo)());
 
-class Library : public LibObject {
+class LibraryObject final : public LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Library";
-    static const com::ClassInfo& Class();  // LibraryClass()
-    Library();
-    ~Library() override;
+    static const com::ClassInfo& Class();  // the one handed over by SetLibraryObjectClassInfo
+    LibraryObject();
+    ~LibraryObject() override;
 
     // The library's shared sub-object of type T (a LibObject), made on the first call by make()
     // (returning com::Ptr<T>), the same object afterwards, kept until the library shuts down.
@@ -53,11 +47,6 @@ public:
     // qelErrAwaitTerm, Source "Korvel10.Library") and shuts the shared sub-objects down.
     void ShutDown() override;
 
-protected:
-    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override {
-        return LibraryQuickCall(*this, id, flags, params, result);
-    }
-
 private:
     // Shut-down order of the shared objects: ascending rank, then the order they were made. A
     // type goes later with `static constexpr int kShutDownRank = n;` (default 0), as the debug
@@ -78,7 +67,7 @@ private:
 };
 
 // The live library object of the thread, created on first need.
-com::Ptr<Library> GetLibrary();
+com::Ptr<LibraryObject> GetLibrary();
 // Counts a holder of the library in (release false) or out (release true); the library shuts
 // down when the count falls to 0.
 void CountLibraryUse(bool release);
@@ -104,6 +93,6 @@ void UnloadLibrary();
 
 // The library a library function works on: the Library object itself, or, called on Global,
 // the live library object.
-Library& LibraryOf(com::Call& c);
+LibraryObject& LibraryOf(com::Call& c);
 
 }  // namespace k10::frame

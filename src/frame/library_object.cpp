@@ -1,4 +1,4 @@
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
@@ -11,30 +11,21 @@ namespace k10::frame {
 namespace {
 // Process-wide and mutable, like com's links (com/links.h): written once at start-up before any
 // thread runs library code, only read afterwards.
-const com::ClassInfo& (*gLibraryClass)() = nullptr;
-QuickCall gQuickCall = nullptr;
+const com::ClassInfo& (*gLibraryObjectClassInfo)() = nullptr;
 }  // namespace
 
-void SetLibraryClass(const com::ClassInfo& (*libraryClass)()) { gLibraryClass = libraryClass; }
+void SetLibraryObjectClassInfo(const com::ClassInfo& (*classInfo)()) { gLibraryObjectClassInfo = classInfo; }
 
-void SetLibraryQuickCall(QuickCall call) { gQuickCall = call; }
-
-bool LibraryQuickCall(LibObject& self, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) {
-    return gQuickCall && gQuickCall(self, id, flags, params, result);
+const com::ClassInfo& LibraryObject::Class() {
+    if (!gLibraryObjectClassInfo) throw std::logic_error("LibraryObject::Class: the program did not call root::Start()");
+    return gLibraryObjectClassInfo();
 }
 
-const com::ClassInfo& LibraryClass() {
-    if (!gLibraryClass) throw std::logic_error("LibraryClass: the program did not call library::Start()");
-    return gLibraryClass();
-}
+LibraryObject::LibraryObject() : LibObject(Class()) {}
 
-const com::ClassInfo& Library::Class() { return LibraryClass(); }
+LibraryObject::~LibraryObject() { ShutDown(); }
 
-Library::Library() : LibObject(Class()) {}
-
-Library::~Library() { ShutDown(); }
-
-void Library::ShutDown() {
+void LibraryObject::ShutDown() {
     MarkDeleted();
     // One at a time, the first in shut-down order each time: an object shutting down may make
     // another one, which is then shut down in its turn.
@@ -50,10 +41,10 @@ void Library::ShutDown() {
     com::ClearThreadError();
 }
 
-com::Ptr<Library> GetLibrary() {
+com::Ptr<LibraryObject> GetLibrary() {
     LibraryState& st = State();
     if (!st.library) {
-        st.library = com::New<Library>();
+        st.library = com::New<LibraryObject>();
         WatchApartmentEnd();
     }
     return st.library;
@@ -64,7 +55,7 @@ void CountLibraryUse(bool release) {
     if (release ? st.libraryHolders == INT32_MIN : st.libraryHolders == INT32_MAX) RaiseRuntime(6);
     st.libraryHolders += release ? -1 : 1;
     if (st.library && st.libraryHolders == 0) {
-        com::Ptr<Library> lib = std::move(st.library);
+        com::Ptr<LibraryObject> lib = std::move(st.library);
         StopWatchingApartmentEnd();
         lib->ShutDown();
     }
@@ -72,14 +63,14 @@ void CountLibraryUse(bool release) {
 
 void UnloadLibrary() {
     LibraryState& st = State();
-    if (com::Ptr<Library> lib = std::move(st.library)) {
+    if (com::Ptr<LibraryObject> lib = std::move(st.library)) {
         StopWatchingApartmentEnd();
         lib->ShutDown();
     }
 }
 
-Library& LibraryOf(com::Call& c) {
-    if (&c.object().classInfo() == &Library::Class()) return c.self<Library>();
+LibraryObject& LibraryOf(com::Call& c) {
+    if (&c.object().classInfo() == &LibraryObject::Class()) return c.self<LibraryObject>();
     return *GetLibrary();
 }
 

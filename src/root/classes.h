@@ -2,8 +2,8 @@
 #pragma once
 #include "com/classinfo.h"
 
-namespace k10::library {
+namespace k10::root {
 
 const com::LibraryInfo& Classes();
 
-}  // namespace k10::library
+}  // namespace k10::root

@@ -1,4 +1,4 @@
-#include "library/library_functions.h"
+#include "root/library_functions.h"
 #include <algorithm>
 #include "com/adapt.h"
 #include "about/about_functions.h"
@@ -6,11 +6,11 @@
 #include "expr/expr_functions.h"
 #include "frame/libid.h"
 #include "input/input_functions.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "msg/msg_functions.h"
 #include "util/util_functions.h"
 
-namespace k10::library {
+namespace k10::root {
 
 using namespace k10::frame;
 
@@ -35,4 +35,4 @@ std::vector<com::Member> LibraryFunctions(uint16_t exclude) {
     return all;
 }
 
-}  // namespace k10::library
+}  // namespace k10::root

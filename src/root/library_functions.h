@@ -5,9 +5,9 @@
 #include <vector>
 #include "com/member.h"
 
-namespace k10::library {
+namespace k10::root {
 
 // Every library function, in member-id order, without the entries flagged `exclude`.
 std::vector<com::Member> LibraryFunctions(uint16_t exclude);
 
-}  // namespace k10::library
+}  // namespace k10::root

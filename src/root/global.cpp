@@ -1,9 +1,9 @@
-#include "library/global.h"
+#include "root/global.h"
 #include "frame/guids.h"
-#include "frame/library.h"
-#include "library/library_functions.h"
+#include "frame/library_object.h"
+#include "root/library_functions.h"
 
-namespace k10::library {
+namespace k10::root {
 
 using namespace k10::frame;
 
@@ -18,4 +18,4 @@ const com::ClassInfo& Global::Class() {
 
 Global::Global() : LibObject(Class()) {}
 
-}  // namespace k10::library
+}  // namespace k10::root

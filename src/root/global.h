@@ -1,24 +1,18 @@
 // The application object: the library functions, usable unqualified; holds the library.
 #pragma once
-#include "frame/library.h"
-#include "library/quick_calls.h"
+#include "frame/library_object.h"
 #include "frame/libobject.h"
 
-namespace k10::library {
+namespace k10::root {
 
-class Global : public frame::LibObject {
+class Global final : public frame::LibObject {
 public:
     static constexpr const wchar_t* kTypeName = L"Global";
     static const com::ClassInfo& Class();
     Global();
 
-protected:
-    bool InvokeQuick(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result) override {
-        return library::QuickCall(*this, id, flags, params, result);
-    }
-
 private:
     frame::LibraryUse libraryUse_;  // last: released right after the destructor body
 };
 
-}  // namespace k10::library
+}  // namespace k10::root

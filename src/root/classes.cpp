@@ -1,5 +1,5 @@
 // Everything the server registers and the type library describes.
-#include "library/classes.h"
+#include "root/classes.h"
 #include "about/icon.h"
 #include "chart/chart.h"
 #include "chart/charts.h"
@@ -17,12 +17,12 @@
 #include "frame/collection.h"
 #include "frame/error_enums.h"
 #include "frame/guids.h"
-#include "frame/library.h"
+#include "frame/library_object.h"
 #include "input/counter.h"
 #include "input/input_enums.h"
 #include "input/keyboard.h"
 #include "input/mousepointer.h"
-#include "library/global.h"
+#include "root/global.h"
 #include "msg/debugprintout.h"
 #include "msg/debugprintouts.h"
 #include "msg/message.h"
@@ -31,7 +31,7 @@
 #include "util/strings.h"
 #include "k10_version.h"
 
-namespace k10::library {
+namespace k10::root {
 
 using namespace com;
 using namespace frame;
@@ -39,7 +39,7 @@ using namespace frame;
 const LibraryInfo& Classes() {
     static const ClassInfo* const classes[] = {
         &Global::Class(),
-        &Library::Class(),
+        &LibraryObject::Class(),
         &Collection::Class(),
         &expr::Expression::Class(),
         &expr::VarSets::Class(),
@@ -80,10 +80,12 @@ const LibraryInfo& Classes() {
         &data::QelFDHelpCommandEnum(),
     };
     static const LibraryInfo lib{L"Korvel10", guids::kLibId, K10_VERSION_MAJOR, K10_VERSION_MINOR,
-        L"Korvel10 automation library: terms and charts, buffers, message queues, debug output, lists, arrays, strings, files, "
-        L"keys, the mouse cursor, a counter and an about box",
+        L"Korvel10 automation library, from its application object (Global): terms (Expression) and charts, buffers "
+        L"(QelVariant), documents (DocHand) and their file dialogs (FileDialog), message queues (Messages), debug output, "
+        L"lists (List), collections (Collection), arrays, strings, files, keys, the mouse cursor (MousePointer), a counter "
+        L"(Counter) and an about box",
         classes, enums};
     return lib;
 }
 
-}  // namespace k10::library
+}  // namespace k10::root

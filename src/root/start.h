@@ -4,8 +4,8 @@
 // thread uses it.
 #pragma once
 
-namespace k10::library {
+namespace k10::root {
 
 void Start();
 
-}  // namespace k10::library
+}  // namespace k10::root
