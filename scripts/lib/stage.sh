@@ -76,6 +76,8 @@ stage_start() {
     export STAGE_ID=$id
     "$@" >"$log" 2>&1 </dev/null || rc=$?
     echo "$rc $((SECONDS - start))" >"$log.status"
+    # Seen by other stages at once, not only once stage_wait reaches this one.
+    [ -z "${STAGE_RESULTS:-}" ] || echo "$rc $((SECONDS - start))" >"$STAGE_RESULTS/$id.result"
     exit $rc
   ) &
   stage_bg+=("$!|$id|$name|$log")
