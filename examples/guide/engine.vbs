@@ -23,4 +23,17 @@ On Error GoTo 0
 v = chart(2)
 WScript.Echo "chart(2) of a Chart (no default member): " & TypeName(v)
 
+' The script host sinks no events: connecting a sink fails (445, at times &H80004001), and so
+' does creating with an event prefix (445).
+Dim counter
+Set counter = CreateObject("Korvel10.Counter")
+On Error Resume Next
+WScript.ConnectObject counter, "counter_"
+WScript.Echo "WScript.ConnectObject fails: " & (Err.Number <> 0)
+Err.Clear
+Set counter = WScript.CreateObject("Korvel10.Counter", "counter_")
+WScript.Echo "WScript.CreateObject with a prefix: error " & Err.Number
+Err.Clear
+On Error GoTo 0
+
 chart.Delete
