@@ -96,8 +96,9 @@ stage_sleep_on() { # PID [SECONDS]
   ! stage_alive "$1"
 }
 stage_wait() {
-  local entry pid id name log rc secs any=0 start=$SECONDS running
+  local entry pid id name log rc secs any=0 start=$SECONDS next running
   # While they run, a line every STAGE_WAIT_SECONDS (default 30) names those still running.
+  next=$((SECONDS + ${STAGE_WAIT_SECONDS:-30}))
   while :; do
     running=()
     for entry in "${stage_bg[@]}"; do
@@ -105,12 +106,11 @@ stage_wait() {
       stage_alive "$pid" && running+=("$id")
     done
     [ ${#running[@]} -gt 0 ] || break
-    for entry in "${stage_bg[@]}"; do
-      IFS='|' read -r pid id name log <<<"$entry"
-      stage_alive "$pid" && break
-    done
-    stage_sleep_on "$pid" "${STAGE_WAIT_SECONDS:-30}" && continue
-    echo "    ... $((SECONDS - start)) s: $((${#stage_bg[@]} - ${#running[@]})) of ${#stage_bg[@]} done, running ${running[*]}"
+    if [ $SECONDS -ge $next ]; then
+      echo "    ... $((SECONDS - start)) s: $((${#stage_bg[@]} - ${#running[@]})) of ${#stage_bg[@]} done, running ${running[*]}"
+      next=$((SECONDS + ${STAGE_WAIT_SECONDS:-30}))
+    fi
+    sleep 1
   done
   for entry in "${stage_bg[@]}"; do
     IFS='|' read -r pid id name log <<<"$entry"
