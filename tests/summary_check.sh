@@ -70,18 +70,19 @@ check() { # NAME EXPECTED-EXIT-STATUS EXPECTED-LINE... : the summary of $d
 d=$work/passed; fixture "$d"
 check "everything passed" 0 "    40    build x64: all" "ctest x64: 5 of 5 test programs passed" \
   "clients: 12 client checks passed, 0 failed, in 2 script runs" "native: passed" \
-  "total: 19 passed, 0 failed (7 test programs passed, 0 failed; 12 client checks passed, 0 failed)" "all tests passed"
+  "counted: 7 test programs passed, 0 failed; 12 client checks passed, 0 failed" "all tests passed" \
+  "total: 19 passed, 0 failed"
 
 d=$work/program-failed; fixture "$d"
 junit "$d/ctest-x64.xml" a_test:run b_test:fail c_test:notrun; echo "8 7" >"$d/ctest-x64.result"
 check "a test program failed, one did not run" 1 "ctest x64: 3 of 5 test programs passed" \
-  "FAILED: ctest x64: the programs: 2 failed: b_test, c_test" "(5 test programs passed, 2 failed;"
+  "FAILED: ctest x64: the programs: 2 failed: b_test, c_test" "counted: 5 test programs passed, 2 failed;"
 
 d=$work/lane-died; fixture "$d"
 rm "$d/robust-x64.xml" "$d/robust-x64.result"
 check "a ctest lane ended before it wrote its results" 1 \
   "FAILED: robust-x64 (robust x64: the robust ones): no test results in $d/robust-x64.xml, the lane ended early" \
-  "(5 test programs passed, 1 failed;"
+  "counted: 5 test programs passed, 1 failed;"
 
 d=$work/no-status; fixture "$d"
 rm "$d/native.result" "$d/layers.result"
@@ -91,17 +92,17 @@ check "stages that left no exit status" 1 "FAILED: native (native: the cores): n
 d=$work/clients-died; fixture "$d"
 rm "$d/clients.counts"; echo "1 3" >"$d/clients.result"
 check "the clients' lane ended without its counts" 1 \
-  "FAILED: clients (clients: every script): no client counts in $d/clients.counts" "0 client checks passed, 1 failed)"
+  "FAILED: clients (clients: every script): no client counts in $d/clients.counts" "0 client checks passed, 1 failed"
 
 d=$work/clients-failed; fixture "$d"
 printf 'passed 11\nfailed 1\nruns 2\nfailed_runs 1\n' >"$d/clients.counts"; echo "1 3" >"$d/clients.result"
 echo "FAIL x86 de b.vbs: 1 passed, 1 failed" >>"$d/logs/clients.log"
-check "a client check failed" 1 "FAILED: client tests failed: x86 de b.vbs" "11 client checks passed, 1 failed)"
+check "a client check failed" 1 "FAILED: client tests failed: x86 de b.vbs" "11 client checks passed, 1 failed"
 
 d=$work/heap; fixture "$d"
 echo 1 >"$d/ctest-x64.heap"; echo "1 4" >"$d/layers.result"
 check "the heap check and a check failed" 1 "FAILED: heap check failed on x64" "FAILED: layer check failed" \
-  "(6 test programs passed, 1 failed;"
+  "counted: 6 test programs passed, 1 failed;"
 
 d=$work/build-failed; mkdir -p "$d/logs"; : >"$d/logs/build.log"
 printf 'build\tbuild\tbuild: everything\t%s\t\t\n' "$d/logs/build.log" >"$d/stages"; echo "2 9" >"$d/build.result"

@@ -9,8 +9,9 @@ each stage wrote ID.result ("EXIT-STATUS SECONDS") when it ended; a ctest lane w
 file ID.xml (and ID.heap, the exit status of its heap check), the clients' lane ID.counts. A stage
 without its results (renamed, or its lane ended early) gives a line of its own and counts failed.
 
-Prints every stage's seconds, a line per kind of result, then "total: N passed, N failed (...)"
-and "all tests passed" or a "FAILED: ..." line per problem. Exit status 1 on any problem.
+Prints every stage's seconds, a line per kind of result, the counts of test programs and client
+checks, "all tests passed" or a "FAILED: ..." line per problem, and last "total: N passed, N
+failed". Exit status 1 on any problem.
 
 Kinds: build (nothing else runs when it fails), check (a failure is a problem, no test program),
 program (one test program: passed when the stage passed), ctest ARCH, ctest+heap ARCH (the test
@@ -220,15 +221,15 @@ def summarise(results, build_log, total_seconds):
     print(f"  {total_seconds:>5}  make test in all")
     for line in s.lines:
         print(line)
-    print(f"total: {s.programs_passed + s.checks_passed} passed, {s.programs_failed + s.checks_failed} failed "
-          f"({s.programs_passed} test programs passed, {s.programs_failed} failed; "
-          f"{s.checks_passed} client checks passed, {s.checks_failed} failed)")
-    if s.problems:
-        for p in s.problems:
-            print(f"FAILED: {p}")
-        return 1
-    print("all tests passed")
-    return 0
+    print(f"counted: {s.programs_passed} test programs passed, {s.programs_failed} failed; "
+          f"{s.checks_passed} client checks passed, {s.checks_failed} failed")
+    for p in s.problems:
+        print(f"FAILED: {p}")
+    if not s.problems:
+        print("all tests passed")
+    # Last, in the plain form that test reports are read by.
+    print(f"total: {s.programs_passed + s.checks_passed} passed, {s.programs_failed + s.checks_failed} failed")
+    return 1 if s.problems else 0
 
 
 def failed_runs(log):
