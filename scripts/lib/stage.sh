@@ -10,12 +10,15 @@
 # also written there as data: ID.result holds "EXIT-STATUS SECONDS". The command sees its id in
 # STAGE_ID, for results of its own (STAGE_RESULTS/STAGE_ID.xml, say).
 stage_logs=${stage_logs:-build/logs}
-declare -A stage_secs=() stage_rc=() stage_label=()
+declare -A stage_secs=() stage_rc=()
 stage_order=() stage_bg=()
-stage_record() { # ID NAME RC SECS
-  stage_secs[$1]=$4 stage_rc[$1]=$3 stage_label[$1]=$2
+stage_record() { # ID RC SECS
+  stage_secs[$1]=$3 stage_rc[$1]=$2
   stage_order+=("$1")
-  [ -z "${STAGE_RESULTS:-}" ] || echo "$3 $4" >"$STAGE_RESULTS/$1.result"
+}
+# ID.result under STAGE_RESULTS, written where a stage ends so that other stages see it at once.
+stage_write_result() { # ID RC SECS
+  [ -z "${STAGE_RESULTS:-}" ] || echo "$2 $3" >"$STAGE_RESULTS/$1.result"
 }
 stage() {
   local id="" name log rc start
@@ -43,7 +46,8 @@ stage() {
     done
     wait "$pid" || rc=$?
   fi
-  stage_record "$id" "$name" "$rc" $((SECONDS - start))
+  stage_record "$id" "$rc" $((SECONDS - start))
+  stage_write_result "$id" "$rc" $((SECONDS - start))
   if [ $rc -eq 0 ]; then
     echo "    ok ($((SECONDS - start)) s; log: $log)"
   else
@@ -58,8 +62,8 @@ stage() {
 #                                                   (started)")
 #   stage_wait                           waits for every started stage and reports each, in the
 #                                        order they were started; fails when any failed
-# Every stage's seconds, exit status and label are kept (stage_secs[ID], stage_rc[ID],
-# stage_label[ID]; the ids in stage_order): stage_seconds ID prints the seconds.
+# Every stage's seconds and exit status are kept (stage_secs[ID], stage_rc[ID]; the ids in
+# stage_order): stage_seconds ID prints the seconds.
 stage_start() {
   local id="" name log
   if [ "$1" = --id ]; then id=$2; shift 2; fi
@@ -76,8 +80,7 @@ stage_start() {
     export STAGE_ID=$id
     "$@" >"$log" 2>&1 </dev/null || rc=$?
     echo "$rc $((SECONDS - start))" >"$log.status"
-    # Seen by other stages at once, not only once stage_wait reaches this one.
-    [ -z "${STAGE_RESULTS:-}" ] || echo "$rc $((SECONDS - start))" >"$STAGE_RESULTS/$id.result"
+    stage_write_result "$id" "$rc" $((SECONDS - start))
     exit $rc
   ) &
   stage_bg+=("$!|$id|$name|$log")
@@ -117,7 +120,7 @@ stage_wait() {
     rc=0 secs=0
     wait "$pid" || rc=$?
     [ -f "$log.status" ] && read -r rc secs <"$log.status" && rm -f "$log.status"
-    stage_record "$id" "$name" "$rc" "$secs"
+    stage_record "$id" "$rc" "$secs"
     [ "${VERBOSE:-}" = 1 ] && sed 's/^/    | /' "$log"
     if [ "$rc" -eq 0 ]; then
       echo "=== $name: ok ($secs s; log: $log)"
