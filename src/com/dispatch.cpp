@@ -67,7 +67,7 @@ void RaiseWriteBackFailure(HRESULT hr) {
 
 }  // namespace
 
-void Object::RunBound(Call& call) {
+void Object::RunBound(Call& call, bool wantsResult) {
     const Member& m = call.member();
     // The in/out arguments reach the caller also when the handler raises; only a call that
     // succeeded fails on a value its caller's variable cannot hold.
@@ -79,7 +79,7 @@ void Object::RunBound(Call& call) {
         throw;
     }
     RaiseWriteBackFailure(WriteBack(call.args()));
-    ConvertResult(m, call.result());
+    if (wantsResult) ConvertResult(m, call.result());
 }
 
 HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
@@ -102,7 +102,7 @@ HRESULT Object::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS*
             return hr;
         }
         BindArguments(*m, *params, place, call.args());
-        RunBound(call);
+        RunBound(call, result != nullptr);
         if (result && m->result.vt != VT_EMPTY) call.result().detachTo(result);
         return S_OK;
     });

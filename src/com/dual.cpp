@@ -6,6 +6,7 @@
 #include "com/call.h"
 #include "com/coerce.h"
 #include "com/invoke_steps.h"
+#include "com/member_call.h"
 #include "com/object.h"
 #include "com/safearray.h"
 
@@ -140,7 +141,6 @@ int DualVtable::memberOf(Handler fn, Kind kind) const {
 
 HRESULT CallSlot(DualFace& face, Handler fn, Kind kind, VARIANT* given, size_t count, void* result) noexcept {
     Object& self = *face.owner;
-    const ClassInfo& ci = self.ci_;
     const Member* found = SlotMember(face, fn, kind);
     if (!found) return E_NOTIMPL;
     const Member& m = *found;
@@ -149,9 +149,7 @@ HRESULT CallSlot(DualFace& face, Handler fn, Kind kind, VARIANT* given, size_t c
         if (!result) return E_POINTER;
         ClearResult(m.result, result);
     }
-    // Keeps the object alive while the member runs, whatever the handler releases.
-    Ptr<IDispatch> keep(self.disp());
-    try {
+    return invoke::SlotBoundary(self, [&] {
         Call call(self, m, LOCALE_USER_DEFAULT);
         std::vector<Call::Arg>& args = call.args();
         args.resize(count);
@@ -160,12 +158,10 @@ HRESULT CallSlot(DualFace& face, Handler fn, Kind kind, VARIANT* given, size_t c
             if (p.flags & pParamArray) args[k].value = ParamArrayValue(given[k]);
             else Bind(p, &given[k], static_cast<UINT>(count - 1 - k), args[k]);
         }
-        self.RunBound(call);
+        self.RunBound(call, wantsResult);
         if (wantsResult) StoreResult(call.result(), m.result, result);
         return S_OK;
-    } catch (...) {
-        return SlotFailure(ci.iid);
-    }
+    });
 }
 
 }  // namespace k10::com

@@ -12,6 +12,7 @@
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
+#include "com/dual.h"
 #include "com/invoke_steps.h"
 #include "com/member.h"
 #include "com/object.h"
@@ -28,6 +29,17 @@ HRESULT Boundary(Object& self, EXCEPINFO* excep, UINT* argErr, Body&& body) noex
         return body();
     } catch (...) {
         return CurrentExceptionToHresult(self.classInfo().iid, excep, argErr);
+    }
+}
+
+// The same for a vtable slot: what body throws answered as the slot's HRESULT (SlotFailure).
+template <class Body>
+HRESULT SlotBoundary(Object& self, Body&& body) noexcept {
+    MemberCalls::Hold keep(self);
+    try {
+        return body();
+    } catch (...) {
+        return SlotFailure(self.classInfo().iid);
     }
 }
 

@@ -69,8 +69,9 @@ private:
     friend HRESULT CallSlot(DualFace&, Handler, Kind, VARIANT*, size_t, void*) noexcept;
     friend struct slot::DirectSlot;
     // Runs the member of a call whose arguments are bound: BeforeCall, the handler, the
-    // write-back of in/out arguments; leaves the result in the declared type. Throws what fails.
-    void RunBound(Call& call);
+    // write-back of in/out arguments; leaves the result in the declared type when the caller
+    // takes one. Throws what fails.
+    void RunBound(Call& call, bool wantsResult);
 
     const ClassInfo& ci_;
     DualFace dual_{ci_.vtable.slots(), this};

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include "com/autotype.h"
 #include "com/dual.h"
+#include "com/member_call.h"
 #include "com/signature.h"
 
 namespace k10::com::slot {
@@ -124,14 +125,11 @@ struct DirectSlot {
         Object& self = *face.owner;
         const Member* m = SlotMember(face, fn, kind);
         if (!m) return E_NOTIMPL;
-        Ptr<IDispatch> keep(self.disp());  // the member may drop the caller's last reference
-        try {
+        return invoke::SlotBoundary(self, [&] {
             MemberCalls::Admit(self, *m);
             body(self);
             return S_OK;
-        } catch (...) {
-            return SlotFailure(self.ci_.iid);
-        }
+        });
     }
 };
 
