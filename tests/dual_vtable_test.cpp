@@ -349,10 +349,8 @@ std::wstring ThroughInvoke(IDispatch* obj, const FUNCDESC& fd, std::vector<Arg>&
             positional.push_back(a.value.raw());
         }
     }
-    const WORD flags = fd.invkind == INVOKE_FUNC          ? DISPATCH_METHOD
-                       : fd.invkind == INVOKE_PROPERTYGET ? DISPATCH_PROPERTYGET
-                       : fd.invkind == INVOKE_PROPERTYPUT ? DISPATCH_PROPERTYPUT
-                                                          : DISPATCH_PROPERTYPUTREF;
+    // INVOKE_FUNC, _PROPERTYGET, _PROPERTYPUT and _PROPERTYPUTREF are the DISPATCH_ flags' values.
+    const WORD flags = static_cast<WORD>(fd.invkind);
     k10::test::Outcome o = TryId(obj, fd.memid, flags, positional);
     ErrorText();  // clears what the call left
     std::wstring error;
@@ -468,12 +466,6 @@ std::vector<std::wstring> OnOwnThread(bool vtable) {
     });
     t.join();
     return lines;
-}
-
-std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t c : s) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
 }
 
 TEST(DualVtable, EveryMemberAnswersThroughItsSlotAsThroughInvoke) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -164,6 +165,12 @@ TEST_F(ListFuzz, WrittenItemsReadBack) {
         const std::wstring written = w.ok() ? Str(w.value) : std::wstring();
         const Items back = ReferenceRead(written, f);
         std::string fault;
+        // Tried once at most: it reads every choice of quoted items back.
+        std::optional<bool> anyForm;
+        auto someFormReadsBack = [&] {
+            if (!anyForm) anyForm = SomeFormReadsBack(items, f);
+            return *anyForm;
+        };
         if (!w.ok()) {
             fault = "refused with " + Shown(w.description);
         } else if (ReferenceRead(plain, f) == items) {
@@ -171,10 +178,10 @@ TEST_F(ListFuzz, WrittenItemsReadBack) {
         } else if (written != plain) {
             ++changed;
             if (back != items) fault = "\"" + Shown(written) + "\" reads back as " + ShownItems(back);
-        } else if (shortList && SomeFormReadsBack(items, f)) {
+        } else if (shortList && someFormReadsBack()) {
             fault = "the plain text was kept, though a choice of quoted items reads back";
         }
-        if (shortList && !RoundTripDefined(items, f) && SomeFormReadsBack(items, f))
+        if (shortList && !RoundTripDefined(items, f) && someFormReadsBack())
             fault = "a list taken for one no text gives back reads back";
         if (back == items) ++roundTrips;
         else ++unreadable;

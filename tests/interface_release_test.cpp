@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "com/bstr.h"
+#include "support/text.h"
 #include "support/typelib_reader.h"
 
 #ifndef K10_RELEASED_DIR
@@ -24,8 +25,6 @@ namespace {
 // "Owner.Name kind" of a member or event ("_DocHand.FileName propput"), "Enum.name const" of a
 // constant, with its number.
 using Ids = std::map<std::string, long long>;
-
-std::string Ascii(std::wstring_view s) { return std::string(s.begin(), s.end()); }
 
 Ids ListedIds(std::istream& in) {
     static const std::regex member(R"(^  ([^ .]+)\.([^ ]+) id=(-?\d+) (method|propget|propput|propputref) \()");
@@ -52,7 +51,7 @@ const char* KindWord(INVOKEKIND k) {
 std::string NameOf(ITypeInfo* ti, MEMBERID id) {
     com::Bstr name;
     ti->GetDocumentation(id, name.put(), nullptr, nullptr, nullptr);
-    return Ascii(name.view());
+    return test::Narrow(name.view());
 }
 
 // The same keys read from the type library the build embeds.

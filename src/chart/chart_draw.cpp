@@ -175,9 +175,11 @@ void Chart::Sweep(FncInfo& entry, expr::Variable& x, expr::Variable& y, COLORREF
         }
         if (plotted) {
             surface_.box().Point(static_cast<float>(at), static_cast<float>(value), colour);
-            if (HasSinks()) rounding.AsCaller([&] { NewPointEvent::Raise(*this, at, value); });  // else no handler runs
-            CheckNotDeleted();
-            entry.CheckNotDeleted();
+            if (HasSinks()) {  // else no handler runs, and nothing can delete the chart or the entry
+                rounding.AsCaller([&] { NewPointEvent::Raise(*this, at, value); });
+                CheckNotDeleted();
+                entry.CheckNotDeleted();
+            }
         }
         int32_t index = 0;
         if (!NearestEven((at - entry.XLow()) / entry.Interval(), index)) RaiseRuntime(6);
