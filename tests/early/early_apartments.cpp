@@ -7,25 +7,16 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include "early/header_client.h"
 #include "korvel10.h"
 
 namespace {
 
-template <class T>
-struct Own {
-    T* p = nullptr;
-    Own() = default;
-    Own(const Own&) = delete;
-    Own& operator=(const Own&) = delete;
-    ~Own() {
-        if (p) p->Release();
-    }
-    T* operator->() const { return p; }
-    void** put() { return reinterpret_cast<void**>(&p); }
-};
+using k10::early::Missing;
+using k10::early::Ref;
 
 template <class I>
-HRESULT CreateDual(REFCLSID clsid, Own<I>& out) {
+HRESULT CreateDual(REFCLSID clsid, Ref<I>& out) {
     return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(I), out.put());
 }
 
@@ -46,13 +37,6 @@ SAFEARRAY* VariantArray(std::initializer_list<long> values) {
         ++i;
     }
     return sa;
-}
-
-VARIANT Missing() {
-    VARIANT v;
-    v.vt = VT_ERROR;
-    v.scode = DISP_E_PARAMNOTFOUND;
-    return v;
 }
 
 VARIANT Text(const wchar_t* s) {
@@ -107,7 +91,7 @@ void CallEachKind(Korvel10::IGlobal* g) {
     SafeArrayDestroy(bytes);
 
     // an object argument (a proxy of its own), object results
-    Own<Korvel10::ICollection> items;
+    Ref<Korvel10::ICollection> items;
     ASSERT_EQ(CreateDual(CLSID_Korvel10_Collection, items), S_OK);
     for (const wchar_t* s : {L"a", L"b"}) {
         VARIANT item = Text(s);
@@ -119,7 +103,7 @@ void CallEachKind(Korvel10::IGlobal* g) {
     EXPECT_EQ(Take(list), L"a b");
     SysFreeString(space);
     SysFreeString(none);
-    Own<Korvel10::IList> commandLine;
+    Ref<Korvel10::IList> commandLine;
     EXPECT_EQ(g->get_CommandLine(&commandLine.p), S_OK);
     EXPECT_NE(commandLine.p, nullptr);
 }
@@ -131,13 +115,13 @@ void OnThread(DWORD model, IStream* stream) {
     std::thread t([&] {
         ASSERT_EQ(CoInitializeEx(nullptr, model), S_OK);
         {
-            Own<Korvel10::IGlobal> g;
+            Ref<Korvel10::IGlobal> g;
             if (stream) {
                 ASSERT_EQ(CoGetInterfaceAndReleaseStream(stream, __uuidof(Korvel10::IGlobal), g.put()), S_OK);
             } else {
                 ASSERT_EQ(CreateDual(CLSID_Korvel10_Global, g), S_OK);
             }
-            Own<IUnknown> multi;  // a proxy, not the object: proxies answer IMultiQI
+            Ref<IUnknown> multi;  // a proxy, not the object: proxies answer IMultiQI
             EXPECT_EQ(g->QueryInterface(IID_IMultiQI, multi.put()), S_OK);
             CallEachKind(g.p);
         }
@@ -158,7 +142,7 @@ void OnThread(DWORD model, IStream* stream) {
 TEST(Apartments, AMultithreadedClientCallsThroughTheProxysVtable) { OnThread(COINIT_MULTITHREADED, nullptr); }
 
 TEST(Apartments, ASecondApartmentCallsThroughAStreamMarshaledProxy) {
-    Own<Korvel10::IGlobal> g;
+    Ref<Korvel10::IGlobal> g;
     ASSERT_EQ(CreateDual(CLSID_Korvel10_Global, g), S_OK) << "the DLL is registered by make build";
     IStream* stream = nullptr;
     ASSERT_EQ(CoMarshalInterThreadInterfaceInStream(__uuidof(Korvel10::IGlobal), g.p, &stream), S_OK);

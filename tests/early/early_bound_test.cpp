@@ -7,6 +7,7 @@
 #include <ocidl.h>
 #include <string>
 #include <vector>
+#include "early/header_client.h"
 #include "korvel10.h"
 #include "support/suite_end.h"
 
@@ -23,37 +24,8 @@ HMODULE gDll = nullptr;
 
 using GetClassObjectFn = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);
 
-// An owned interface pointer.
-template <class T>
-struct Ref {
-    T* p = nullptr;
-    Ref() = default;
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    ~Ref() {
-        if (p) p->Release();
-    }
-    T* operator->() const { return p; }
-    void** put() { return reinterpret_cast<void**>(&p); }
-};
-
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    explicit Var(long n) {
-        VariantInit(&v);
-        v.vt = VT_I4;
-        v.lVal = n;
-    }
-    explicit Var(const wchar_t* s) {
-        VariantInit(&v);
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(s);
-    }
-    Var(const Var&) = delete;
-    Var& operator=(const Var&) = delete;
-    ~Var() { VariantClear(&v); }
-};
+using k10::early::Ref;
+using k10::early::Var;
 
 // Creates an object of the library from its CLSID through the DLL's class object and asks for
 // its dispinterface.
@@ -218,10 +190,8 @@ TEST_F(EarlyBound, CallsThroughTheHeadersDualInterfaces) {
 
     Ref<Korvel10::IMessages> queue;
     ASSERT_EQ(Create(CLSID_Korvel10_Messages, __uuidof(Korvel10::IMessages), reinterpret_cast<IDispatch**>(&queue.p)), S_OK);
-    Var message(L"hello"), missing;
-    missing.v.vt = VT_ERROR;
-    missing.v.scode = DISP_E_PARAMNOTFOUND;
-    ASSERT_EQ(queue->Add(message.v, missing.v, missing.v, missing.v), S_OK);
+    Var message(L"hello");
+    ASSERT_EQ(queue->Add(message.v, k10::early::Missing(), k10::early::Missing(), k10::early::Missing()), S_OK);
     Ref<Korvel10::IMessage> first;
     ASSERT_EQ(queue->get_First(&first.p), S_OK);
     Var got;
