@@ -137,23 +137,20 @@ while read -r src; do
 done < <(grep -lE '^int (w)?main' -r examples --include='*.cpp' | LC_ALL=C sort)
 
 # Runs every example and compares its output with the expected one beside it.
-normal() { tr -d '\r' | sed -e 's/[[:space:]]*$//' | sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}'; }
-option() { head -n 10 "$1" | tr -d '\r' | sed -n "s/.*check:.*\\b$2=\\([^ ]*\\).*/\\1/p" | head -n 1; }
+. "$root/scripts/lib/examples.sh"
 run_example() { # WHAT SOURCE COMMAND...: the command's output against SOURCE's expected output
-  local what=$1 src=$2 base expected status limit rc
+  local what=$1 src=$2 expected status limit rc
   shift 2
-  base=${src%.*}
-  expected=$base.${lang:-en}.out
-  [ -f "$expected" ] || expected=$base.out
-  [ -f "$expected" ] || { fail "$what: no expected output beside $src"; return; }
-  status=$(option "$src" status) limit=$(option "$src" timeout)
+  expected=$(example_expected "$src" "${lang:-en}")
+  [ -n "$expected" ] || { fail "$what: no expected output beside $src"; return; }
+  status=$(example_option "$src" status) limit=$(example_option "$src" timeout)
   LANG=${locale:-$LANG} LC_ALL=${locale:-$LC_ALL} timeout -k 5 "${limit:-120}" "$@" >"$work/run.out" 2>"$work/run.err"
   rc=$?
   if [ "$rc" -ne "${status:-0}" ]; then
     fail "$what: exit status $rc, expected ${status:-0}"
     sed 's/^/  stderr: /' "$work/run.err" | tail -n 5
-  elif ! diff -u --label "expected ($expected)" --label printed <(normal <"$expected") \
-    <(iconv -f "${encoding:-UTF-8}" -t UTF-8 "$work/run.out" | normal) >"$work/run.diff"; then
+  elif ! diff -u --label "expected ($expected)" --label printed <(example_normal <"$expected") \
+    <(iconv -f "${encoding:-UTF-8}" -t UTF-8 "$work/run.out" | example_normal) >"$work/run.diff"; then
     fail "$what: prints other than $expected"
     sed 's/^/  /' "$work/run.diff" | head -n 30
   else
