@@ -113,8 +113,7 @@ HRESULT SlotFailure(const GUID& iid) noexcept {
     return FAILED(ei.scode) ? ei.scode : E_FAIL;
 }
 
-const Member* SlotMember(const DualFace& face, Handler fn, Kind kind) {
-    const ClassInfo& ci = face.owner->classInfo();
+const Member* SlotMember(const ClassInfo& ci, Handler fn, Kind kind) {
     const int index = ci.vtable.memberOf(fn, kind);
     return index < 0 ? nullptr : &ci.members[static_cast<size_t>(index)];
 }
@@ -139,9 +138,8 @@ int DualVtable::memberOf(Handler fn, Kind kind) const {
     return it != index_.end() && it->fn == f && it->kind == kind ? it->index : -1;
 }
 
-HRESULT CallSlot(DualFace& face, Handler fn, Kind kind, VARIANT* given, size_t count, void* result) noexcept {
+HRESULT CallSlot(DualFace& face, const Member* found, Kind kind, VARIANT* given, size_t count, void* result) noexcept {
     Object& self = *face.owner;
-    const Member* found = SlotMember(face, fn, kind);
     if (!found) return E_NOTIMPL;
     const Member& m = *found;
     const bool wantsResult = m.result.vt != VT_EMPTY && (kind == Kind::Get || kind == Kind::Method);

@@ -11,6 +11,7 @@
 namespace k10::com {
 
 class Object;
+struct ClassInfo;
 
 // An object's dual interface pointer: the class's vtable and the object it calls.
 struct DualFace {
@@ -39,14 +40,15 @@ private:
     std::vector<Key> index_;  // sorted by fn and kind
 };
 
-// Runs member m of face's object on the arguments a slot received (given[k] the k-th declared
-// parameter, borrowed; a parameter array as a by-reference array) with the checks, conversions
-// and error boundary of Invoke; the result goes to *result in the declared type. Answers the
-// HRESULT of the call: an error raised by the member as its number, with the thread's error info.
-HRESULT CallSlot(DualFace& face, Handler fn, Kind kind, VARIANT* given, size_t count, void* result) noexcept;
+// Runs member m (called as kind; nullptr: E_NOTIMPL) of face's object on the arguments a slot
+// received (given[k] the k-th declared parameter, borrowed; a parameter array as a by-reference
+// array) with the checks, conversions and error boundary of Invoke; the result goes to *result in
+// the declared type. Answers the HRESULT of the call: an error raised by the member as its
+// number, with the thread's error info.
+HRESULT CallSlot(DualFace& face, const Member* m, Kind kind, VARIANT* given, size_t count, void* result) noexcept;
 
-// The member whose slot runs handler fn as kind on face's object; nullptr for none.
-const Member* SlotMember(const DualFace& face, Handler fn, Kind kind);
+// The member of class ci whose slot runs handler fn as kind; nullptr for none.
+const Member* SlotMember(const ClassInfo& ci, Handler fn, Kind kind);
 // The HRESULT a vtable caller receives for the exception being handled (its error info set for
 // iid): an error's own number, a binding failure's code, runtime error 7 for out of memory. Call
 // only inside a catch block.

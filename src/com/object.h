@@ -66,7 +66,7 @@ protected:
     friend struct MemberCalls;
 
 private:
-    friend HRESULT CallSlot(DualFace&, Handler, Kind, VARIANT*, size_t, void*) noexcept;
+    friend HRESULT CallSlot(DualFace&, const Member*, Kind, VARIANT*, size_t, void*) noexcept;
     friend struct slot::DirectSlot;
     // Runs the member of a call whose arguments are bound: BeforeCall, the handler, the
     // write-back of in/out arguments; leaves the result in the declared type when the caller

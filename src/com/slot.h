@@ -7,6 +7,7 @@
 #include <oaidl.h>
 #include <type_traits>
 #include "com/autotype.h"
+#include "com/classinfo.h"
 #include "com/dual.h"
 #include "com/member_call.h"
 #include "com/signature.h"
@@ -119,14 +120,36 @@ void ToAbi(R&& r, Out* out) {
     else *out = static_cast<Out>(r);
 }
 
+// The member whose slot F as kind K is, on face's object. A class with a table of its own (a
+// static Class()) has it looked up there once: a class's table is built once and never changes.
+// Other objects (a member of a shared base, a free function) have it looked up on each call.
+template <auto F, Kind K>
+[[gnu::always_inline]] inline const Member* MemberOfSlot(const DualFace& face) {
+    using Self = typename adapt::Sig<decltype(F)>::Self;
+    if constexpr (requires { Self::Class(); }) {
+        struct Own {
+            const SlotFn* vtable;  // the class's vtable, which only its objects' faces carry
+            const Member* m;
+        };
+        static const Own own = [] {
+            const ClassInfo& ci = Self::Class();
+            return Own{ci.vtable.slots(), SlotMember(ci, &adapt::Thunk<F>, K)};
+        }();
+        if (face.vtable == own.vtable) return own.m;
+    }
+    return SlotMember(face.owner->classInfo(), &adapt::Thunk<F>, K);
+}
+
 struct DirectSlot {
-    template <class Body>
-    static HRESULT Run(DualFace& face, Handler fn, Kind kind, Body&& body) noexcept {
+    template <auto F, Kind K, class Body>
+    static HRESULT Run(DualFace& face, Body&& body) noexcept {
+        using Self = typename adapt::Sig<decltype(F)>::Self;
         Object& self = *face.owner;
-        const Member* m = SlotMember(face, fn, kind);
+        const Member* m = MemberOfSlot<F, K>(face);
         if (!m) return E_NOTIMPL;
         return invoke::SlotBoundary(self, [&] {
-            MemberCalls::Admit(self, *m);
+            if constexpr (std::is_final_v<Self>) MemberCalls::Admit(static_cast<Self&>(self), *m);
+            else MemberCalls::Admit(self, *m);
             body(self);
             return S_OK;
         });
@@ -156,20 +179,21 @@ struct Slot<F, K, adapt::List<A...>> {
         !S::takesCall && !std::is_void_v<typename S::Self> && (kDirect<A> && ...) && (std::is_void_v<R> || kDirect<R>);
 
     static HRESULT direct(DualFace* self, typename Param<A>::type... a, Result result) {
-        if constexpr (kRetval) {
+        if constexpr (kRetval)
             if (!result) return E_POINTER;
-            *result = {};
-        }
-        return DirectSlot::Run(*self, &adapt::Thunk<F>, K, [&](Object& o) {
+        const HRESULT hr = DirectSlot::Run<F, K>(*self, [&](Object& o) {
             auto& obj = static_cast<typename S::Self&>(o);
             if constexpr (kRetval) ToAbi((obj.*F)(FromAbi<A>(a)...), result);
             else (obj.*F)(FromAbi<A>(a)...);
         });
+        if constexpr (kRetval)
+            if (FAILED(hr)) *result = {};  // written only by a call that succeeds
+        return hr;
     }
     static HRESULT run(DualFace* self, VARIANT* given, void* result) {
-        return CallSlot(*self, &adapt::Thunk<F>, K, given, sizeof...(A), result);
+        return CallSlot(*self, MemberOfSlot<F, K>(*self), K, given, sizeof...(A), result);
     }
-    static HRESULT STDMETHODCALLTYPE withResult(DualFace* self, typename Param<A>::type... a, Result result) {
+    [[gnu::flatten]] static HRESULT STDMETHODCALLTYPE withResult(DualFace* self, typename Param<A>::type... a, Result result) {
         if constexpr (kCallsDirectly) {
             return direct(self, a..., result);
         } else {
@@ -177,7 +201,7 @@ struct Slot<F, K, adapt::List<A...>> {
             return run(self, given, result);
         }
     }
-    static HRESULT STDMETHODCALLTYPE noResult(DualFace* self, typename Param<A>::type... a) {
+    [[gnu::flatten]] static HRESULT STDMETHODCALLTYPE noResult(DualFace* self, typename Param<A>::type... a) {
         if constexpr (kCallsDirectly) {
             return direct(self, a..., nullptr);
         } else {

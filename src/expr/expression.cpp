@@ -2,10 +2,10 @@
 #include <cmath>
 #include "com/adapt.h"
 #include "expr/parser.h"
+#include "expr/term_program_run.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
 #include "frame/guids.h"
-#include "frame/stackguard.h"
 
 namespace k10::expr {
 
@@ -69,11 +69,12 @@ namespace {
 }  // namespace
 
 double Expression::Value() const {
-    CheckStack();
     try {
-        double d;
-        if (term_.Constant(d)) return d;  // what Value let makes: no steps to build
-        if (!program_.built()) program_.Build(term_);
+        if (!program_.built()) {
+            double d;
+            if (term_.Constant(d)) return d;  // what Value let makes: no steps to build
+            program_.Build(term_);
+        }
         com::Ptr<VarSet> keep;  // the set, kept from the first variable looked up in it
         return program_.Run(varSet_.get(), keep);
     } catch (Error& e) {

@@ -53,8 +53,24 @@ inline double Logarithm(double x) {
 
 inline double Absolute(double x) { return std::fabs(x); }
 inline double Exponential(double x) { return Finite(std::exp(x)); }
-inline double Sine(double x) { return std::sin(x); }
-inline double Cosine(double x) { return std::cos(x); }
+// The runtime's sin and cos load the double onto the x87 stack, run FSIN or FCOS and store the
+// result as a double, reducing an argument of 2^63 or more themselves. The same instruction
+// inline gives the same double without the call and its extended copies; an argument out of the
+// instruction's range (C2 set, the operand left as it was) goes to the runtime.
+template <bool Cos>
+inline double Trigonometric(double x) {
+    double r;
+    unsigned short status;
+    if constexpr (Cos) __asm__("fldl %2\n\tfcos\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
+    else __asm__("fldl %2\n\tfsin\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
+    constexpr unsigned short kC2 = 0x400;
+    if (status & kC2) [[unlikely]]
+        return Cos ? std::cos(x) : std::sin(x);
+    return r;
+}
+
+inline double Sine(double x) { return Trigonometric<false>(x); }
+inline double Cosine(double x) { return Trigonometric<true>(x); }
 inline double Tangent(double x) { return Finite(std::tan(x)); }
 inline double ArcTangent(double x) { return std::atan(x); }
 

@@ -1,44 +1,25 @@
 #include "expr/term_program.h"
+#include <algorithm>
 #include <vector>
 #include "expr/expression.h"
-#include "expr/term_arith.h"
 #include "expr/term_ops.h"
+#include "expr/term_steps.h"
 #include "expr/varset.h"
 #include "frame/errors.h"
+#include "frame/stackguard.h"
 
 namespace k10::expr {
 
 using namespace k10::frame;
-using namespace k10::expr::arith;
+using namespace k10::expr::steps;
 
-namespace {
-
-// A step's kind: the form times kForm plus the operation.
-constexpr int32_t kForm = 32;
-enum Form : int32_t {
-    fPlain,     // the node itself: a number or variable pushed, an operation on the top values
-    fOpNumber,  // top = top op number (the right operand was a number)
-    fNumberOp,  // top = number op top (the left operand was a number)
-    fVarOp,     // top = variable op top (the left operand was a variable)
-    fVarOpNum,  // push variable op number
-    fVarFn,     // push the function of a variable
-};
-
-constexpr int32_t Kind(Form f, int32_t op) { return f * kForm + op; }
-static_assert(kOperationCount <= kForm, "every operation fits below kForm");
-
-// A variable squared (x^2): Power's checks pass for the exponent 2.
-constexpr int32_t kVarSquared = Kind(fVarFn, 0) + kForm;
-
-inline double Read(VarSet* set, int32_t letter, com::Ptr<VarSet>& keep) {
+double steps::LookUp(VarSet* set, int32_t letter, com::Ptr<VarSet>& keep) {
+    // A variable defined by a term evaluates it here: the one way evaluation goes deeper.
+    CheckStack();
     if (!set) RaiseError(qelErrBadCallContext, Expression::Class());
-    double d;
-    if (set->KnownValueOf(static_cast<wchar_t>(letter), d)) return d;
     if (!keep) keep = com::Ptr<VarSet>(set);
     return set->ValueOf(static_cast<wchar_t>(letter));
 }
-
-}  // namespace
 
 void TermProgram::Build(const Term& term) {
     const std::vector<TermNode>& nodes = term.nodes();
@@ -46,9 +27,11 @@ void TermProgram::Build(const Term& term) {
     // First a step per node, numbers that are a binary operation's right operand marked as
     // folded into it; then the steps joined in place, front to back.
     constexpr int32_t kFolded = -1;
-    steps_.assign(n, Step{0, 0, 0.0});
+    steps_.assign(n, Step{.kind = 0, .letter = 0, .number = 0.0});
     for (size_t i = 0; i < n; ++i) {
-        steps_[i] = {nodes[i].op, nodes[i].op == opGetVar ? nodes[i].link : 0, nodes[i].number};
+        steps_[i] = {.kind = nodes[i].op,
+            .letter = static_cast<uint16_t>(nodes[i].op == opGetVar ? nodes[i].link : 0),
+            .number = nodes[i].number};
         if (IsBinary(nodes[i].op) && nodes[static_cast<size_t>(nodes[i].link)].op == opNumber)
             steps_[static_cast<size_t>(nodes[i].link)].kind = kFolded;
     }
@@ -70,9 +53,10 @@ void TermProgram::Build(const Term& term) {
             else steps_[out++] = step;
         } else if (const TermNode& right = nodes[static_cast<size_t>(node.link)]; right.op == opNumber) {
             if (last && last->kind == opGetVar)
-                *last = {node.op == opRaise && right.number == 2 ? kVarSquared : Kind(fVarOpNum, node.op), last->letter,
-                    right.number};
-            else steps_[out++] = {Kind(fOpNumber, node.op), 0, right.number};
+                *last = {.kind = node.op == opRaise && right.number == 2 ? kVarSquared : Kind(fVarOpNum, node.op),
+                    .letter = last->letter,
+                    .number = right.number};
+            else steps_[out++] = {.kind = Kind(fOpNumber, node.op), .letter = 0, .number = right.number};
         } else if (last && last->kind == opNumber) {
             last->kind = Kind(fNumberOp, node.op);
             --held;
@@ -85,67 +69,26 @@ void TermProgram::Build(const Term& term) {
         }
     }
     steps_.resize(out);
+    MarkRepeatedReads();
     depth_ = most;
     built_ = true;
 }
 
-// Inlined into Run: a call costs more than the loop of a short term.
-[[gnu::always_inline]] inline double TermProgram::Steps(VarSet* set, com::Ptr<VarSet>& keep, double* v) const {
-    // top: the value on top; below it v[-1], v[-2], ... (the first value below holds what was below the first)
-    double top = 0;
-    for (const Step& s : steps_) {
-        switch (s.kind) {
-        case opNumber:
-            *v++ = top;
-            top = s.number;
-            break;
-        case opGetVar: {
-            const double d = Read(set, s.letter, keep);
-            *v++ = top;
-            top = d;
-            break;
-        }
-#define K10_BINARY_CASE(OP, F)                                             \
-    case OP: top = F(top, *--v); break;                                    \
-    case Kind(fOpNumber, OP): top = F(top, s.number); break;               \
-    case Kind(fNumberOp, OP): top = F(s.number, top); break;               \
-    case Kind(fVarOp, OP): top = F(Read(set, s.letter, keep), top); break; \
-    case Kind(fVarOpNum, OP): {                                            \
-        const double d = F(Read(set, s.letter, keep), s.number);           \
-        *v++ = top;                                                        \
-        top = d;                                                           \
-        break;                                                             \
-    }
-#define K10_UNARY_CASE(OP, F)                          \
-    case OP: top = F(top); break;                      \
-    case Kind(fVarFn, OP): {                           \
-        const double d = F(Read(set, s.letter, keep)); \
-        *v++ = top;                                    \
-        top = d;                                       \
-        break;                                         \
-    }
-            K10_TERM_OPERATIONS(K10_OPERATION_CASE)
-#undef K10_BINARY_CASE
-#undef K10_UNARY_CASE
-        case kVarSquared: {
-            const double d = Finite(Squared(Read(set, s.letter, keep)));
-            *v++ = top;
-            top = d;
-            break;
-        }
-        default: RaiseError(qelErrUnexpected, Expression::Class());
+void TermProgram::MarkRepeatedReads() {
+    std::vector<uint16_t> kept;  // the letters whose values a run keeps, by their place
+    for (Step& s : steps_) {
+        if (!ReadsVariable(s.kind)) continue;
+        const auto at = std::find(kept.begin(), kept.end(), s.letter);
+        if (at != kept.end()) {
+            s.seen = static_cast<uint8_t>(at - kept.begin());
+            s.again = true;
+        } else if (kept.size() < kSeen) {
+            s.seen = static_cast<uint8_t>(kept.size());
+            kept.push_back(s.letter);
+        } else {
+            s.seen = kSeen;
         }
     }
-    return top;
-}
-
-double TermProgram::Run(VarSet* set, com::Ptr<VarSet>& keep) const {
-    if (depth_ <= kShallow) {
-        double room[kShallow];
-        return Steps(set, keep, room);
-    }
-    std::vector<double> room(static_cast<size_t>(depth_));
-    return Steps(set, keep, room.data());
 }
 
 }  // namespace k10::expr

@@ -16,10 +16,14 @@ class VarSet;
 class TermProgram {
 public:
     struct Step {
-        int32_t kind;    // the node's operation, or a fused form of a binary one (see the source)
-        int32_t letter;  // a variable read by the step
-        double number;   // a number pushed or used by the step
+        int32_t kind;        // the node's operation, or a fused form of a binary one (term_steps.h)
+        uint16_t letter;     // a variable read by the step
+        uint8_t seen = 0;    // where a run keeps the variable's value (kSeen: not kept)
+        bool again = false;  // an earlier step reads the same variable: its value is taken from there
+        double number;       // a number pushed or used by the step
     };
+    // The most variables whose values a run keeps for the steps that read them again.
+    static constexpr int32_t kSeen = 32;
 
     // Compiled from term's nodes; term's later changes need another Build.
     void Build(const Term& term);
@@ -37,6 +41,7 @@ public:
 private:
     static constexpr int32_t kShallow = 32;  // the most values below the top held on the stack
     double Steps(VarSet* set, com::Ptr<VarSet>& keep, double* room) const;
+    void MarkRepeatedReads();
 
     std::vector<Step> steps_;
     int32_t depth_ = 0;  // the most values held below the top at once
