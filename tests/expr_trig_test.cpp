@@ -1,5 +1,6 @@
 // SIN and COS against the platform's sin and cos to the bit, through Expressions reading their x
-// from a set, both as a function of a variable (SIN(x)) and of a computed value (SIN(x*1)):
+// from a set: as a function of a variable (SIN(x)), of a computed value (SIN(x*1)) and of a
+// variable defined by a term (SIN(y), y = x*3, whose product is rounded to a double first):
 // zeros, subnormals, the multiples of pi/4, the arguments around 2^63 where the processor's
 // instruction stops reducing and the runtime reduces, the largest doubles, and a seeded sample
 // of all finite doubles and of ordinary numbers. K10_TRIG sets how many operands are compared
@@ -62,12 +63,15 @@ TEST(Trigonometry, SineAndCosineAreThePlatforms) {
     Ptr<IDispatch> g = Create(L"Global");
     Ptr<IDispatch> set = Obj(Call(Obj(Call(g.get(), L"VarSets")).get(), L"Add"));
     Ptr<IDispatch> x = Obj(Call(set.get(), L"Add", {Variant(L"x")}));
+    Ptr<IDispatch> y = Obj(Call(set.get(), L"Add", {Variant(L"y")}));
+    EXPECT_TRUE(SetEString(Obj(Call(y.get(), L"Expression")).get(), L"x*3").ok());
     struct Form {
         const wchar_t* term;
         double (*platform)(double);
     };
     const Form forms[] = {{L"SIN(x)", [](double d) { return std::sin(d); }}, {L"SIN(x*1)", [](double d) { return std::sin(d); }},
-        {L"COS(x)", [](double d) { return std::cos(d); }}, {L"COS(x*1)", [](double d) { return std::cos(d); }}};
+        {L"COS(x)", [](double d) { return std::cos(d); }}, {L"COS(x*1)", [](double d) { return std::cos(d); }},
+        {L"SIN(y)", [](double d) { return std::sin(d * 3); }}, {L"COS(y)", [](double d) { return std::cos(d * 3); }}};
     std::vector<Ptr<IDispatch>> terms;
     for (const Form& f : forms) terms.push_back(NewExpr(f.term, set.get()));
 
@@ -83,7 +87,9 @@ TEST(Trigonometry, SineAndCosineAreThePlatforms) {
         for (size_t k = 0; k < std::size(forms); ++k) {
             const double expected = forms[k].platform(held);  // at run time: held is volatile
             const Outcome o = TryId(terms[k].get(), DISPID_VALUE, DISPATCH_PROPERTYGET, {});
-            if (o.ok() && o.value.vt() == VT_R8 && SameBits(o.value.raw().dblVal, expected)) continue;
+            if (std::isnan(expected) ? static_cast<bool>(Fails(o, frame::RuntimeErrorNumber(6), L"Korvel10.Expression"))
+                                     : o.ok() && o.value.vt() == VT_R8 && SameBits(o.value.raw().dblVal, expected))
+                continue;
             ++differences;
             std::printf("difference: %ls at x = %.17g: platform %.17g, term %s %.17g\n", forms[k].term, static_cast<double>(held),
                 expected, o.ok() ? "gives" : "fails", o.ok() ? o.value.raw().dblVal : 0.0);

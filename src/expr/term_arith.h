@@ -53,24 +53,45 @@ inline double Logarithm(double x) {
 
 inline double Absolute(double x) { return std::fabs(x); }
 inline double Exponential(double x) { return Finite(std::exp(x)); }
+// A variable's value as a step reads it: a double from memory, never a result still held wider in
+// an x87 register.
+struct VariableValue {
+    double value;
+    operator double() const { return value; }
+};
+
 // The runtime's sin and cos load the double onto the x87 stack, run FSIN or FCOS and store the
 // result as a double, reducing an argument of 2^63 or more themselves. The same instruction
 // inline gives the same double without the call and its extended copies; an argument out of the
-// instruction's range (C2 set, the operand left as it was) goes to the runtime.
-template <bool Cos>
+// instruction's range (C2 set, the operand left as it was) goes to the runtime. The argument is
+// loaded from memory as a double; a variable's value (Exact) goes onto the x87 stack as it is.
+template <bool Cos, bool Exact>
 inline double Trigonometric(double x) {
     double r;
     unsigned short status;
-    if constexpr (Cos) __asm__("fldl %2\n\tfcos\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
-    else __asm__("fldl %2\n\tfsin\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
+#if defined(__i386__)
+    if constexpr (Exact) {
+        double wide;
+        if constexpr (Cos) __asm__("fcos\n\tfnstsw %1" : "=t"(wide), "=a"(status) : "0"(x));
+        else __asm__("fsin\n\tfnstsw %1" : "=t"(wide), "=a"(status) : "0"(x));
+        const volatile double rounded = wide;
+        r = rounded;
+    } else
+#endif
+    {
+        if constexpr (Cos) __asm__("fldl %2\n\tfcos\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
+        else __asm__("fldl %2\n\tfsin\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
+    }
     constexpr unsigned short kC2 = 0x400;
     if (status & kC2) [[unlikely]]
         return Cos ? std::cos(x) : std::sin(x);
     return r;
 }
 
-inline double Sine(double x) { return Trigonometric<false>(x); }
-inline double Cosine(double x) { return Trigonometric<true>(x); }
+inline double Sine(double x) { return Trigonometric<false, false>(x); }
+inline double Cosine(double x) { return Trigonometric<true, false>(x); }
+inline double Sine(VariableValue x) { return Trigonometric<false, true>(x.value); }
+inline double Cosine(VariableValue x) { return Trigonometric<true, true>(x.value); }
 inline double Tangent(double x) { return Finite(std::tan(x)); }
 inline double ArcTangent(double x) { return std::atan(x); }
 

@@ -18,7 +18,8 @@ double steps::LookUp(VarSet* set, int32_t letter, com::Ptr<VarSet>& keep) {
     CheckStack();
     if (!set) RaiseError(qelErrBadCallContext, Expression::Class());
     if (!keep) keep = com::Ptr<VarSet>(set);
-    return set->ValueOf(static_cast<wchar_t>(letter));
+    const volatile double value = set->ValueOf(static_cast<wchar_t>(letter));  // a double, as every value read
+    return value;
 }
 
 void TermProgram::Build(const Term& term) {

@@ -48,13 +48,13 @@ namespace k10::expr {
         top = d;                                             \
         break;                                               \
     }
-#define K10_UNARY_CASE(OP, F)        \
-    case OP: top = F(top); break;    \
-    case Kind(fVarFn, OP): {         \
-        const double d = F(read(s)); \
-        *v++ = top;                  \
-        top = d;                     \
-        break;                       \
+#define K10_UNARY_CASE(OP, F)                       \
+    case OP: top = F(top); break;                   \
+    case Kind(fVarFn, OP): {                        \
+        const double d = F(VariableValue{read(s)}); \
+        *v++ = top;                                 \
+        top = d;                                    \
+        break;                                      \
     }
             K10_TERM_OPERATIONS(K10_OPERATION_CASE)
 #undef K10_BINARY_CASE

@@ -31,7 +31,8 @@ constexpr bool ReadsVariable(int32_t kind) {
 }
 
 // The value of a variable that has to be looked up (a letter not known yet, a variable defined
-// by a term; keep takes a reference to set first), or qelErrBadCallContext without a set.
+// by a term; keep takes a reference to set first), or qelErrBadCallContext without a set. Like a
+// known variable's value, it arrives as a double (arith::VariableValue).
 double LookUp(VarSet* set, int32_t letter, com::Ptr<VarSet>& keep);
 
 [[gnu::always_inline]] inline double Read(VarSet* set, int32_t letter, com::Ptr<VarSet>& keep) {
