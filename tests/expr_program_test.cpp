@@ -14,6 +14,7 @@
 #include "com/object.h"
 #include "expr/parser.h"
 #include "expr/term_program.h"
+#include "expr/term_program_run.h"
 #include "expr/varset.h"
 #include "support/areas/expr.h"
 

@@ -193,7 +193,7 @@ struct Slot<F, K, adapt::List<A...>> {
     static HRESULT run(DualFace* self, VARIANT* given, void* result) {
         return CallSlot(*self, MemberOfSlot<F, K>(*self), K, given, sizeof...(A), result);
     }
-    [[gnu::flatten]] static HRESULT STDMETHODCALLTYPE withResult(DualFace* self, typename Param<A>::type... a, Result result) {
+    static HRESULT STDMETHODCALLTYPE withResult(DualFace* self, typename Param<A>::type... a, Result result) {
         if constexpr (kCallsDirectly) {
             return direct(self, a..., result);
         } else {
@@ -201,7 +201,7 @@ struct Slot<F, K, adapt::List<A...>> {
             return run(self, given, result);
         }
     }
-    [[gnu::flatten]] static HRESULT STDMETHODCALLTYPE noResult(DualFace* self, typename Param<A>::type... a) {
+    static HRESULT STDMETHODCALLTYPE noResult(DualFace* self, typename Param<A>::type... a) {
         if constexpr (kCallsDirectly) {
             return direct(self, a..., nullptr);
         } else {

@@ -61,30 +61,30 @@ struct VariableValue {
 };
 
 // The runtime's sin and cos load the double onto the x87 stack, run FSIN or FCOS and store the
-// result as a double, reducing an argument of 2^63 or more themselves. The same instruction
-// inline gives the same double without the call and its extended copies; an argument out of the
-// instruction's range (C2 set, the operand left as it was) goes to the runtime. The argument is
-// loaded from memory as a double; a variable's value (Exact) goes onto the x87 stack as it is.
+// result as a double, reducing an argument of 2^63 or more themselves (the instruction leaves
+// those as they are). The same instruction inline gives the same double without the call, its
+// extended copies and the wait for the instruction's status; larger arguments go to the runtime.
+// The argument is loaded from memory as a double; a variable's value (Exact) goes onto the x87
+// stack as it is.
 template <bool Cos, bool Exact>
 inline double Trigonometric(double x) {
+    constexpr double kRange = 9223372036854775808.0;  // 2^63
+    if (!(std::fabs(x) < kRange)) [[unlikely]]
+        return Cos ? std::cos(x) : std::sin(x);
     double r;
-    unsigned short status;
 #if defined(__i386__)
     if constexpr (Exact) {
         double wide;
-        if constexpr (Cos) __asm__("fcos\n\tfnstsw %1" : "=t"(wide), "=a"(status) : "0"(x));
-        else __asm__("fsin\n\tfnstsw %1" : "=t"(wide), "=a"(status) : "0"(x));
+        if constexpr (Cos) __asm__("fcos" : "=t"(wide) : "0"(x));
+        else __asm__("fsin" : "=t"(wide) : "0"(x));
         const volatile double rounded = wide;
         r = rounded;
     } else
 #endif
     {
-        if constexpr (Cos) __asm__("fldl %2\n\tfcos\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
-        else __asm__("fldl %2\n\tfsin\n\tfnstsw %1\n\tfstpl %0" : "=m"(r), "=a"(status) : "m"(x) : "st(7)");
+        if constexpr (Cos) __asm__("fldl %1\n\tfcos\n\tfstpl %0" : "=m"(r) : "m"(x) : "st(7)");
+        else __asm__("fldl %1\n\tfsin\n\tfstpl %0" : "=m"(r) : "m"(x) : "st(7)");
     }
-    constexpr unsigned short kC2 = 0x400;
-    if (status & kC2) [[unlikely]]
-        return Cos ? std::cos(x) : std::sin(x);
     return r;
 }
 

@@ -34,6 +34,7 @@ public:
     bool built() const { return built_; }
     // Term::Evaluate(set) of the term built from. A variable that has to be looked up (a letter
     // not known yet, a variable defined by a term) takes a reference to set into keep first.
+    // Inline, in expr/term_program_run.h: include it where Run is called.
     double Run(VarSet* set, com::Ptr<VarSet>& keep) const;
 
     const std::vector<Step>& steps() const { return steps_; }

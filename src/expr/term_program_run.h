@@ -1,5 +1,5 @@
-// Running a term's program: inline for the one caller (Expression::Value), where a call of its
-// own costs more than the steps of a short term.
+// Running a term's program: inline in its caller (Expression::Value), where a call of its own
+// costs more than the steps of a short term.
 #pragma once
 #include <vector>
 #include "expr/expression.h"
@@ -71,7 +71,7 @@ namespace k10::expr {
     return top;
 }
 
-inline double TermProgram::Run(VarSet* set, com::Ptr<VarSet>& keep) const {
+[[gnu::always_inline]] inline double TermProgram::Run(VarSet* set, com::Ptr<VarSet>& keep) const {
     if (depth_ <= kShallow) {
         double room[kShallow];
         return Steps(set, keep, room);
