@@ -118,6 +118,8 @@ const Member* SlotMember(const ClassInfo& ci, Handler fn, Kind kind) {
     return index < 0 ? nullptr : &ci.members[static_cast<size_t>(index)];
 }
 
+OwnSlot OwnSlotOf(const ClassInfo& ci, Handler fn, Kind kind) { return {ci.vtable.slots(), SlotMember(ci, fn, kind)}; }
+
 DualVtable::DualVtable(const std::vector<Member>& members) {
     slots_ = {AsSlot(&FaceQueryInterface), AsSlot(&FaceAddRef), AsSlot(&FaceRelease), AsSlot(&FaceGetTypeInfoCount),
         AsSlot(&FaceGetTypeInfo), AsSlot(&FaceGetIDsOfNames), AsSlot(&FaceInvoke)};

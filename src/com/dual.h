@@ -49,6 +49,12 @@ HRESULT CallSlot(DualFace& face, const Member* m, Kind kind, VARIANT* given, siz
 
 // The member of class ci whose slot runs handler fn as kind; nullptr for none.
 const Member* SlotMember(const ClassInfo& ci, Handler fn, Kind kind);
+// The same with the class's vtable, which only the faces of its objects carry.
+struct OwnSlot {
+    const SlotFn* vtable;
+    const Member* member;
+};
+OwnSlot OwnSlotOf(const ClassInfo& ci, Handler fn, Kind kind);
 // The HRESULT a vtable caller receives for the exception being handled (its error info set for
 // iid): an error's own number, a binding failure's code, runtime error 7 for out of memory. Call
 // only inside a catch block.

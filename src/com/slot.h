@@ -120,22 +120,16 @@ void ToAbi(R&& r, Out* out) {
     else *out = static_cast<Out>(r);
 }
 
-// The member whose slot F as kind K is, on face's object. A class with a table of its own (a
-// static Class()) has it looked up there once: a class's table is built once and never changes.
-// Other objects (a member of a shared base, a free function) have it looked up on each call.
+// The member whose slot F as kind K is, on face's object, for a slot that calls its member
+// directly. A class with a table of its own (a static Class()) has it looked up there once: a
+// class's table is built once and never changes. Other objects (a member of a shared base, a
+// free function) have it looked up on each call, as the slots that bind their arguments do.
 template <auto F, Kind K>
-[[gnu::always_inline]] inline const Member* MemberOfSlot(const DualFace& face) {
+[[gnu::always_inline]] inline const Member* MemberOfDirectSlot(const DualFace& face) {
     using Self = typename adapt::Sig<decltype(F)>::Self;
     if constexpr (requires { Self::Class(); }) {
-        struct Own {
-            const SlotFn* vtable;  // the class's vtable, which only its objects' faces carry
-            const Member* m;
-        };
-        static const Own own = [] {
-            const ClassInfo& ci = Self::Class();
-            return Own{ci.vtable.slots(), SlotMember(ci, &adapt::Thunk<F>, K)};
-        }();
-        if (face.vtable == own.vtable) return own.m;
+        static const OwnSlot own = OwnSlotOf(Self::Class(), &adapt::Thunk<F>, K);
+        if (face.vtable == own.vtable) return own.member;
     }
     return SlotMember(face.owner->classInfo(), &adapt::Thunk<F>, K);
 }
@@ -145,7 +139,7 @@ struct DirectSlot {
     static HRESULT Run(DualFace& face, Body&& body) noexcept {
         using Self = typename adapt::Sig<decltype(F)>::Self;
         Object& self = *face.owner;
-        const Member* m = MemberOfSlot<F, K>(face);
+        const Member* m = MemberOfDirectSlot<F, K>(face);
         if (!m) return E_NOTIMPL;
         return invoke::SlotBoundary(self, [&] {
             if constexpr (std::is_final_v<Self>) MemberCalls::Admit(static_cast<Self&>(self), *m);
@@ -191,7 +185,7 @@ struct Slot<F, K, adapt::List<A...>> {
         return hr;
     }
     static HRESULT run(DualFace* self, VARIANT* given, void* result) {
-        return CallSlot(*self, MemberOfSlot<F, K>(*self), K, given, sizeof...(A), result);
+        return CallSlot(*self, SlotMember(self->owner->classInfo(), &adapt::Thunk<F>, K), K, given, sizeof...(A), result);
     }
     static HRESULT STDMETHODCALLTYPE withResult(DualFace* self, typename Param<A>::type... a, Result result) {
         if constexpr (kCallsDirectly) {
