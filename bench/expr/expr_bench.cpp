@@ -5,7 +5,8 @@
 //   (4) Value let + get of one expression
 //   (5) a chart point: x set through its variable in a VarSet, then the function read
 // then (3) and (5) once more side by side with native code (rounds alternating, medians), with
-// their goals, and the let of x alone against a call of the least member (Count of the set),
+// their goals (and (3) beside native code that takes SIN from the library's own arithmetic), and
+// the let of x alone against a call of the least member (Count of the set),
 // and then the growth of the parse: terms of 1,000 to 4,000,000 characters (a flat chain, nested
 // sums, nested functions, brackets around the whole), with the exponent of the growth between
 // sizes (1 is linear, 2 quadratic). Prints times and ratios; asserts nothing.
@@ -22,6 +23,7 @@
 #include "com/latebound.h"
 #include "com/object.h"
 #include "expr/expression.h"
+#include "expr/term_arith.h"
 #include "frame/guids.h"
 #include "frame/library_object.h"
 #include "jscript_host.h"
@@ -373,6 +375,16 @@ void Bench::AgainstNative() {
         sink = s;
     };
     bench::CostRow("vtable: Value get 2x^2+SIN(x)", "native", bench::SideBySide(vtableGet, nativeGet), 1.5);
+    // Against native code that takes SIN from the library's arithmetic (the instruction inline)
+    // instead of the runtime's sin: what the call and the steps cost beside the same arithmetic.
+    bench::CostRow("vtable: Value get 2x^2+SIN(x)", "native, library SIN", bench::SideBySide(vtableGet, [&](long n) {
+        double s = 0;
+        for (long i = 0; i < n; ++i) {
+            volatile double at = 1.5;
+            s += 2 * at * at + k10::expr::arith::Sine(k10::expr::arith::VariableValue{at});
+        }
+        sink = s;
+    }));
     bench::CostRow("vtable: chart point: x let, Value get", "native",
         bench::SideBySide(
             [&](long n) {
