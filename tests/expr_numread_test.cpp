@@ -15,19 +15,16 @@
 #include <string>
 #include "expr/numread.h"
 #include "expr/numtext.h"
+#include "support/sampling.h"
 
 using namespace k10::expr;
+using k10::test::EnvNumber;
 
 namespace {
 
 wchar_t LocaleChar(LCTYPE what, wchar_t fallback) {
     wchar_t buf[8];
     return GetLocaleInfoW(LOCALE_USER_DEFAULT, what, buf, 8) > 1 ? buf[0] : fallback;
-}
-
-long long EnvNumber(const char* name, long long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoll(v) : fallback;
 }
 
 // What the platform's conversion makes of text: refused, or the double (infinity: overflow).

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 #include "support/areas/expr.h"
+#include "support/sampling.h"
 
 using namespace k10;
 using namespace k10::frame;
@@ -19,21 +20,10 @@ using namespace k10::test;
 
 namespace {
 
-long long EnvNumber(const char* name, long long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoll(v) : fallback;
-}
-
 // The operand of the i-th comparison.
 double Operand(std::mt19937_64& rng, long long i) {
     switch (i % 3) {
-    case 0:
-        for (;;) {  // any finite double
-            const uint64_t bits = rng();
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            if (std::isfinite(d)) return d;
-        }
+    case 0: return AnyFiniteDouble(rng);
     case 1: {  // where the square leaves the normal range: exponents about -511 and 512
         const int exponent = static_cast<int>(rng() % 60) + (rng() % 2 ? -545 : 490);
         const double mantissa = 1 + static_cast<double>(rng() >> 11) / 9007199254740992.0;

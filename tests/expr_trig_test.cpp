@@ -14,26 +14,15 @@
 #include <random>
 #include <vector>
 #include "support/areas/expr.h"
+#include "support/sampling.h"
 
 using namespace k10;
 using namespace k10::test;
 
 namespace {
 
-long long EnvNumber(const char* name, long long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoll(v) : fallback;
-}
-
 double Operand(std::mt19937_64& rng, long long i) {
-    if (i % 2 == 0) {
-        for (;;) {  // any finite double
-            const uint64_t bits = rng();
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            if (std::isfinite(d)) return d;
-        }
-    }
+    if (i % 2 == 0) return AnyFiniteDouble(rng);
     return (static_cast<double>(rng() >> 11) / 4503599627370496.0 - 1) * 1000;
 }
 
