@@ -82,11 +82,12 @@ private:
 // The checks of com/member_call.h, the one caller of BeforeCall.
 struct MemberCalls {
     static void Admit(Object& self, const Member& m) { self.BeforeCall(m); }
-    // The same call on an object of a final class: bound at compile time.
-    template <class Final>
-    static void Admit(Final& self, const Member& m) {
-        static_assert(std::is_final_v<Final>);
-        self.BeforeCall(m);
+    // The same for a member of class Self (void: a function), bound at compile time when Self is
+    // final.
+    template <class Self>
+    static void AdmitAs(Object& self, const Member& m) {
+        if constexpr (std::is_final_v<Self>) static_cast<Self&>(self).BeforeCall(m);
+        else self.BeforeCall(m);
     }
     // A reference held for the length of a call (without the interface's virtual calls).
     class Hold {

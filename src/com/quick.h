@@ -14,6 +14,7 @@
 #include <utility>
 #include "com/autotype.h"
 #include "com/member_call.h"
+#include "com/variant_field.h"
 
 namespace k10::com::quick {
 
@@ -22,27 +23,27 @@ namespace k10::com::quick {
 template <class T>
 struct Exact;
 
-template <class T, VARTYPE Vt, auto Field>
+template <class T>
 struct ExactScalar {
-    static_assert(AutoOf<T>::type.vt == Vt, "the type the table declares");
-    static constexpr VARTYPE vt = Vt;
-    static T read(const VARIANT& v) { return v.*Field; }
+    static constexpr VARTYPE vt = AutoOf<T>::type.vt;
+    static constexpr auto field = VariantField<vt>::member;
+    static T read(const VARIANT& v) { return v.*field; }
     static void write(VARIANT& out, T x) {
-        out.vt = Vt;
-        out.*Field = x;
+        out.vt = vt;
+        out.*field = x;
     }
 };
 
 template <>
-struct Exact<int16_t> : ExactScalar<int16_t, VT_I2, &VARIANT::iVal> {};
+struct Exact<int16_t> : ExactScalar<int16_t> {};
 template <>
-struct Exact<int32_t> : ExactScalar<int32_t, VT_I4, &VARIANT::lVal> {};
+struct Exact<int32_t> : ExactScalar<int32_t> {};
 template <>
-struct Exact<uint8_t> : ExactScalar<uint8_t, VT_UI1, &VARIANT::bVal> {};
+struct Exact<uint8_t> : ExactScalar<uint8_t> {};
 template <>
-struct Exact<float> : ExactScalar<float, VT_R4, &VARIANT::fltVal> {};
+struct Exact<float> : ExactScalar<float> {};
 template <>
-struct Exact<double> : ExactScalar<double, VT_R8, &VARIANT::dblVal> {};
+struct Exact<double> : ExactScalar<double> {};
 
 template <>
 struct Exact<bool> {
@@ -96,8 +97,7 @@ bool Run(Object& self, const Member& m, const DISPPARAMS& p, VARIANT* result, st
     const bool put = m.kind == Kind::Let;
     if (put ? p.cNamedArgs != 1 || p.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT : p.cNamedArgs != 0) return false;
     if (!((p.rgvarg[n - 1 - I].vt == ExactOf<A>::vt) && ...)) return false;
-    if constexpr (std::is_final_v<Self>) MemberCalls::Admit(static_cast<Self&>(self), m);
-    else invoke::Admit(self, m);
+    MemberCalls::AdmitAs<Self>(self, m);
     auto call = [&]() -> R {
         if constexpr (std::is_void_v<Self>) return F(ExactOf<A>::read(p.rgvarg[n - 1 - I])...);
         else return (static_cast<Self&>(self).*F)(ExactOf<A>::read(p.rgvarg[n - 1 - I])...);

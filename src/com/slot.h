@@ -11,48 +11,24 @@
 #include "com/dual.h"
 #include "com/member_call.h"
 #include "com/signature.h"
+#include "com/variant_field.h"
 
 namespace k10::com::slot {
 
-template <VARTYPE Vt>
-inline constexpr bool kNoVtableForm = false;
-
-// The C type of a declared automation type in a vtable signature.
+// The C type of a declared automation type in a vtable signature: the type of the VARIANT member
+// that holds it, a VARIANT, or an array's SAFEARRAY*.
 template <VARTYPE Vt>
 struct Abi {
-    static_assert(kNoVtableForm<Vt>, "this parameter or result type has no form in a dual vtable");
-};
-template <VARTYPE Vt, class T>
-struct AbiAs {
-    using type = T;
+    static_assert(kHasVariantField<Vt>, "this parameter or result type has no form in a dual vtable");
+    using type = VariantFieldType<Vt>;
 };
 template <>
-struct Abi<VT_I2> : AbiAs<VT_I2, SHORT> {};
-template <>
-struct Abi<VT_I4> : AbiAs<VT_I4, LONG> {};
-template <>
-struct Abi<VT_UI1> : AbiAs<VT_UI1, BYTE> {};
-template <>
-struct Abi<VT_R4> : AbiAs<VT_R4, FLOAT> {};
-template <>
-struct Abi<VT_R8> : AbiAs<VT_R8, DOUBLE> {};
-template <>
-struct Abi<VT_CY> : AbiAs<VT_CY, CY> {};
-template <>
-struct Abi<VT_DATE> : AbiAs<VT_DATE, DATE> {};
-template <>
-struct Abi<VT_BSTR> : AbiAs<VT_BSTR, BSTR> {};
-template <>
-struct Abi<VT_BOOL> : AbiAs<VT_BOOL, VARIANT_BOOL> {};
-template <>
-struct Abi<VT_VARIANT> : AbiAs<VT_VARIANT, VARIANT> {};
-template <>
-struct Abi<VT_DISPATCH> : AbiAs<VT_DISPATCH, IDispatch*> {};
-template <>
-struct Abi<VT_UNKNOWN> : AbiAs<VT_UNKNOWN, IUnknown*> {};
+struct Abi<VT_VARIANT> {
+    using type = VARIANT;
+};
 
 template <VARTYPE Vt>
-using AbiOf = typename std::conditional_t<(Vt & VT_ARRAY) != 0, AbiAs<Vt, SAFEARRAY*>, Abi<Vt>>::type;
+using AbiOf = typename std::conditional_t<(Vt & VT_ARRAY) != 0, std::type_identity<SAFEARRAY*>, Abi<Vt>>::type;
 
 // A value argument as the VARIANT that binding reads (borrowed: it owns nothing).
 template <VARTYPE Vt>
@@ -63,17 +39,7 @@ VARIANT ByValue(AbiOf<Vt> v) {
         VARIANT g;
         g.vt = Vt;
         if constexpr ((Vt & VT_ARRAY) != 0) g.parray = v;
-        else if constexpr (Vt == VT_I2) g.iVal = v;
-        else if constexpr (Vt == VT_I4) g.lVal = v;
-        else if constexpr (Vt == VT_UI1) g.bVal = v;
-        else if constexpr (Vt == VT_R4) g.fltVal = v;
-        else if constexpr (Vt == VT_R8) g.dblVal = v;
-        else if constexpr (Vt == VT_CY) g.cyVal = v;
-        else if constexpr (Vt == VT_DATE) g.date = v;
-        else if constexpr (Vt == VT_BSTR) g.bstrVal = v;
-        else if constexpr (Vt == VT_BOOL) g.boolVal = v;
-        else if constexpr (Vt == VT_DISPATCH) g.pdispVal = v;
-        else g.punkVal = v;
+        else g.*VariantField<Vt>::member = v;
         return g;
     }
 }
@@ -142,8 +108,7 @@ struct DirectSlot {
         const Member* m = MemberOfDirectSlot<F, K>(face);
         if (!m) return E_NOTIMPL;
         return invoke::SlotBoundary(self, [&] {
-            if constexpr (std::is_final_v<Self>) MemberCalls::Admit(static_cast<Self&>(self), *m);
-            else MemberCalls::Admit(self, *m);
+            MemberCalls::AdmitAs<Self>(self, *m);
             body(self);
             return S_OK;
         });
