@@ -72,7 +72,7 @@ void Object::RunBound(Call& call, bool wantsResult) {
     // The in/out arguments reach the caller also when the handler raises; only a call that
     // succeeded fails on a value its caller's variable cannot hold.
     try {
-        Admit(*this, m);
+        MemberCalls::Admit(*this, m);
         m.fn(call);
     } catch (...) {
         WriteBack(call.args());

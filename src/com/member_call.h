@@ -3,9 +3,10 @@
 // typed quick handler (com/quick.h), and a typed vtable slot alike:
 //   Boundary(self, excep, argErr, body)  self kept alive for the call; what body throws answered
 //                                        as every member's error (CurrentExceptionToHresult);
-//   Admit(self, m)                       the checks before the body: the class's BeforeCall (a
-//                                        library object's deleted state unless mNoDeletedCheck,
-//                                        a class's own);
+//   MemberCalls::Admit(self, m)          the checks before the body (com/object.h; AdmitAs<Self>
+//                                        binds them at compile time for a final class): the
+//                                        class's BeforeCall (a library object's deleted state
+//                                        unless mNoDeletedCheck, a class's own);
 //   arguments                            of the declared types (AutoOf<T>::type): the table
 //                                        coerces them (Bind), a quick handler takes only those
 //                                        that already have them.
@@ -18,8 +19,6 @@
 #include "com/object.h"
 
 namespace k10::com::invoke {
-
-inline void Admit(Object& self, const Member& m) { MemberCalls::Admit(self, m); }
 
 template <class Body>
 HRESULT Boundary(Object& self, EXCEPINFO* excep, UINT* argErr, Body&& body) noexcept {

@@ -1,8 +1,8 @@
 // The typed quick handler of an adapted member (Member::quick): a call whose arguments already
 // have the declared types, positional (a put's value named as such), none omitted or by
 // reference, needs no placement, binding or write-back. The handler reads the arguments from
-// DISPPARAMS, passes the checks of every call (Admit, com/member_call.h) and calls the member;
-// any other call it leaves to the table (false). Members of plain value types get one: numbers,
+// DISPPARAMS, passes the checks of every call (com/member_call.h) and calls the member; any
+// other call it leaves to the table (false). Members of plain value types get one: numbers,
 // Booleans, texts and enumerations in, those or nothing out, no com::Call& parameter.
 #pragma once
 #include <windows.h>
